@@ -1,0 +1,15 @@
+#pragma once
+// The about box: the program's name, icon and change history.
+
+#include "platform/Dialog.h"
+
+class CAboutDlg : public platform::Dialog {
+    Q_OBJECT
+public:
+    CAboutDlg();
+
+    QString m_strHistory;
+
+protected:
+    void DoDataExchange(platform::DataExchange& dx) override;
+};

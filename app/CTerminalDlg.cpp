@@ -1,0 +1,304 @@
+#include "CTerminalDlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "CAboutDlg.h"
+#include "platform/DataExchange.h"
+#include "platform/MessageBox.h"
+#include "platform/PreTranslateFilter.h"
+#include "platform/Resources.h"
+#include "platform/UserMessages.h"
+#include "res/DialogTemplates.h"
+#include "serial/CPortSettingsDlg.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+
+std::atomic<int> g_bConnected{0};
+
+namespace {
+
+// The panes are created with the styles child, visible, border, both scroll bars, multi-line,
+// read-only and want-return.
+constexpr uint32_t kPaneStyle = 0x50B01804;
+constexpr int kPaneId = 100;
+constexpr int kTextLimit = 10 * 1024 * 1024;
+
+const char* const kPortClosed = "Port Closed";
+
+}  // namespace
+
+CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), parent) {
+    g_bConnected = 0;
+    m_hIcon = LoadIcon(128);
+}
+
+CTerminalDlg::~CTerminalDlg() {
+    if (g_hMainWnd == this) {
+        g_hMainWnd = nullptr;
+    }
+}
+
+void CTerminalDlg::DoDataExchange(DataExchange& dx) {
+    DDX_Control(dx, 1031, m_txEdit);
+    DDX_Control(dx, 1027, m_lineFeedEdit);
+    DDX_Check(dx, 1020, m_bPeriodic);
+    DDX_Radio(dx, 1015, m_nRxMode);
+    DDX_Radio(dx, 1013, m_nTxMode);
+    DDX_Text(dx, 1028, m_nPeriodMs);
+    DDX_Check(dx, 1021, m_bImmediately);
+    DDX_Check(dx, 1039, m_bMultiData);
+    DDX_Text(dx, 1040, m_nMultiIntervalMs);
+}
+
+LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMM_RXDATA:
+            return OnCommRxData(wParam, lParam);
+        case WM_TX_SEND:
+            return OnTxSend(wParam, lParam);
+        case WM_TX_HEXTEXT:
+            return OnTxHexText(wParam, lParam);
+        case WM_UPDATE_DATA:
+            return OnUpdateDataMsg(wParam, lParam);
+        case WM_WIRELESS_CLOSED:
+            return OnWirelessClosed(wParam, lParam);
+        default:
+            return Dialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+// --- creation and initialisation ---------------------------------------------------------------
+
+int CTerminalDlg::OnCreate() {
+    const QRect client(QPoint(0, 0), MapDialogSize(406, 421));
+    for (CTermView* pane : {&m_rxView, &m_txView}) {
+        pane->Create(kPaneStyle, client, Client(), kPaneId);
+        pane->setProperty("dlgCtrlId", kPaneId);
+        pane->SetPaneFont(15, QStringLiteral("Arial"));
+        pane->SetBackgroundColor(Qt::white);
+        // The panes carry no tab stop: Tab moves between the window's controls, a click puts
+        // the focus into a pane for Ctrl+A and Ctrl+C.
+        pane->setFocusPolicy(Qt::ClickFocus);
+    }
+    return 0;
+}
+
+bool CTerminalDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+
+    const QString aboutText = LoadString(101);
+    if (SystemMenu() && !aboutText.isEmpty()) {
+        SystemMenu()->addSeparator();
+        SystemMenu()->addAction(aboutText)->setData(IDM_ABOUTBOX);
+    }
+    // The window icon stands for both icon sizes. A Linux window manager draws minimised windows
+    // itself, so the design's painting of the icon into a minimised window has no counterpart.
+    setWindowIcon(m_hIcon);
+    g_hMainWnd = this;
+
+    m_rxView.setGeometry(GetDlgItem(1010)->geometry());
+    m_rxView.SetTextLimit(kTextLimit);
+    m_txView.setGeometry(GetDlgItem(1011)->geometry());
+    m_txView.SetTextLimit(kTextLimit);
+
+    m_lineFeedEdit.Configure(true, true, 1, false, '.');
+    SetDlgItemText(1032, QString::fromUtf8(kPortClosed));
+    EnableDlgItem(1020, false);
+    EnableDlgItem(1039, false);
+    EnableDlgItem(1021, false);
+
+    // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
+    for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    ConnectHandlers();
+    return true;
+}
+
+void CTerminalDlg::ConnectHandlers() {
+    auto onClick = [this](int id, void (CTerminalDlg::*handler)()) {
+        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
+    };
+    onClick(1006, &CTerminalDlg::OnConnection);
+    onClick(1029, &CTerminalDlg::OnSend);
+    onClick(1014, &CTerminalDlg::OnTxModeRadio);
+    connect(&m_txEdit, &CHexAsciiEdit::TextChanged, this, &CTerminalDlg::OnChangeTxEdit);
+    onClick(1021, &CTerminalDlg::OnImmediately);
+    onClick(1013, &CTerminalDlg::OnTxModeRadio);
+    onClick(1059, &CTerminalDlg::OnRet);
+}
+
+// --- input -------------------------------------------------------------------------------------
+
+bool CTerminalDlg::PreTranslateMessage(QWidget*, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        return false;
+    }
+    // Enter is handed to the focused control as it is and goes no further: it never presses a
+    // button and never ends the window.
+    if (QWidget* focus = focusWidget()) {
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                       key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                       key->isAutoRepeat(), key->count());
+        PreTranslateFilter::SendDirect(focus, &copy);
+    }
+    return true;
+}
+
+void CTerminalDlg::keyPressEvent(QKeyEvent* event) {
+    // A Return that a control handed back to its parents stops here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    Dialog::keyPressEvent(event);
+}
+
+void CTerminalDlg::OnCommand(unsigned command) {
+    switch (command) {
+        case 57602:
+            OnAppExit();
+            break;
+        case 32772:
+            OnWirelessUart();
+            break;
+        case 32771:
+            OnAbout();
+            break;
+        default:
+            break;
+    }
+}
+
+void CTerminalDlg::OnSysCommand(unsigned command) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+        return;
+    }
+    Dialog::OnSysCommand(command);
+}
+
+// --- connection --------------------------------------------------------------------------------
+
+void CTerminalDlg::OnConnection() {
+    if (g_bConnected) {
+        Disconnect();
+    } else {
+        Connect();
+    }
+}
+
+void CTerminalDlg::Connect() {
+    UpdateData(true);
+    CPortSettingsDlg settingsDlg(nullptr);
+    settingsDlg.m_bTxInterval = m_bTxInterval;
+    settingsDlg.m_nTxIntervalMs = m_nTxIntervalMs;
+    settingsDlg.m_selection = m_selection;
+    if (settingsDlg.DoModal() != IDOK) {
+        return;
+    }
+    m_selection = settingsDlg.m_selection;
+    m_bTxInterval = settingsDlg.m_bTxInterval;
+    m_nTxIntervalMs = settingsDlg.m_nTxIntervalMs;
+
+    const PortSettings settings = MakePortSettings(m_selection);
+    ShowStatusRow(settings);
+    const QString caption = QStringLiteral("COM %1").arg(settings.port);
+    if (!m_port.Open(this, settings)) {
+        MessageBox(this, QStringLiteral("시리얼 연결에 실패하였습니다."), caption, MB_ICONERROR);
+        return;
+    }
+    m_port.StartReceiveThread();
+    SetDlgItemText(1032, QStringLiteral("COM %1").arg(settings.port));
+    SetDlgItemText(1033, MakeDateTimeText());
+    // Bytes that arrive while this box is open are shown at once; the link counts as connected
+    // only when it has been closed.
+    MessageBox(this, QStringLiteral("시리얼 통신 연결에 성공하였습니다."), caption,
+               MB_ICONEXCLAMATION);
+    g_bConnected = 1;
+    EnableDlgItem(1020, true);
+    EnableDlgItem(1039, true);
+    SetDlgItemText(1006, QStringLiteral("Disconnect"));
+}
+
+void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
+    SetDlgItemText(1022, QStringLiteral("COM %1").arg(settings.port));
+    SetDlgItemText(1025, g_dataBitsText[m_selection.dataBitsIndex]);
+    SetDlgItemText(1023, QString::number(m_selection.parityIndex));
+    SetDlgItemText(1024, g_stopBitsText[m_selection.stopBitsIndex]);
+    SetDlgItemText(1026, g_baudRateText[m_selection.baudIndex]);
+    SetDlgItemText(1030, m_bTxInterval ? QString::number(m_nTxIntervalMs) : QStringLiteral("0"));
+}
+
+void CTerminalDlg::Disconnect() {
+    SetDlgItemText(1032, QString::fromUtf8(kPortClosed));
+    SetDlgItemText(1033, QString());
+    g_bConnected = 0;
+    m_bPeriodic = 0;
+    m_bPeriodicRunning = 0;
+    m_bMultiSendRunning = 0;
+    EnableDlgItem(1020, false);
+    EnableDlgItem(1039, false);
+    UpdateData(false);
+    m_port.Close();
+    MessageBox(this, QStringLiteral("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
+    SetDlgItemText(1006, QStringLiteral("Connection"));
+}
+
+// --- other windows -----------------------------------------------------------------------------
+
+void CTerminalDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CTerminalDlg::OnWirelessUart() {
+    if (m_pWirelessDlg) {
+        m_pWirelessDlg->raise();
+        m_pWirelessDlg->activateWindow();
+        m_pWirelessDlg->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The return to single-data form before the dialog opens comes with the multi-data mode.
+    m_pWirelessDlg = new CWirelessUartDlg;
+    m_pWirelessDlg->Create();
+    m_pWirelessDlg->show();
+}
+
+LRESULT CTerminalDlg::OnWirelessClosed(WPARAM, LPARAM) {
+    m_pWirelessDlg = nullptr;
+    return 0;
+}
+
+LRESULT CTerminalDlg::OnUpdateDataMsg(WPARAM, LPARAM lParam) { return UpdateData(lParam != 0); }
+
+// --- closing -----------------------------------------------------------------------------------
+
+void CTerminalDlg::OnAppExit() { EndDialog(IDCANCEL); }
+
+void CTerminalDlg::OnClose() {
+    m_nPeriodMs = 1;
+    m_bPeriodicRunning = 0;
+    g_bConnected = 0;
+    Dialog::OnClose();
+}
+
+void CTerminalDlg::OnDestroy() {
+    Dialog::OnDestroy();
+    m_bMultiSendRunning = 0;
+    m_bPeriodicRunning = 0;
+    m_bPeriodic = 0;
+    g_bConnected = 0;
+    m_port.Close();
+}

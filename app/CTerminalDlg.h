@@ -1,0 +1,109 @@
+#pragma once
+// The main terminal window: port status row, RX and TX panes, the transmit edit and its
+// buttons. Its receive and transmit code live in CTerminalDlgReceive.cpp and
+// CTerminalDlgTransmit.cpp.
+
+#include <QIcon>
+#include <atomic>
+#include <string>
+
+#include "controls/CHexAsciiEdit.h"
+#include "controls/CHexFieldEdit.h"
+#include "controls/CTermView.h"
+#include "platform/Dialog.h"
+#include "serial/CComPort.h"
+#include "serial/PortSettings.h"
+
+class CWirelessUartDlg;
+
+// The serial link is connected. Set by a successful Connect, cleared by Disconnect and closing;
+// read by the transmit path and by the sending workers without a lock.
+extern std::atomic<int> g_bConnected;
+
+// The window-menu item that shows the about box.
+constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+class CTerminalDlg : public platform::Dialog {
+    Q_OBJECT
+public:
+    explicit CTerminalDlg(QWidget* parent = nullptr);
+    ~CTerminalDlg() override;
+
+    // Display text of bytes: "%02X " per byte when mode is non-zero, the byte itself ("%c", 0x00
+    // adding nothing) when 0; first to last when inOrder, else last to first.
+    static std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder);
+    // "2006년07월 5일 09시03분07초": the local date and time, the day padded with a blank.
+    static QString MakeDateTimeText();
+    static QString MakeDateTimeText(const QDateTime& time);
+
+    CWirelessUartDlg* m_pWirelessDlg = nullptr;
+    std::atomic<int> m_bPeriodicRunning{0};
+    std::atomic<int> m_bMultiSendRunning{0};
+    int m_bTxInterval = 0;
+    int m_nTxIntervalMs = 0;
+    CComPort m_port;
+    PortSelection m_selection;
+    CTermView m_rxView;
+    CTermView m_txView;
+    CHexAsciiEdit m_txEdit;        // 1031
+    CHexFieldEdit m_lineFeedEdit;  // 1027
+    int m_bPeriodic = 0;
+    int m_nRxMode = 1;
+    int m_nTxMode = 1;
+    int m_nPeriodMs = 1000;
+    int m_bImmediately = 0;
+    int m_bMultiData = 0;
+    int m_nMultiIntervalMs = 0;
+    QIcon m_hIcon;
+
+    // Receive (CTerminalDlgReceive.cpp).
+    LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
+    void ShowRxByte(uint8_t byte);
+    uint8_t GetLineFeedByte();
+
+    // Transmit (CTerminalDlgTransmit.cpp).
+    LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTxHexText(WPARAM wParam, LPARAM lParam);
+    void ShowTxBytes(int count, const uint8_t* bytes);
+
+    // Button and menu handlers, in the order of the message map.
+    void OnConnection();
+    void OnSend();
+    void OnTxModeRadio();
+    void OnChangeTxEdit();
+    void OnImmediately();
+    void OnAbout();
+    void OnWirelessUart();
+    void OnAppExit();
+    void OnRet();
+    LRESULT OnUpdateDataMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWirelessClosed(WPARAM wParam, LPARAM lParam);
+
+    bool PreTranslateMessage(QWidget* target, QEvent* event) override;
+
+protected:
+    int OnCreate() override;
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(unsigned command) override;
+    void OnSysCommand(unsigned command) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ConnectHandlers();
+    void Connect();
+    void Disconnect();
+    void ShowStatusRow(const PortSettings& settings);
+    void WriteToPane(CTermView& pane, std::string_view text);
+    // Reads the controls for the receive path: the integer prompt is shown once, not again for
+    // every received block while the same text stays in the field.
+    void ReadControlsWhileReceiving();
+
+    QString m_lineFeedText;      // the line-feed field's text when m_lineFeedByte was taken
+    uint8_t m_lineFeedByte = 0xFF;
+    int m_refusedFieldId = 0;    // an integer field the receive path already prompted for
+    QString m_refusedFieldText;  // ... and the text it held then
+};

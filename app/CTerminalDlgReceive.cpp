@@ -1,0 +1,90 @@
+// The main window's receive path: every received byte shown in the RX pane in the RX notation,
+// with a line break in front of the line-feed byte, and handed on to an open wireless dialog.
+
+#include <QDateTime>
+
+#include "CTerminalDlg.h"
+#include "platform/UserMessages.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+
+LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
+    ReadControlsWhileReceiving();
+    if (lParam <= 0) {
+        return 0;
+    }
+    const int count = static_cast<int>(std::min<LPARAM>(lParam, kRxBufferSize));
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = g_rxBuffer[i];
+        ShowRxByte(byte);
+        if (m_pWirelessDlg) {
+            m_pWirelessDlg->SendMessage(WM_COMM_RXDATA, 0, byte);
+        }
+    }
+    return 1;
+}
+
+void CTerminalDlg::ReadControlsWhileReceiving() {
+    // With data streaming in, a field that holds no integer would raise one prompt per received
+    // block, each prompt's own event loop letting the next block in. So the receive path prompts
+    // once, and quietly after that while the field keeps the text it was prompted for.
+    const bool quiet = m_refusedFieldId != 0 && GetDlgItemText(m_refusedFieldId) == m_refusedFieldText;
+    if (UpdateData(true, quiet)) {
+        m_refusedFieldId = 0;
+        return;
+    }
+    m_refusedFieldId = LastRefusedField();
+    m_refusedFieldText = GetDlgItemText(m_refusedFieldId);
+}
+
+void CTerminalDlg::ShowRxByte(uint8_t byte) {
+    const uint8_t lineFeed = GetLineFeedByte();
+    char text[6];
+    int length = 0;
+    if (lineFeed != 0xFF && byte == lineFeed) {
+        text[length++] = '\r';
+        text[length++] = '\n';
+    }
+    if (m_nRxMode) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        text[length++] = kDigits[byte >> 4];
+        text[length++] = kDigits[byte & 0x0F];
+        text[length++] = ' ';
+    } else if (byte != 0) {
+        text[length++] = static_cast<char>(byte);
+    }
+    WriteToPane(m_rxView, std::string_view(text, length));
+}
+
+uint8_t CTerminalDlg::GetLineFeedByte() {
+    // The field is read for every byte, so an edit applies to the next one. Its value is parsed
+    // again only when its text has changed; parsing can rewrite the field (an odd digit count is
+    // completed), which the cached text then reflects.
+    const QString text = m_lineFeedEdit.text();
+    if (text.isEmpty()) {
+        return 0xFF;
+    }
+    if (text != m_lineFeedText) {
+        const QByteArray bytes = m_lineFeedEdit.GetBytes(true);
+        m_lineFeedByte = bytes.isEmpty() ? 0xFF : static_cast<uint8_t>(bytes[0]);
+        m_lineFeedText = m_lineFeedEdit.text();
+    }
+    return m_lineFeedByte;
+}
+
+void CTerminalDlg::WriteToPane(CTermView& pane, std::string_view text) {
+    pane.SetSelectionToEnd();
+    pane.AppendText(text);
+    pane.ScrollToBottom();
+    pane.RepaintNow();
+}
+
+QString CTerminalDlg::MakeDateTimeText() { return MakeDateTimeText(QDateTime::currentDateTime()); }
+
+QString CTerminalDlg::MakeDateTimeText(const QDateTime& time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return QString::asprintf("%04d년%02d월%2d일 %02d시%02d분%02d초", date.year(), date.month(),
+                             date.day(), clock.hour(), clock.minute(), clock.second());
+}

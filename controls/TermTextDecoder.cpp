@@ -1,0 +1,103 @@
+#include "TermTextDecoder.h"
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kLineBreak = u'\n';
+
+}  // namespace
+
+void TermTextDecoder::Reset() {
+    m_bAfterCR = false;
+    m_seqLength = 0;
+    m_seqHave = 0;
+    m_codePoint = 0;
+}
+
+std::size_t TermTextDecoder::Decode(std::string_view bytes, char16_t* out) {
+    char16_t* const begin = out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+
+        if (m_seqHave != 0) {
+            if (b >= m_nextLow && b <= m_nextHigh) {
+                m_codePoint = (m_codePoint << 6) | (b & 0x3F);
+                m_nextLow = 0x80;
+                m_nextHigh = 0xBF;
+                if (++m_seqHave < m_seqLength) {
+                    continue;
+                }
+                if (m_codePoint < 0x10000) {
+                    *out++ = static_cast<char16_t>(m_codePoint);
+                } else {
+                    const char32_t v = m_codePoint - 0x10000;
+                    *out++ = static_cast<char16_t>(0xD800 + (v >> 10));
+                    *out++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+                }
+                m_seqHave = 0;
+                m_bAfterCR = false;
+                continue;
+            }
+            // The sequence broke off: each byte of it is one bad byte, and this byte starts over.
+            for (int i = 0; i < m_seqHave; ++i) {
+                *out++ = kReplacement;
+            }
+            m_seqHave = 0;
+            m_bAfterCR = false;
+        }
+
+        if (b >= 0x20 && b < 0x7F) {
+            *out++ = b;
+            m_bAfterCR = false;
+        } else if (b == '\r') {
+            *out++ = kLineBreak;
+            m_bAfterCR = true;
+        } else if (b == '\n') {
+            // The line feed of a "\r\n" pair: the carriage return already broke the line.
+            if (!m_bAfterCR) {
+                *out++ = kLineBreak;
+            }
+            m_bAfterCR = false;
+        } else if (b == 0x00) {
+            // Adds nothing - and so leaves a carriage return before it waiting for its line feed,
+            // just as the text around it reads.
+        } else if (b < 0x20) {
+            *out++ = static_cast<char16_t>(0x2400 + b);
+            m_bAfterCR = false;
+        } else if (b == 0x7F) {
+            *out++ = 0x2421;
+            m_bAfterCR = false;
+        } else {
+            // Leading bytes and the range their first continuation byte must lie in, so that
+            // overlong forms, surrogates and values past U+10FFFF are refused byte by byte.
+            m_bAfterCR = false;
+            m_nextLow = 0x80;
+            m_nextHigh = 0xBF;
+            if (b >= 0xC2 && b <= 0xDF) {
+                m_seqLength = 2;
+                m_codePoint = b & 0x1F;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                m_seqLength = 3;
+                m_codePoint = b & 0x0F;
+                if (b == 0xE0) {
+                    m_nextLow = 0xA0;
+                } else if (b == 0xED) {
+                    m_nextHigh = 0x9F;
+                }
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                m_seqLength = 4;
+                m_codePoint = b & 0x07;
+                if (b == 0xF0) {
+                    m_nextLow = 0x90;
+                } else if (b == 0xF4) {
+                    m_nextHigh = 0x8F;
+                }
+            } else {
+                *out++ = kReplacement;
+                continue;
+            }
+            m_seqHave = 1;
+        }
+    }
+    return static_cast<std::size_t>(out - begin);
+}

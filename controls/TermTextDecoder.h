@@ -1,0 +1,42 @@
+#pragma once
+// Turns the bytes given to the log pane into the characters it stores. The receive display hands
+// the pane one byte at a time, so everything that spans bytes - a "\r\n" pair, a UTF-8 sequence -
+// is carried over from one call to the next.
+//
+// Output: '\n' for each line break ("\r\n", "\r" or "\n"); control characters 0x01..0x1F and 0x7F
+// as their control pictures (U+2400 + c, U+2421 for DEL); valid UTF-8 as UTF-16; one U+FFFD for
+// every other byte >= 0x80; nothing for 0x00.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class TermTextDecoder {
+public:
+    // A call can finish up to three bytes held back from earlier calls, each of which may turn
+    // into a replacement mark of its own.
+    static constexpr std::size_t kMaxCarriedUnits = 3;
+    // Room the output needs for this many input bytes.
+    static constexpr std::size_t OutputCapacity(std::size_t bytes) {
+        return bytes + kMaxCarriedUnits;
+    }
+
+    // Decodes bytes into out, which holds at least OutputCapacity(bytes.size()) units. Returns
+    // the number of units written. An unfinished UTF-8 sequence at the end is kept for the next
+    // call and shows nothing yet.
+    std::size_t Decode(std::string_view bytes, char16_t* out);
+    // Forgets any half-received sequence and a pending carriage return.
+    void Reset();
+
+    bool HasPendingSequence() const { return m_seqHave != 0; }
+
+private:
+    bool m_bAfterCR = false;
+    // The UTF-8 sequence being received: its length, the bytes seen so far, the code point
+    // gathered and the range the next byte must lie in.
+    int m_seqLength = 0;
+    int m_seqHave = 0;
+    char32_t m_codePoint = 0;
+    unsigned char m_nextLow = 0x80;
+    unsigned char m_nextHigh = 0xBF;
+};

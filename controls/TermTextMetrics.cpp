@@ -1,0 +1,100 @@
+#include "TermTextMetrics.h"
+
+#include <QChar>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Names of the characters 0x00..0x20 and DEL, in the order of their control pictures.
+const char* const kSymbolNames[] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",  "VT",
+    "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+    "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP",  "DEL",
+};
+
+// Room around a symbol's name inside its frame, and the gap to its neighbours, in pixels.
+constexpr double kSymbolPadding = 2.0;
+constexpr double kSymbolGap = 1.0;
+
+}  // namespace
+
+TermTextMetrics::TermTextMetrics() { SetFont(QFont()); }
+
+TermTextMetrics::~TermTextMetrics() = default;
+
+void TermTextMetrics::SetFont(const QFont& font) {
+    m_font = font;
+    // Widths are summed per character, and the painter must put each glyph where that sum says:
+    // so no kerning and no shaping of scripts that do not need it (ligatures would merge glyphs).
+    m_font.setKerning(false);
+    m_font.setStyleStrategy(QFont::PreferNoShaping);
+
+    const QFontMetricsF metrics(m_font);
+    m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
+    m_lineHeight = std::max(1, m_ascent + static_cast<int>(std::ceil(metrics.descent())));
+    m_averageCharWidth = std::max(1.0, metrics.averageCharWidth());
+
+    m_symbolFont = m_font;
+    const int symbolPixels = std::max(6, static_cast<int>(std::lround(m_lineHeight * 0.5)));
+    m_symbolFont.setPixelSize(symbolPixels);
+    const QFontMetricsF symbolMetrics(m_symbolFont);
+    m_symbolAscent = static_cast<int>(std::ceil(symbolMetrics.ascent()));
+    m_symbolHeight = m_symbolAscent + static_cast<int>(std::ceil(symbolMetrics.descent()));
+
+    for (auto& page : m_pages) {
+        page.reset();
+    }
+    m_astral.clear();
+}
+
+QString TermTextMetrics::SymbolName(char16_t c) {
+    if (!IsSymbol(c)) {
+        return QString();
+    }
+    return QString::fromLatin1(kSymbolNames[c - 0x2400]);
+}
+
+double TermTextMetrics::MeasureUnit(char16_t c) const {
+    auto& page = m_pages[c >> 8];
+    if (!page) {
+        page = std::make_unique<float[]>(256);
+        std::fill_n(page.get(), 256, -1.0f);
+    }
+    double advance;
+    const QChar ch(c);
+    if (IsSymbol(c)) {
+        const QFontMetricsF symbolMetrics(m_symbolFont);
+        advance = symbolMetrics.horizontalAdvance(SymbolName(c)) + 2 * kSymbolPadding +
+                  2 * kSymbolGap;
+    } else if (ch.isSurrogate()) {
+        // A lone surrogate cannot come from the decoder; give it the width of a replacement mark.
+        advance = Advance(0xFFFD);
+    } else if (ch.isMark()) {
+        // Combining marks sit on the character before them. Measured alone, the shaper would put
+        // them on a dotted circle and report that circle's width.
+        advance = 0;
+    } else {
+        // The string form goes through font fallback, so characters missing from the pane's font
+        // (U+FFFD, Hangul with "Arial") get the width of the font that will draw them.
+        advance = QFontMetricsF(m_font).horizontalAdvance(QString(ch));
+    }
+    page[c & 0xFF] = static_cast<float>(advance);
+    return page[c & 0xFF];
+}
+
+double TermTextMetrics::AdvanceOfCodePoint(char32_t codePoint) const {
+    if (codePoint < 0x10000) {
+        return Advance(static_cast<char16_t>(codePoint));
+    }
+    const auto found = m_astral.constFind(codePoint);
+    if (found != m_astral.constEnd()) {
+        return *found;
+    }
+    const char32_t text[] = {codePoint};
+    const float advance =
+        static_cast<float>(QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(text, 1)));
+    m_astral.insert(codePoint, advance);
+    return advance;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Character widths of the log pane's font. The pane positions every character itself (selection,
+// hit testing, horizontal scrolling on lines of millions of characters), so it needs the advance
+// of each character without laying out whole lines: the advance of a character is measured once
+// and kept in a table.
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <array>
+#include <memory>
+
+class TermTextMetrics {
+public:
+    TermTextMetrics();
+    ~TermTextMetrics();
+    TermTextMetrics(const TermTextMetrics&) = delete;
+    TermTextMetrics& operator=(const TermTextMetrics&) = delete;
+
+    // Switches to another font; every cached width is forgotten.
+    void SetFont(const QFont& font);
+    const QFont& Font() const { return m_font; }
+    // The small font the names of control symbols are written in.
+    const QFont& SymbolFont() const { return m_symbolFont; }
+
+    int LineHeight() const { return m_lineHeight; }
+    int Ascent() const { return m_ascent; }
+    int SymbolAscent() const { return m_symbolAscent; }
+    int SymbolHeight() const { return m_symbolHeight; }
+    double AverageCharWidth() const { return m_averageCharWidth; }
+
+    // Advance of one UTF-16 unit that is not a surrogate.
+    double Advance(char16_t c) const {
+        const float* page = m_pages[c >> 8].get();
+        if (page) {
+            const float advance = page[c & 0xFF];
+            if (advance >= 0) {
+                return advance;
+            }
+        }
+        return MeasureUnit(c);
+    }
+    // Advance of a character outside the basic plane (stored as a surrogate pair).
+    double AdvanceOfCodePoint(char32_t codePoint) const;
+
+    // Control characters are stored as the Unicode control pictures U+2400..U+2421. No font on
+    // a typical Linux desktop carries those glyphs, so the pane draws them itself as a small
+    // framed name ("ESC", "STX") - legible and the same on every machine.
+    static bool IsSymbol(char16_t c) { return c >= 0x2400 && c <= 0x2421; }
+    static QString SymbolName(char16_t c);
+
+private:
+    double MeasureUnit(char16_t c) const;
+
+    QFont m_font;
+    QFont m_symbolFont;
+    int m_lineHeight = 0;
+    int m_ascent = 0;
+    int m_symbolAscent = 0;
+    int m_symbolHeight = 0;
+    double m_averageCharWidth = 0;
+    // 256 pages of 256 advances, filled on first use; -1 marks "not measured yet".
+    mutable std::array<std::unique_ptr<float[]>, 256> m_pages;
+    mutable QHash<char32_t, float> m_astral;
+};

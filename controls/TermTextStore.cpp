@@ -1,0 +1,178 @@
+#include "TermTextStore.h"
+
+#include <QChar>
+#include <algorithm>
+
+#include "TermTextMetrics.h"
+
+TermTextStore::TermTextStore(const TermTextMetrics& metrics) : m_metrics(metrics) {
+    m_lineStarts.push_back(0);
+}
+
+TermTextStore::~TermTextStore() = default;
+
+void TermTextStore::Append(const char16_t* units, qsizetype count) {
+    double lineWidth = m_lastLineWidth;
+    double maxWidth = m_maxLineWidth;
+    char16_t last = m_lastUnit;
+    while (count > 0) {
+        const qsizetype offset = m_length & (kBlockChars - 1);
+        if (offset == 0) {
+            // Allocated whole and never resized: appending never moves text already stored.
+            m_blocks.emplace_back(new char16_t[kBlockChars]);
+            m_blockX.push_back(lineWidth);
+        }
+        char16_t* const block = m_blocks.back().get() + offset;
+        const qsizetype room = std::min(kBlockChars - offset, count);
+        for (qsizetype i = 0; i < room; ++i) {
+            const char16_t c = units[i];
+            block[i] = c;
+            if (c == u'\n') {
+                maxWidth = std::max(maxWidth, lineWidth);
+                m_lineStarts.push_back(m_length + i + 1);
+                lineWidth = 0;
+            } else if (!QChar::isSurrogate(c)) {
+                lineWidth += m_metrics.Advance(c);
+            } else if (QChar::isLowSurrogate(c)) {
+                lineWidth += AdvanceOfLowSurrogate(last, c);
+            }
+            last = c;
+        }
+        m_length += room;
+        units += room;
+        count -= room;
+    }
+    m_lastLineWidth = lineWidth;
+    m_maxLineWidth = std::max(maxWidth, lineWidth);
+    m_lastUnit = last;
+}
+
+void TermTextStore::Clear() {
+    // Give the memory back: a pane that was full held tens of megabytes.
+    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
+    std::vector<double>().swap(m_blockX);
+    std::vector<qsizetype>(1, 0).swap(m_lineStarts);
+    m_length = 0;
+    m_lastLineWidth = 0;
+    m_maxLineWidth = 0;
+    m_lastUnit = 0;
+}
+
+void TermTextStore::RecomputeWidths() {
+    double lineWidth = 0;
+    double maxWidth = 0;
+    for (qsizetype position = 0; position < m_length; ++position) {
+        if ((position & (kBlockChars - 1)) == 0) {
+            m_blockX[position >> kBlockShift] = lineWidth;
+        }
+        if (At(position) == u'\n') {
+            maxWidth = std::max(maxWidth, lineWidth);
+            lineWidth = 0;
+        } else {
+            lineWidth += UnitAdvance(position);
+        }
+    }
+    m_lastLineWidth = lineWidth;
+    m_maxLineWidth = std::max(maxWidth, lineWidth);
+}
+
+qsizetype TermTextStore::LineOfPosition(qsizetype position) const {
+    const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
+    return static_cast<qsizetype>(it - m_lineStarts.begin()) - 1;
+}
+
+QString TermTextStore::Mid(qsizetype start, qsizetype end) const {
+    start = std::clamp<qsizetype>(start, 0, m_length);
+    end = std::clamp<qsizetype>(end, start, m_length);
+    QString text;
+    text.reserve(end - start);
+    while (start < end) {
+        const qsizetype offset = start & (kBlockChars - 1);
+        const qsizetype count = std::min(kBlockChars - offset, end - start);
+        text.append(reinterpret_cast<const QChar*>(m_blocks[start >> kBlockShift].get() + offset),
+                    count);
+        start += count;
+    }
+    return text;
+}
+
+double TermTextStore::AdvanceOfLowSurrogate(char16_t high, char16_t low) const {
+    if (QChar::isHighSurrogate(high)) {
+        return m_metrics.AdvanceOfCodePoint(QChar::surrogateToUcs4(high, low));
+    }
+    return m_metrics.Advance(0xFFFD);
+}
+
+double TermTextStore::UnitAdvance(qsizetype position) const {
+    const char16_t c = At(position);
+    if (!QChar::isSurrogate(c)) {
+        return m_metrics.Advance(c);
+    }
+    if (QChar::isHighSurrogate(c)) {
+        return 0;
+    }
+    return AdvanceOfLowSurrogate(position > 0 ? At(position - 1) : 0, c);
+}
+
+double TermTextStore::XOfPosition(qsizetype line, qsizetype position) const {
+    const qsizetype start = LineStart(line);
+    position = std::clamp(position, start, LineEnd(line));
+    qsizetype from = start;
+    double x = 0;
+    // The end of a text that fills its last block exactly lies in a block not allocated yet.
+    const qsizetype block =
+        std::min<qsizetype>(position >> kBlockShift, static_cast<qsizetype>(m_blocks.size()) - 1);
+    if (block >= 0 && (block << kBlockShift) > start) {
+        from = block << kBlockShift;
+        x = m_blockX[block];
+    }
+    for (; from < position; ++from) {
+        x += UnitAdvance(from);
+    }
+    return x;
+}
+
+qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
+                                     double* positionX) const {
+    const qsizetype start = LineStart(line);
+    const qsizetype end = LineEnd(line);
+    qsizetype position = start;
+    double px = 0;
+    if (x > 0 && end > start) {
+        // The last block that starts inside this line at or left of x.
+        const qsizetype firstBlock = (start >> kBlockShift) + 1;
+        const qsizetype lastBlock =
+            std::min<qsizetype>(end >> kBlockShift, static_cast<qsizetype>(m_blocks.size()) - 1);
+        if (firstBlock <= lastBlock) {
+            const auto begin = m_blockX.begin() + firstBlock;
+            const auto it = std::upper_bound(begin, m_blockX.begin() + lastBlock + 1, x);
+            if (it != begin) {
+                const qsizetype block = static_cast<qsizetype>(it - m_blockX.begin()) - 1;
+                position = block << kBlockShift;
+                px = m_blockX[block];
+            }
+        }
+        for (; position < end; ++position) {
+            const double advance = UnitAdvance(position);
+            if (nearest ? px + advance / 2 > x : px + advance > x) {
+                break;
+            }
+            px += advance;
+        }
+        // Never between the two halves of a surrogate pair (the high half has no width).
+        if (position > start && position < end && QChar::isLowSurrogate(At(position)) &&
+            QChar::isHighSurrogate(At(position - 1))) {
+            --position;
+        }
+    }
+    if (positionX) {
+        *positionX = px;
+    }
+    return position;
+}
+
+std::size_t TermTextStore::MemoryBytes() const {
+    return sizeof(*this) + m_blocks.size() * kBlockChars * sizeof(char16_t) +
+           m_blocks.capacity() * sizeof(m_blocks[0]) + m_blockX.capacity() * sizeof(double) +
+           m_lineStarts.capacity() * sizeof(qsizetype);
+}

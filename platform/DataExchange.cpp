@@ -1,0 +1,172 @@
+#include "DataExchange.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "Dialog.h"
+#include "MessageBox.h"
+
+namespace platform {
+
+const char* const kIntegerPrompt = "정수를 입력하십시오.";
+
+void DataExchange::Fail(int id) {
+    if (m_bQuiet) {
+        throw DataExchangeFailure{id};
+    }
+    if (QWidget* field = m_dialog.GetDlgItem(id)) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->selectAll();
+        }
+    }
+    throw DataExchangeFailure{id};
+}
+
+bool ParseInteger(const QString& text, int& value) {
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-')) {
+        ++i;
+    }
+    if (i == trimmed.size()) {
+        return false;
+    }
+    for (qsizetype k = i; k < trimmed.size(); ++k) {
+        if (trimmed[k] < u'0' || trimmed[k] > u'9') {
+            return false;
+        }
+    }
+    bool ok = false;
+    const int parsed = trimmed.toInt(&ok);
+    if (!ok) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+void DDX_Control(DataExchange& dx, int id, QWidget& control) {
+    if (dx.Binding()) {
+        dx.GetDialog().BindControl(id, &control);
+    }
+}
+
+static QString FieldText(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        return edit->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        // A multi-line field's line breaks are "\r\n" to the program.
+        return text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(field)) {
+        return button->text();
+    }
+    return field ? field->property("text").toString() : QString();
+}
+
+static void SetFieldText(QWidget* field, const QString& value) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->setText(value);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        text->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(field)) {
+        button->setText(value);
+    } else if (field) {
+        field->setProperty("text", value);
+    }
+}
+
+void DDX_Text(DataExchange& dx, int id, int& value) {
+    if (dx.Binding()) {
+        return;
+    }
+    QWidget* field = dx.GetDialog().GetDlgItem(id);
+    if (dx.Saving()) {
+        int parsed = 0;
+        if (!ParseInteger(FieldText(field), parsed)) {
+            if (!dx.Quiet()) {
+                AfxMessageBox(QString::fromUtf8(kIntegerPrompt), MB_ICONEXCLAMATION);
+            }
+            dx.Fail(id);
+        }
+        value = parsed;
+    } else {
+        SetFieldText(field, QString::number(value));
+    }
+}
+
+void DDX_Text(DataExchange& dx, int id, QString& value) {
+    if (dx.Binding()) {
+        return;
+    }
+    QWidget* field = dx.GetDialog().GetDlgItem(id);
+    if (dx.Saving()) {
+        value = FieldText(field);
+    } else {
+        SetFieldText(field, value);
+    }
+}
+
+void DDX_Check(DataExchange& dx, int id, int& value) {
+    if (dx.Binding()) {
+        return;
+    }
+    auto* box = dx.GetDialog().Item<QAbstractButton>(id);
+    if (!box) {
+        return;
+    }
+    if (dx.Saving()) {
+        value = box->isChecked() ? 1 : 0;
+    } else {
+        box->setChecked(value != 0);
+    }
+}
+
+void DDX_Radio(DataExchange& dx, int id, int& value) {
+    if (dx.Binding()) {
+        return;
+    }
+    auto* first = dx.GetDialog().Item<QAbstractButton>(id);
+    QButtonGroup* group = first ? first->group() : nullptr;
+    if (!group) {
+        return;
+    }
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (dx.Saving()) {
+        value = -1;
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->isChecked()) {
+                value = static_cast<int>(i);
+            }
+        }
+    } else {
+        // An exclusive group cannot show "none checked" unless exclusivity is lifted briefly.
+        group->setExclusive(false);
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setChecked(i == value);
+        }
+        group->setExclusive(true);
+    }
+}
+
+void DDX_CBIndex(DataExchange& dx, int id, int& value) {
+    if (dx.Binding()) {
+        return;
+    }
+    auto* combo = dx.GetDialog().Item<QComboBox>(id);
+    if (!combo) {
+        return;
+    }
+    if (dx.Saving()) {
+        value = combo->currentIndex();
+    } else {
+        combo->setCurrentIndex(value);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,552 @@
+#include "Dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "DataExchange.h"
+#include "MessageGate.h"
+#include "PreTranslateFilter.h"
+#include "Resources.h"
+
+platform::Dialog* g_hMainWnd = nullptr;
+
+namespace platform {
+
+namespace {
+
+// Queued calls from other threads are run when this event reaches the dialog.
+const QEvent::Type kRunPendingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Dialog units are converted with fixed base units of 6 x 12 pixels per 4 x 8 units (1.5 pixels
+// per unit both ways). With them the main window shows every control within its documented
+// outer heights of 580 and 679 pixels (menu bar included; the window manager's frame is its own).
+constexpr int kBaseX = 6;
+constexpr int kBaseY = 12;
+
+const char* const kIdProperty = "dlgCtrlId";
+
+Dialog* g_mainWindow = nullptr;
+
+}  // namespace
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent), m_template(dialogTemplate) {
+    m_gate = std::make_shared<MessageGate>(
+        [this] { QCoreApplication::postEvent(this, new QEvent(kRunPendingEvent)); });
+    PreTranslateFilter::Install();
+}
+
+Dialog::~Dialog() {
+    m_gate->Close();
+    if (g_mainWindow == this) {
+        g_mainWindow = nullptr;
+    }
+}
+
+QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) {
+    return QRect(x * kBaseX / 4, y * kBaseY / 8, cx * kBaseX / 4, cy * kBaseY / 8);
+}
+
+QSize Dialog::MapDialogSize(int cx, int cy) { return QSize(cx * kBaseX / 4, cy * kBaseY / 8); }
+
+void Dialog::BindControl(int id, QWidget* widget) { m_bound.insert(id, widget); }
+
+void Dialog::DoDataExchange(DataExchange&) {}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+LRESULT Dialog::WindowProc(unsigned, WPARAM, LPARAM) { return 0; }
+
+void Dialog::OnCommand(unsigned) {}
+
+void Dialog::OnSysCommand(unsigned command) {
+    QWindow* window = windowHandle();
+    switch (command & 0xFFF0) {
+        case SC_MINIMIZE:
+            showMinimized();
+            break;
+        case SC_MAXIMIZE:
+            showMaximized();
+            break;
+        case SC_RESTORE:
+            showNormal();
+            break;
+        case SC_CLOSE:
+            close();
+            break;
+        case SC_MOVE:
+            if (window) {
+                window->startSystemMove();
+            }
+            break;
+        case SC_SIZE:
+            if (window) {
+                window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) {
+        EndDialog(IDOK);
+    }
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::OnClose() { OnCancel(); }
+
+bool Dialog::PreTranslateMessage(QWidget*, QEvent*) { return false; }
+
+bool Dialog::UpdateData(bool saveAndValidate, bool quiet) {
+    DataExchange dx(*this,
+                    saveAndValidate ? DataExchange::Pass::ToMembers : DataExchange::Pass::ToControls,
+                    quiet);
+    try {
+        DoDataExchange(dx);
+    } catch (const DataExchangeFailure& failure) {
+        m_nRefusedField = failure.id;
+        return false;
+    }
+    return true;
+}
+
+LRESULT Dialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (QThread::currentThread() == thread()) {
+        return WindowProc(message, wParam, lParam);
+    }
+    return m_gate->Call([this, message, wParam, lParam] {
+        return WindowProc(message, wParam, lParam);
+    });
+}
+
+bool Dialog::event(QEvent* event) {
+    if (event->type() == kRunPendingEvent) {
+        m_gate->RunPending();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+// --- building -------------------------------------------------------------------------------
+
+bool Dialog::Create() {
+    if (m_bCreated) {
+        return true;
+    }
+    Build();
+    if (OnCreate() == -1) {
+        return false;
+    }
+    BuildControls();
+    m_bCreated = true;
+    if (OnInitDialog()) {
+        FocusFirstControl();
+    }
+    return true;
+}
+
+void Dialog::Build() {
+    DataExchange binding(*this, DataExchange::Pass::Bind);
+    DoDataExchange(binding);
+
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_template.style & kDlgSysMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if (m_template.style & kDlgMinimizeBox) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    setWindowFlags(flags);
+    setWindowTitle(QString::fromUtf8(m_template.caption));
+    setSizeGripEnabled(false);
+    QFont font(QString::fromUtf8(m_template.fontFace));
+    font.setPointSize(m_template.fontPointSize);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_template.menuId != 0) {
+        BuildMenuBar(m_template.menuId);
+        layout->setMenuBar(m_menuBar);
+    }
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    layout->addWidget(m_client);
+    const QSize clientSize = MapDialogSize(m_template.cx, m_template.cy);
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    if (m_template.style & kDlgSizingBorder) {
+        resize(clientSize.width(), clientSize.height() + menuHeight);
+    } else {
+        setFixedSize(clientSize.width(), clientSize.height() + menuHeight);
+    }
+    if (m_template.style & kDlgSysMenu) {
+        BuildSystemMenu();
+    }
+}
+
+void Dialog::BuildControls() {
+    QButtonGroup* radioGroup = nullptr;
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = MakeControl(control, radioGroup);
+        if (control.id != -1 && !m_items.contains(control.id)) {
+            m_items.insert(control.id, widget);
+        }
+    }
+}
+
+QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {
+    const QString text = QString::fromUtf8(control.text ? control.text : "");
+    const std::uint32_t style = control.style;
+    QWidget* bound = m_bound.value(control.id, nullptr);
+    QWidget* widget = nullptr;
+    if (control.kind != ControlKind::RadioButton) {
+        radioGroup = nullptr;
+    }
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* button = bound ? qobject_cast<QPushButton*>(bound) : new QPushButton;
+            button->setText(text);
+            button->setDefault(control.kind == ControlKind::DefPushButton);
+            widget = button;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = bound ? qobject_cast<QCheckBox*>(bound) : new QCheckBox;
+            box->setText(text);
+            widget = box;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = bound ? qobject_cast<QRadioButton*>(bound) : new QRadioButton;
+            radio->setText(text);
+            if (!radioGroup || (style & kGroup)) {
+                radioGroup = new QButtonGroup(this);
+            }
+            radioGroup->addButton(radio);
+            widget = radio;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(text);
+            box->setFocusPolicy(Qt::NoFocus);
+            widget = box;
+            break;
+        }
+        case ControlKind::Text: {
+            auto* label = bound ? qobject_cast<QLabel*>(bound) : new QLabel;
+            label->setText(text);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            if (style & kMultiLine) {
+                auto* edit = bound ? qobject_cast<QPlainTextEdit*>(bound) : new QPlainTextEdit;
+                edit->setPlainText(text);
+                edit->setReadOnly(style & kReadOnly);
+                edit->setVerticalScrollBarPolicy((style & kVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAsNeeded);
+                widget = edit;
+                break;
+            }
+            auto* edit = bound ? qobject_cast<QLineEdit*>(bound) : new QLineEdit;
+            edit->setText(text);
+            if (style & kReadOnly) {
+                edit->setReadOnly(true);
+                // Read-only fields look like the window behind them, as users know them.
+                QPalette palette = edit->palette();
+                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+                edit->setPalette(palette);
+            }
+            if (style & kCenter) {
+                edit->setAlignment(Qt::AlignCenter);
+            } else if (style & kRight) {
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (style & kNumber) {
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            }
+            widget = edit;
+            break;
+        }
+        case ControlKind::DropList: {
+            auto* combo = bound ? qobject_cast<QComboBox*>(bound) : new QComboBox;
+            QStringList items;
+            for (const char* item : control.items) {
+                items << QString::fromUtf8(item);
+            }
+            if (style & kSorted) {
+                items.sort(Qt::CaseInsensitive);
+            }
+            combo->addItems(items);
+            combo->setCurrentIndex(-1);
+            widget = combo;
+            break;
+        }
+        case ControlKind::ListView: {
+            auto* list = bound ? qobject_cast<QTreeWidget*>(bound) : new QTreeWidget;
+            list->setRootIsDecorated(false);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setColumnCount(0);
+            widget = list;
+            break;
+        }
+        case ControlKind::Bitmap:
+        case ControlKind::Icon: {
+            auto* picture = new QLabel;
+            const QRect rect =
+                MapDialogRect(control.x, control.y, control.cx, control.cy);
+            const QPixmap pixmap = control.kind == ControlKind::Bitmap
+                                       ? LoadBitmap(control.resourceId)
+                                       : LoadIcon(control.resourceId).pixmap(32, 32);
+            picture->setPixmap(control.kind == ControlKind::Bitmap
+                                   ? pixmap.scaled(rect.size(), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation)
+                                   : pixmap);
+            widget = picture;
+            break;
+        }
+        case ControlKind::WhiteRect: {
+            auto* frame = new QFrame;
+            frame->setAutoFillBackground(true);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            frame->setPalette(palette);
+            widget = frame;
+            break;
+        }
+        case ControlKind::EtchedFrame: {
+            auto* frame = new QFrame;
+            frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            widget = frame;
+            break;
+        }
+    }
+    if (!widget) {
+        // A bound object of the wrong class: a programming error worth seeing at once.
+        qFatal("control %d is bound to a widget of the wrong kind", control.id);
+    }
+    widget->setParent(m_client);
+    widget->setProperty(kIdProperty, control.id);
+    QRect rect = MapDialogRect(control.x, control.y, control.cx, control.cy);
+    if (control.kind == ControlKind::DropList) {
+        // The template's height includes the dropped-down list; the closed box is one line.
+        rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    }
+    widget->setGeometry(rect);
+    widget->setEnabled(!(style & kDisabled));
+    widget->setVisible(!(style & kHidden));
+    return widget;
+}
+
+void Dialog::BuildMenuBar(int menuId) {
+    const MenuTemplate* menu = FindMenu(menuId);
+    if (!menu) {
+        return;
+    }
+    m_menuBar = new QMenuBar(this);
+    for (const PopupTemplate& popup : menu->popups) {
+        QMenu* qmenu = m_menuBar->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItemTemplate& item : popup.items) {
+            if (item.command == 0) {
+                qmenu->addSeparator();
+                continue;
+            }
+            const unsigned command = item.command;
+            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
+            action->setData(command);
+            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        }
+    }
+}
+
+void Dialog::BuildSystemMenu() {
+    // A Linux window manager owns the title bar's window menu, so the window keeps a menu of its
+    // own with the usual items, opened with Alt+Space. Its commands (the items below and any the
+    // application appends) all go through OnSysCommand, as the desktop's window menu would.
+    m_systemMenu = new QMenu(this);
+    struct Item {
+        unsigned command;
+        const char* text;
+    };
+    const Item items[] = {{SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"},
+                          {SC_SIZE, "&Size"},         {SC_MINIMIZE, "Mi&nimize"},
+                          {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},
+                          {SC_CLOSE, "&Close\tAlt+F4"}};
+    for (const Item& item : items) {
+        if (item.command == 0) {
+            m_systemMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_systemMenu->addAction(QString::fromUtf8(item.text));
+        action->setData(item.command);
+        if (item.command == SC_SIZE) {
+            action->setEnabled(m_template.style & kDlgSizingBorder);
+        }
+        if (item.command == SC_MAXIMIZE) {
+            action->setEnabled(false);
+        }
+    }
+    connect(m_systemMenu, &QMenu::triggered, this,
+            [this](QAction* action) { OnSysCommand(action->data().toUInt()); });
+}
+
+void Dialog::FocusFirstControl() {
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = m_items.value(control.id, nullptr);
+        if (widget && widget->isVisibleTo(this) && widget->isEnabled() &&
+            widget->focusPolicy() != Qt::NoFocus && control.kind != ControlKind::Text) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// --- running ---------------------------------------------------------------------------------
+
+int Dialog::DoModal() {
+    if (!Create()) {
+        DestroyWindow();
+        return -1;
+    }
+    m_bModal = true;
+    // A dialog run without a parent belongs to the main window, which it blocks while it runs.
+    if (!parentWidget() && g_mainWindow && g_mainWindow != this && !g_mainWindow->IsDestroyed()) {
+        setParent(g_mainWindow, windowFlags());
+    }
+    // Modal to its own window chain only: a modeless window of the application stays usable,
+    // as on the desktop the design was made for.
+    setWindowModality(Qt::WindowModal);
+    const int result = QDialog::exec();
+    DestroyWindow();
+    return result;
+}
+
+void Dialog::EndDialog(int result) {
+    if (m_bModal) {
+        QDialog::done(result);
+    } else {
+        DestroyWindow();
+    }
+}
+
+void Dialog::DestroyWindow() {
+    if (m_bDestroyed) {
+        return;
+    }
+    m_bDestroyed = true;
+    m_gate->Close();
+    if (m_bCreated) {
+        OnDestroy();
+    }
+    hide();
+    if (!m_bModal) {
+        PostNcDestroy();
+    }
+}
+
+void Dialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!m_bDestroyed) {
+        OnClose();
+    }
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Dialog::reject() { OnCancel(); }
+
+void Dialog::accept() { OnOK(); }
+
+// --- lookup ----------------------------------------------------------------------------------
+
+QWidget* Dialog::GetDlgItem(int id) const { return m_items.value(id, nullptr); }
+
+int Dialog::GetDlgCtrlID(const QWidget* widget) const {
+    if (!widget) {
+        return 0;
+    }
+    const QVariant id = widget->property(kIdProperty);
+    return id.isValid() ? id.toInt() : 0;
+}
+
+void Dialog::SetDlgItemText(int id, const QString& text) {
+    QWidget* widget = GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(text);
+    }
+}
+
+QString Dialog::GetDlgItemText(int id) const {
+    QWidget* widget = GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        return plain->toPlainText();
+    }
+    return {};
+}
+
+void Dialog::EnableDlgItem(int id, bool enable) {
+    if (QWidget* widget = GetDlgItem(id)) {
+        widget->setEnabled(enable);
+    }
+}
+
+Dialog* OwnerDialog(QWidget* widget) {
+    return widget ? qobject_cast<Dialog*>(widget->window()) : nullptr;
+}
+
+void Dialog::SetMainWindow(Dialog* dialog) { g_mainWindow = dialog; }
+
+Dialog* Dialog::MainWindow() { return g_mainWindow; }
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "MessageBoxRecorder.h"
+#include "Messages.h"
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon QtIcon(unsigned icon) {
+    switch (icon) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned icon) {
+    const int recorded = MessageBoxRecorder::Record(text, caption, icon);
+    if (recorded >= 0) {
+        return recorded;
+    }
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    box.exec();
+    return IDOK;
+}
+
+}  // namespace
+
+QString ApplicationTitle() {
+    const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                      : QString();
+    return QFileInfo(path).completeBaseName();
+}
+
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+    return ShowBox(owner, text, caption, type & MB_ICONMASK);
+}
+
+int AfxMessageBox(const QString& text, unsigned type) {
+    unsigned icon = type & MB_ICONMASK;
+    if (icon == 0) {
+        icon = MB_ICONEXCLAMATION;
+    }
+    return ShowBox(nullptr, text, ApplicationTitle(), icon);
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Message boxes with the program's caption rule: a window's box carries the window's own caption;
+// a box without a window carries the application title and, when no icon is asked for, gets the
+// exclamation icon.
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The executable's file name without its extension.
+QString ApplicationTitle();
+
+// A box raised by a window, with its own caption (which may be empty).
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
+// A box raised without a window: the application title as caption.
+int AfxMessageBox(const QString& text, unsigned type = 0);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// For tests: while an instance lives, message boxes are not shown; each is recorded with its text,
+// caption and icon and answered at once.
+
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+struct RecordedMessageBox {
+    QString text;
+    QString caption;
+    unsigned icon;  // one of the MB_ICON* values, 0 for none
+};
+
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = 1);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    const std::vector<RecordedMessageBox>& Boxes() const { return m_boxes; }
+    void Clear() { m_boxes.clear(); }
+
+    // Called by the message box functions; returns the answer, or -1 when no recorder is active.
+    static int Record(const QString& text, const QString& caption, unsigned icon);
+
+private:
+    std::vector<RecordedMessageBox> m_boxes;
+    int m_answer;
+    MessageBoxRecorder* m_previous;
+};
+
+}  // namespace platform

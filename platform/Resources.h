@@ -1,0 +1,18 @@
+#pragma once
+// String, menu and picture resources of the program, looked up by number.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include "DialogTemplate.h"
+
+namespace platform {
+
+// Tables provided by the res library.
+QString LoadString(int id);  // empty when there is no such string
+const MenuTemplate* FindMenu(int id);
+QPixmap LoadBitmap(int id);
+QIcon LoadIcon(int id);
+
+}  // namespace platform

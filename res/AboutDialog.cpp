@@ -1,0 +1,29 @@
+#include "DialogTemplates.h"
+
+namespace res {
+
+using namespace platform;
+
+const DialogTemplate& AboutDialog() {
+    static const DialogTemplate dialog{
+        IDD_ABOUTBOX,
+        "Veltrix Terminal",
+        235,
+        127,
+        "굴림",
+        9,
+        kDlgSysMenu,
+        0,
+        {
+            {-1, ControlKind::Icon, "", 11, 17, 20, 20, kNone, {}, 128},
+            {-1, ControlKind::Text, "Veltrix Terminal Program", 40, 10, 131, 8, kNoPrefix},
+            {-1, ControlKind::Text, "Veltrix Inc. - wireless UART tools", 40, 28, 131, 8},
+            {1, ControlKind::DefPushButton, "OK", 178, 7, 50, 25, kGroup},
+            {-1, ControlKind::Text, "https://veltrix.example/terminal", 40, 46, 131, 8},
+            {1040, ControlKind::Edit, "", 7, 61, 221, 59,
+             kMultiLine | kReadOnly | kBorder | kVScroll | kAutoVScroll | kAutoHScroll},
+        }};
+    return dialog;
+}
+
+}  // namespace res

@@ -1,0 +1,370 @@
+#include "CComPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QObject>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+#include "LineSpeed.h"
+#include "PortDirectory.h"
+#include "platform/Dialog.h"
+#include "platform/UserMessages.h"
+
+uint8_t g_rxBuffer[kRxBufferSize];
+
+namespace {
+
+// The reader reads as much as the driver has in one call; a pseudo-terminal hands out at most
+// its line-discipline buffer, a USB device whole packets.
+constexpr size_t kReadChunk = 64 * 1024;
+// Above this many undelivered bytes the reader stops taking bytes from the driver until the
+// window has caught up. No serial line outruns a living window by that much; it only keeps
+// memory bounded when the window is stuck, and then the driver's own flow control takes over.
+constexpr size_t kQueueLimit = 64 * 1024 * 1024;
+constexpr size_t kQueueResume = kQueueLimit / 2;
+
+speed_t TermiosSpeed(uint32_t baud) {
+    switch (baud) {
+        case 300: return B300;
+        case 600: return B600;
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        case 230400: return B230400;
+        case 460800: return B460800;
+        case 921600: return B921600;
+        default: return B0;  // no constant: set through termios2
+    }
+}
+
+void Wake(int eventFd) {
+    const uint64_t one = 1;
+    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+CComPort::CComPort() = default;
+
+CComPort::~CComPort() { Close(); }
+
+int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
+    Close();
+    m_pOwner = owner;
+    m_nPort = settings.port;
+    m_settings = settings;
+
+    const QString device = PortDirectory().DevicePath(m_nPort);
+    if (device.isEmpty()) {
+        return 0;
+    }
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_hComm = ::open(QFile::encodeName(device).constData(),
+                     O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Exclusive as a desktop serial driver opens it. TIOCEXCL makes the kernel refuse further
+    // opens of the tty, but not to root; flock is refused to anyone, root included, whose program
+    // locks the port the same way (this program, and the common serial tools).
+    const bool ok = m_wakeFd >= 0 && m_hComm >= 0 && ::isatty(m_hComm) &&
+                    ::flock(m_hComm, LOCK_EX | LOCK_NB) == 0 &&
+                    ::ioctl(m_hComm, TIOCEXCL) == 0 && Configure(settings);
+    if (!ok) {
+        Close();
+        return 0;
+    }
+    // Pseudo-terminals and USB CDC devices have no modem lines; that is no reason to refuse them.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)::ioctl(m_hComm, TIOCMBIS, &lines);
+    ::tcflush(m_hComm, TCIOFLUSH);
+    m_devicePath = device;
+    m_bRunning = 0;
+    return 1;
+}
+
+bool CComPort::Configure(const PortSettings& settings) {
+    const bool sizeOk = settings.byteSize >= 5 && settings.byteSize <= 8;
+    // 1.5 stop bits exist only with 5 data bits, as on the UART itself.
+    const bool stopOk = settings.stopBits == ONESTOPBIT || settings.stopBits == TWOSTOPBITS ||
+                        (settings.stopBits == ONE5STOPBITS && settings.byteSize == 5);
+    if (!sizeOk || !stopOk || settings.parity > SPACEPARITY || settings.baudRate == 0) {
+        return false;
+    }
+
+    termios tio{};
+    if (::tcgetattr(m_hComm, &tio) != 0) {
+        return false;
+    }
+    // A Linux tty starts cooked: echo, CR/LF mapping and XON/XOFF would corrupt binary data.
+    ::cfmakeraw(&tio);
+    tio.c_iflag &= ~(IGNPAR | PARMRK | IXOFF | IXANY | IMAXBEL);
+    tio.c_iflag |= INPCK;  // parity checking is on whatever the parity, "none" included
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CREAD | CLOCAL;  // receiver on, modem lines ignored
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    tio.c_cflag |= sizes[settings.byteSize - 5];
+    switch (settings.parity) {
+        case ODDPARITY: tio.c_cflag |= PARENB | PARODD; break;
+        case EVENPARITY: tio.c_cflag |= PARENB; break;
+        case MARKPARITY: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+        case SPACEPARITY: tio.c_cflag |= PARENB | CMSPAR; break;
+        default: break;
+    }
+    // With 5 data bits the UART sends 1.5 stop bits when asked for two, so both codes map to
+    // CSTOPB there.
+    if (settings.stopBits != ONESTOPBIT) {
+        tio.c_cflag |= CSTOPB;
+    }
+    tio.c_cc[VMIN] = 1;  // a non-blocking read then says EAGAIN, not 0, when nothing is there
+    tio.c_cc[VTIME] = 0;
+
+    const speed_t speed = TermiosSpeed(settings.baudRate);
+    if (speed != B0 && (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)) {
+        return false;
+    }
+    if (::tcsetattr(m_hComm, TCSANOW, &tio) != 0) {
+        return false;
+    }
+    if (speed == B0 && !SetArbitraryLineSpeed(m_hComm, settings.baudRate)) {
+        return false;
+    }
+    // tcsetattr succeeds when any part was taken; a driver that cannot do a framing (mark or
+    // space parity on some USB adapters) silently drops it. Refuse such a port as a driver that
+    // reports its limits would.
+    termios applied{};
+    const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
+    return ::tcgetattr(m_hComm, &applied) == 0 &&
+           (applied.c_cflag & framing) == (tio.c_cflag & framing);
+}
+
+void CComPort::StartReceiveThread() {
+    if (m_hComm < 0 || m_thread.Joinable()) {
+        return;
+    }
+    m_pNotifier = new QObject;
+    if (m_pOwner != nullptr) {
+        m_pNotifier->moveToThread(m_pOwner->thread());
+    }
+    m_bRunning = 1;
+    if (!m_thread.Start([this] { ReceiveThreadProc(); })) {
+        m_bRunning = 0;
+        delete m_pNotifier;
+        m_pNotifier = nullptr;
+    }
+}
+
+void CComPort::ReceiveThreadProc() {
+    std::vector<uint8_t> buffer(kReadChunk);
+    bool watchPort = true;
+    while (m_bRunning.load()) {
+        bool paused;
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            paused = m_bReaderPaused;
+        }
+        // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
+        // every call, and the reader must then wait for Close without spinning.
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? m_hComm : -1, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            (void)::read(m_wakeFd, &count, sizeof count);
+        }
+        if (!m_bRunning.load()) {
+            break;
+        }
+        if (fds[1].revents == 0) {
+            continue;
+        }
+        const ssize_t n = ::read(m_hComm, buffer.data(), buffer.size());
+        if (n > 0) {
+            bool post;
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                m_queue.insert(m_queue.end(), buffer.data(), buffer.data() + n);
+                if (m_queue.size() - m_queueHead >= kQueueLimit) {
+                    m_bReaderPaused = true;
+                }
+                post = !m_bDeliveryPosted;
+                m_bDeliveryPosted = true;
+            }
+            if (post) {
+                PostDelivery();
+            }
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            // poll reported the port ready and it gave nothing: the other side is gone for good
+            // (a pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent
+            // before has been read on the earlier turns.
+            m_bHungUp = true;
+            watchPort = false;
+        }
+    }
+}
+
+void CComPort::PostDelivery() {
+    QMetaObject::invokeMethod(m_pNotifier, [this] { DeliverBytes(); }, Qt::QueuedConnection);
+}
+
+void CComPort::DeliverBytes() {
+    size_t count;
+    bool more;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        count = std::min<size_t>(m_queue.size() - m_queueHead, kRxBufferSize);
+        std::memcpy(g_rxBuffer, m_queue.data() + m_queueHead, count);
+        m_queueHead += count;
+        if (m_queueHead == m_queue.size()) {
+            m_queue.clear();
+            m_queueHead = 0;
+        } else if (m_queueHead >= m_queue.size() / 2) {
+            // Moving the rest to the front costs no more than the bytes taken since the last move.
+            m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<ptrdiff_t>(m_queueHead));
+            m_queueHead = 0;
+        }
+        more = m_queueHead < m_queue.size();
+        // While a delivery is posted (or running) the reader posts none: the flag goes down only
+        // once the queue is empty.
+        m_bDeliveryPosted = more;
+        if (m_bReaderPaused && m_queue.size() - m_queueHead < kQueueResume) {
+            m_bReaderPaused = false;
+            resume = true;
+        }
+    }
+    if (resume) {
+        Wake(m_wakeFd);
+    }
+    if (count == 0) {
+        return;
+    }
+    std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
+
+    // The handler may close the port (and even open it again); the delivery of this connection
+    // ends then.
+    QObject* notifier = m_pNotifier;
+    m_bDelivering = true;
+    if (m_pOwner != nullptr) {
+        m_pOwner->SendMessage(platform::WM_COMM_RXDATA, 0, static_cast<platform::LPARAM>(count));
+    }
+    m_bDelivering = false;
+    // The next block comes on the next turn of the event loop: events posted now are handled
+    // after those that were waiting, so input and painting go on between blocks.
+    if (more && notifier == m_pNotifier && m_pNotifier != nullptr) {
+        PostDelivery();
+    }
+}
+
+int CComPort::WriteTimeLimitMs(int count, const PortSettings& settings) {
+    // Start bit, data bits, parity bit, stop bits (1.5 counted as 2).
+    const int64_t bitsPerByte = 1 + settings.byteSize + (settings.parity != NOPARITY ? 1 : 0) +
+                                (settings.stopBits == ONESTOPBIT ? 1 : 2);
+    const int64_t baud = std::max<uint32_t>(settings.baudRate, 1);
+    const int64_t lineMs = (static_cast<int64_t>(std::max(count, 0)) * bitsPerByte * 1000 +
+                            baud - 1) / baud;
+    return static_cast<int>(std::min<int64_t>(2 * lineMs + 1000, INT_MAX));
+}
+
+int CComPort::Write(const uint8_t* data, int count) {
+    if (m_hComm < 0 || data == nullptr || count <= 0) {
+        return 0;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(WriteTimeLimitMs(count, m_settings));
+    int written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(m_hComm, data + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            break;  // EIO: the other side hung up
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            break;
+        }
+        pollfd fd{m_hComm, POLLOUT, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0 || (fd.revents & POLLOUT) == 0) {
+            break;
+        }
+    }
+    return written;
+}
+
+void CComPort::Close() {
+    m_bRunning = 0;
+    if (m_thread.Joinable()) {
+        // The reader never waits for the window, so joining here cannot deadlock.
+        Wake(m_wakeFd);
+        m_thread.Join();
+    }
+    if (m_pNotifier != nullptr) {
+        // A delivery still queued must not run for a closed (or later reopened) port.
+        QCoreApplication::removePostedEvents(m_pNotifier, QEvent::MetaCall);
+        if (m_bDelivering) {
+            m_pNotifier->deleteLater();  // it is on the call stack right now
+        } else {
+            delete m_pNotifier;
+        }
+        m_pNotifier = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.clear();
+        m_queue.shrink_to_fit();
+        m_queueHead = 0;
+        m_bDeliveryPosted = false;
+        m_bReaderPaused = false;
+    }
+    if (m_hComm >= 0) {
+        // The kernel keeps the exclusive flag as long as anyone has the tty open (a
+        // pseudo-terminal's: as long as its master lives); the next user must find it cleared.
+        (void)::ioctl(m_hComm, TIOCNXCL);
+        ::close(m_hComm);
+        m_hComm = -1;
+    }
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
+        m_wakeFd = -1;
+    }
+    m_bHungUp = false;
+    m_devicePath.clear();
+}
+
+int CComPort::EnumeratePorts(QStringList& list) {
+    for (const PortEntry& entry : PortDirectory().Entries()) {
+        list.append(entry.name);
+    }
+    return static_cast<int>(list.size());
+}

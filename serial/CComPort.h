@@ -1,0 +1,90 @@
+#pragma once
+// The serial port of the terminal on a POSIX tty.
+//
+// Receiving differs on purpose from a port that reads one byte at a time and hands each byte to
+// the window with its own synchronous message: such a port stops reading whenever the window is
+// busy (a paced transmission keeps it busy for seconds, a message box blocks it) and at high rates,
+// and the driver then drops what arrives. Here the reader thread never waits for the window: it
+// drains the port into a queue, and the window's thread takes the bytes out in blocks of at most
+// 4096 (g_rxBuffer, lparam = the count), one block per turn of its event loop. Every byte is
+// delivered exactly once and in arrival order.
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "PortSettings.h"
+#include "platform/WorkerThread.h"
+
+namespace platform {
+class Dialog;
+}
+class QObject;
+
+constexpr int kRxBufferSize = 4096;
+
+// The hand-off area for WM_COMM_RXDATA: filled on the window's thread right before each message;
+// the handler reads bytes 0 ... lparam-1 and must not keep a pointer into it.
+extern uint8_t g_rxBuffer[kRxBufferSize];
+
+class CComPort {
+public:
+    CComPort();
+    virtual ~CComPort();
+    CComPort(const CComPort&) = delete;
+    CComPort& operator=(const CComPort&) = delete;
+
+    // Opens "COM<settings.port>" of the port directory exclusively and applies the settings.
+    // 1 = open and configured, 0 = failure (the object is then closed and can be opened again).
+    // Call on the owner's thread.
+    int Open(platform::Dialog* owner, const PortSettings& settings);
+    // Starts the reader; received bytes reach owner->WindowProc as WM_COMM_RXDATA.
+    void StartReceiveThread();
+    // Blocks until the driver has taken every byte or the time limit for count bytes at the
+    // line's rate has run out. Returns the count written.
+    int Write(const uint8_t* data, int count);
+    // Ends the reader (at once, also while it waits) and closes the port. Bytes not yet delivered
+    // are dropped; nothing is delivered after Close returns. Call on the owner's thread.
+    void Close();
+    // Appends the names "COMn" of the port directory; returns the list's count.
+    int EnumeratePorts(QStringList& list);
+
+    bool IsOpen() const { return m_hComm >= 0; }
+    // Set when the other side hung up (a pseudo-terminal's master closed, a device unplugged).
+    bool IsHungUp() const { return m_bHungUp.load(); }
+    const QString& DevicePath() const { return m_devicePath; }
+    int Port() const { return m_nPort; }
+
+    // How long Write may take for count bytes: twice the line time plus a second of slack.
+    static int WriteTimeLimitMs(int count, const PortSettings& settings);
+
+private:
+    bool Configure(const PortSettings& settings);
+    void ReceiveThreadProc();
+    void DeliverBytes();
+    void PostDelivery();
+
+    platform::WorkerThread m_thread;
+    std::atomic<int> m_bRunning{0};
+    int m_hComm = -1;    // the port's descriptor; -1 when closed
+    int m_wakeFd = -1;   // eventfd that wakes the reader (Close, room in the queue)
+    platform::Dialog* m_pOwner = nullptr;
+    int m_nPort = 0;
+    PortSettings m_settings{};
+    QString m_devicePath;
+    std::atomic<bool> m_bHungUp{false};
+
+    // Context object of the queued deliveries; it lives in the owner's thread, and deleting it
+    // in Close discards a delivery that is still queued.
+    QObject* m_pNotifier = nullptr;
+
+    std::mutex m_queueMutex;
+    std::vector<uint8_t> m_queue;  // received, not yet delivered: bytes m_queueHead ... end
+    size_t m_queueHead = 0;
+    bool m_bDeliveryPosted = false;  // at most one delivery queued to the owner's thread
+    bool m_bReaderPaused = false;    // the reader stopped reading because the queue was full
+    bool m_bDelivering = false;      // inside the owner's handler (owner's thread only)
+};

@@ -1,0 +1,124 @@
+#include "CPortSettingsDlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "PortDirectory.h"
+#include "platform/DataExchange.h"
+#include "platform/MessageBox.h"
+#include "res/DialogTemplates.h"
+
+using namespace platform;
+
+CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
+    : Dialog(res::PortSettingsDialog(), parent) {}
+
+void CPortSettingsDlg::DoDataExchange(DataExchange& dx) {
+    DDX_Check(dx, 1038, m_bTxInterval);
+    DDX_Text(dx, 1039, m_nTxIntervalMs);
+    DDX_CBIndex(dx, 1000, m_nPortIndex);
+    DDX_CBIndex(dx, 1001, m_nBaudIndex);
+    DDX_CBIndex(dx, 1002, m_nDataIndex);
+    DDX_CBIndex(dx, 1004, m_nParityIndex);
+    DDX_CBIndex(dx, 1003, m_nStopIndex);
+}
+
+bool CPortSettingsDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    // The port index briefly holds the port number: FillPortList looks for its name.
+    m_nPortIndex = m_selection.port;
+    m_nBaudIndex = m_selection.baudIndex;
+    m_nDataIndex = m_selection.dataBitsIndex;
+    m_nParityIndex = m_selection.parityIndex;
+    m_nStopIndex = m_selection.stopBitsIndex;
+    UpdateData(false);
+    FillPortList();
+
+    auto onSelect = [this](int id, void (CPortSettingsDlg::*handler)()) {
+        // "activated" is the user's choice; a selection set by the program does not notify.
+        connect(Item<QComboBox>(id), &QComboBox::activated, this,
+                [this, handler] { (this->*handler)(); });
+    };
+    onSelect(1000, &CPortSettingsDlg::OnSelChangePort);
+    onSelect(1004, &CPortSettingsDlg::OnSelChangeParity);
+    onSelect(1002, &CPortSettingsDlg::OnSelChangeDataBits);
+    onSelect(1001, &CPortSettingsDlg::OnSelChangeBaudRate);
+    onSelect(1003, &CPortSettingsDlg::OnSelChangeStopBits);
+    connect(Item<QAbstractButton>(1006), &QAbstractButton::clicked, this,
+            &CPortSettingsDlg::OnConnect);
+    connect(Item<QAbstractButton>(IDCANCEL), &QAbstractButton::clicked, this,
+            &CPortSettingsDlg::OnCancel);
+    return true;
+}
+
+void CPortSettingsDlg::FillPortList() {
+    const QString lastName = QStringLiteral("COM%1").arg(m_nPortIndex);
+    auto* ports = Item<QComboBox>(1000);
+    ports->clear();
+    // The entries EnumeratePorts names, read once with their devices for the tool tips.
+    const std::vector<PortEntry> entries = PortDirectory().Entries();
+    int remembered = 0;
+    for (const PortEntry& entry : entries) {
+        if (m_nPortIndex != -1 && entry.name == lastName) {
+            remembered = ports->count();
+        }
+        ports->addItem(entry.name);
+        ports->setItemData(ports->count() - 1, entry.device, Qt::ToolTipRole);
+    }
+    if (ports->count() > 0) {
+        ports->setCurrentIndex(remembered);
+        OnSelChangePort();
+    }
+    UpdateData(false);
+}
+
+void CPortSettingsDlg::OnSelChangePort() {
+    UpdateData(true);
+    m_selection.port = m_nPortIndex;
+    m_selection.port = PortNumberOfName(Item<QComboBox>(1000)->currentText());
+}
+
+int CPortSettingsDlg::PortNumberOfName(const QString& name) {
+    QString digits = name;
+    digits.remove(u'C').remove(u'O').remove(u'M');
+    int number = 0;
+    for (const QChar c : digits) {
+        if (!c.isDigit()) {
+            break;
+        }
+        number = number * 10 + c.digitValue();
+    }
+    return number;
+}
+
+void CPortSettingsDlg::OnSelChangeParity() {
+    UpdateData(true);
+    m_selection.parityIndex = m_nParityIndex;
+}
+
+void CPortSettingsDlg::OnSelChangeDataBits() {
+    UpdateData(true);
+    m_selection.dataBitsIndex = m_nDataIndex;
+}
+
+void CPortSettingsDlg::OnSelChangeBaudRate() {
+    UpdateData(true);
+    m_selection.baudIndex = m_nBaudIndex;
+}
+
+void CPortSettingsDlg::OnSelChangeStopBits() {
+    UpdateData(true);
+    m_selection.stopBitsIndex = m_nStopIndex;
+}
+
+void CPortSettingsDlg::OnConnect() {
+    UpdateData(true);
+    if (m_bTxInterval && (m_nTxIntervalMs < 1 || m_nTxIntervalMs > 1000)) {
+        AfxMessageBox(QStringLiteral("0과 1000 사이의 정수를 입력하십시오."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        GetDlgItem(1039)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    OnOK();
+}

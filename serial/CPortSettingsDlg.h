@@ -1,0 +1,40 @@
+#pragma once
+// "Serial Configuration": the port and line settings chosen before each connection, and the
+// option to send byte by byte with a pause.
+
+#include "CComPort.h"
+#include "PortSettings.h"
+#include "platform/Dialog.h"
+
+class CPortSettingsDlg : public platform::Dialog {
+    Q_OBJECT
+public:
+    explicit CPortSettingsDlg(QWidget* parent = nullptr);
+
+    int m_bTxInterval = 0;
+    int m_nTxIntervalMs = 0;
+    PortSelection m_selection;
+    int m_nPortIndex = -1;
+    int m_nBaudIndex = 5;
+    int m_nDataIndex = 3;
+    int m_nParityIndex = 0;
+    int m_nStopIndex = 0;
+
+    // Handlers, in the order of the message map.
+    void OnSelChangePort();
+    void OnSelChangeParity();
+    void OnSelChangeDataBits();
+    void OnSelChangeBaudRate();
+    void OnSelChangeStopBits();
+    void OnConnect();
+
+    // "COM12" -> 12: the port number left when the letters C, O and M are taken out.
+    static int PortNumberOfName(const QString& name);
+
+protected:
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnInitDialog() override;
+
+private:
+    void FillPortList();
+};

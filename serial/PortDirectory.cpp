@@ -1,0 +1,268 @@
+#include "PortDirectory.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int kFixedRangeSize = 32;
+constexpr int kUsbFirstPort = 33;
+constexpr int kAcmFirstPort = 65;
+
+// readlink(2) without resolving further: a pin shows the name the user linked (a by-id name
+// says more than /dev/ttyUSB3).
+QString ReadLink(const QString& path) {
+    QByteArray buffer(4096, '\0');
+    const QByteArray native = QFile::encodeName(path);
+    ssize_t length = ::readlink(native.constData(), buffer.data(), buffer.size());
+    if (length <= 0 || length >= buffer.size()) {
+        return {};
+    }
+    return QFile::decodeName(buffer.left(static_cast<int>(length)));
+}
+
+// "ttyUSB12" -> ("ttyUSB", 12); a name without a trailing number gives -1.
+std::pair<QString, int> SplitTtyName(const QString& name) {
+    int digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits].isDigit()) {
+        ++digits;
+    }
+    if (digits == 0 || digits > 6) {
+        return {name, -1};
+    }
+    return {name.left(name.size() - digits), name.right(digits).toInt()};
+}
+
+bool IsVirtualConsole(const QString& name) {
+    static const QRegularExpression vt(QStringLiteral("^tty[0-9]*$"));
+    return name == QLatin1String("console") || name == QLatin1String("ptmx") ||
+           vt.match(name).hasMatch();
+}
+
+int FirstFree(const std::map<int, PortEntry>& taken, int from) {
+    for (int n = from; n <= PortDirectory::kLastPort; ++n) {
+        if (taken.find(n) == taken.end()) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+PortDirectory::PortDirectory()
+    : PortDirectory(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"), DefaultMapDir()) {}
+
+PortDirectory::PortDirectory(QString sysClassTty, QString devDir, QString mapDir)
+    : m_sysClassTty(std::move(sysClassTty)),
+      m_devDir(std::move(devDir)),
+      m_mapDir(std::move(mapDir)) {}
+
+QString PortDirectory::DefaultMapDir() {
+    // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return base + QStringLiteral("/veltrix-terminal/ports");
+}
+
+QString PortDirectory::PortName(int number) { return QStringLiteral("COM%1").arg(number); }
+
+int PortDirectory::ParsePortName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    const int number = match.captured(1).toInt();
+    return number >= kFirstPort && number <= kLastPort ? number : 0;
+}
+
+bool PortDirectory::UartPresent(const QString& ttyDir) const {
+    // Every 8250 driver registers all its ttyS lines, wired or not; an absent UART has type 0
+    // (PORT_UNKNOWN). Reading sysfs avoids opening the port, which would raise DTR on a present
+    // one. A driver without the attribute has a real device behind each line.
+    if (!QFileInfo::exists(ttyDir + QStringLiteral("/device"))) {
+        return false;
+    }
+    QFile type(ttyDir + QStringLiteral("/type"));
+    if (!type.exists()) {
+        return true;
+    }
+    if (!type.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bool ok = false;
+    const int value = type.readAll().trimmed().toInt(&ok);
+    return ok && value != 0;
+}
+
+std::vector<PortDirectory::Found> PortDirectory::ScanDevices() const {
+    std::vector<Found> found;
+    const QStringList names =
+        QDir(m_sysClassTty).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (IsVirtualConsole(name)) {
+            continue;
+        }
+        const QString ttyDir = m_sysClassTty + QLatin1Char('/') + name;
+        const QString device = m_devDir + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(device)) {
+            continue;
+        }
+        const auto [prefix, index] = SplitTtyName(name);
+        int number = 0;
+        if (prefix == QLatin1String("ttyS") && index >= 0 && index < kFixedRangeSize) {
+            if (!UartPresent(ttyDir)) {
+                continue;
+            }
+            number = index + 1;
+        } else {
+            // Without a device behind it a tty is virtual (a console, a pseudo-terminal's
+            // multiplexer), not a serial port.
+            if (!QFileInfo::exists(ttyDir + QStringLiteral("/device"))) {
+                continue;
+            }
+            if (prefix == QLatin1String("ttyUSB") && index >= 0 && index < kFixedRangeSize) {
+                number = kUsbFirstPort + index;
+            } else if (prefix == QLatin1String("ttyACM") && index >= 0 &&
+                       index < kFixedRangeSize) {
+                number = kAcmFirstPort + index;
+            }
+        }
+        found.push_back({name, device, number});
+    }
+    // Devices of the open range get their numbers in name order, with "ttyAMA2" before
+    // "ttyAMA10".
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const auto sa = SplitTtyName(a.name);
+        const auto sb = SplitTtyName(b.name);
+        if (sa.first != sb.first) {
+            return sa.first < sb.first;
+        }
+        return sa.second < sb.second;
+    });
+    return found;
+}
+
+std::vector<PortEntry> PortDirectory::Entries() const {
+    std::map<int, PortEntry> taken;
+    std::set<QString> pinnedDevices;  // canonical paths
+
+    const QStringList links =
+        QDir(m_mapDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : links) {
+        const int number = ParsePortName(name);
+        if (number == 0) {
+            continue;
+        }
+        const QString linkPath = m_mapDir + QLatin1Char('/') + name;
+        const QFileInfo info(linkPath);
+        if (!info.isSymLink()) {
+            continue;
+        }
+        const QString canonical = info.canonicalFilePath();  // empty when dangling
+        QString target = ReadLink(linkPath);
+        if (canonical.isEmpty() || target.isEmpty()) {
+            continue;
+        }
+        if (QDir::isRelativePath(target)) {
+            target = QDir::cleanPath(m_mapDir + QLatin1Char('/') + target);
+        }
+        taken[number] = {number, name, target};
+        pinnedDevices.insert(canonical);
+    }
+
+    const std::vector<Found> devices = ScanDevices();
+    std::vector<const Found*> unnumbered;
+    std::vector<const Found*> displaced;
+    for (const Found& device : devices) {
+        const QString canonical = QFileInfo(device.device).canonicalFilePath();
+        if (pinnedDevices.count(canonical.isEmpty() ? device.device : canonical) != 0) {
+            continue;
+        }
+        if (device.number == 0) {
+            unnumbered.push_back(&device);
+        } else if (taken.count(device.number) != 0) {
+            displaced.push_back(&device);
+        } else {
+            taken[device.number] = {device.number, PortName(device.number), device.device};
+        }
+    }
+    // The open range first, then the devices that pins displaced, so that a pin moves only the
+    // device whose number it took.
+    for (const auto* list : {&unnumbered, &displaced}) {
+        for (const Found* device : *list) {
+            const int number = FirstFree(taken, kFirstOtherPort);
+            if (number == 0) {
+                break;
+            }
+            taken[number] = {number, PortName(number), device->device};
+        }
+    }
+
+    std::vector<PortEntry> entries;
+    entries.reserve(taken.size());
+    for (auto& [number, entry] : taken) {
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QString PortDirectory::DevicePath(int number) const {
+    for (const PortEntry& entry : Entries()) {
+        if (entry.number == number) {
+            return entry.device;
+        }
+    }
+    return {};
+}
+
+bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device,
+                        QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error != nullptr) {
+            *error = text + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        }
+        return false;
+    };
+    if (number < kFirstPort || number > kLastPort) {
+        errno = EINVAL;
+        return fail(QStringLiteral("port number %1").arg(number));
+    }
+    if (!QDir().mkpath(mapDir)) {
+        return fail(QStringLiteral("cannot create %1").arg(mapDir));
+    }
+    const QString link = mapDir + QLatin1Char('/') + PortName(number);
+    const QString temporary = mapDir + QStringLiteral("/.%1.%2").arg(PortName(number)).arg(getpid());
+    const QByteArray nativeTemporary = QFile::encodeName(temporary);
+    ::unlink(nativeTemporary.constData());
+    if (::symlink(QFile::encodeName(device).constData(), nativeTemporary.constData()) != 0) {
+        return fail(QStringLiteral("cannot link %1").arg(temporary));
+    }
+    if (::rename(nativeTemporary.constData(), QFile::encodeName(link).constData()) != 0) {
+        const int saved = errno;
+        ::unlink(nativeTemporary.constData());
+        errno = saved;
+        return fail(QStringLiteral("cannot rename to %1").arg(link));
+    }
+    return true;
+}
+
+bool PortDirectory::Unpin(const QString& mapDir, int number, const QString& device) {
+    const QString link = mapDir + QLatin1Char('/') + PortName(number);
+    if (ReadLink(link) != device) {
+        return false;
+    }
+    return ::unlink(QFile::encodeName(link).constData()) == 0;
+}

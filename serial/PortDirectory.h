@@ -1,0 +1,75 @@
+#pragma once
+// The machine's serial ports under fixed "COMn" numbers, the way a desktop's device manager gives
+// them out, so that a port keeps its number from one run to the next:
+//
+//   ttyS<n>   -> COM(n+1)   n < 32, only UARTs that are present (sysfs "type" is not 0)
+//   ttyUSB<n> -> COM(33+n)  n < 32
+//   ttyACM<n> -> COM(65+n)  n < 32
+//   any other tty with a device behind it (ttyAMA, rfcomm, ttyS32 and up, ...) -> from COM97 up,
+//   in name order
+//
+// A user pins a number with a symbolic link <map folder>/COM<n> -> any device path (a
+// /dev/serial/by-id name, a pseudo-terminal); the map folder is
+// ${XDG_CONFIG_HOME:-~/.config}/veltrix-terminal/ports. A pinned device is listed only under its
+// pinned number. When a pin takes a number that a device had automatically, the pin wins and that
+// device moves to the first free number from COM97 up: an explicit choice beats a default, and the
+// displaced device stays reachable. Dangling links, links that are no COM1 ... COM255 and unreadable
+// folders are skipped.
+//
+// The directory is read afresh by each call, so hot-plugged devices and new pins show at once.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct PortEntry {
+    int number;      // the n of "COMn", 1 ... 255
+    QString name;    // "COMn"
+    QString device;  // the path Open opens (for a pin: the link's target as written, made absolute)
+};
+
+class PortDirectory {
+public:
+    static constexpr int kFirstPort = 1;
+    static constexpr int kLastPort = 255;
+    static constexpr int kFirstOtherPort = 97;
+
+    // The machine's directory: /sys/class/tty, /dev and the user's map folder.
+    PortDirectory();
+    // A directory over other roots (tests build a small sysfs and /dev of their own).
+    PortDirectory(QString sysClassTty, QString devDir, QString mapDir);
+
+    // Every port, sorted by number.
+    std::vector<PortEntry> Entries() const;
+    // The device of "COM<number>"; empty when there is no such port.
+    QString DevicePath(int number) const;
+
+    const QString& MapDir() const { return m_mapDir; }
+
+    // ${XDG_CONFIG_HOME:-~/.config}/veltrix-terminal/ports.
+    static QString DefaultMapDir();
+    static QString PortName(int number);
+    // "COM12" -> 12; 0 for anything that is not "COM" and a number in 1 ... 255 without leading 0.
+    static int ParsePortName(const QString& name);
+
+    // Pins device to number in mapDir, replacing an existing pin of that number (atomically, so a
+    // reader sees the old link or the new one). The folder is created as needed.
+    static bool Pin(const QString& mapDir, int number, const QString& device,
+                    QString* error = nullptr);
+    // Removes the pin of number, but only while it still points to device: a pin that someone
+    // else has put there since stays.
+    static bool Unpin(const QString& mapDir, int number, const QString& device);
+
+private:
+    struct Found {
+        QString name;  // tty name, e.g. "ttyUSB0"
+        QString device;
+        int number;    // 0 = from the range of other devices
+    };
+    std::vector<Found> ScanDevices() const;
+    bool UartPresent(const QString& ttyDir) const;
+
+    QString m_sysClassTty;
+    QString m_devDir;
+    QString m_mapDir;
+};
