@@ -200,6 +200,7 @@ void Dialog::Build() {
     layout->addWidget(m_client);
     const QSize clientSize = MapDialogSize(m_template.cx, m_template.cy);
     const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    m_client->resize(clientSize);
     if (m_template.style & kDlgSizingBorder) {
         resize(clientSize.width(), clientSize.height() + menuHeight);
     } else {

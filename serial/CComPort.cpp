@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <climits>
 #include <cstring>
 
+#include "LineSettings.h"
 #include "LineSpeed.h"
 #include "PortDirectory.h"
 #include "platform/Dialog.h"
@@ -35,23 +38,11 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kQueueLimit = 64 * 1024 * 1024;
 constexpr size_t kQueueResume = kQueueLimit / 2;
 
-speed_t TermiosSpeed(uint32_t baud) {
-    switch (baud) {
-        case 300: return B300;
-        case 600: return B600;
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
-        case 460800: return B460800;
-        case 921600: return B921600;
-        default: return B0;  // no constant: set through termios2
-    }
+// Unix98 pseudo-terminal slaves have majors 136 ... 143.
+bool IsPseudoTerminal(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) >= 136 &&
+           major(info.st_rdev) <= 143;
 }
 
 void Wake(int eventFd) {
@@ -99,58 +90,26 @@ int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
 }
 
 bool CComPort::Configure(const PortSettings& settings) {
-    const bool sizeOk = settings.byteSize >= 5 && settings.byteSize <= 8;
-    // 1.5 stop bits exist only with 5 data bits, as on the UART itself.
-    const bool stopOk = settings.stopBits == ONESTOPBIT || settings.stopBits == TWOSTOPBITS ||
-                        (settings.stopBits == ONE5STOPBITS && settings.byteSize == 5);
-    if (!sizeOk || !stopOk || settings.parity > SPACEPARITY || settings.baudRate == 0) {
-        return false;
-    }
-
     termios tio{};
-    if (::tcgetattr(m_hComm, &tio) != 0) {
+    if (::tcgetattr(m_hComm, &tio) != 0 || !ApplyToTermios(settings, tio) ||
+        ::tcsetattr(m_hComm, TCSANOW, &tio) != 0) {
         return false;
     }
-    // A Linux tty starts cooked: echo, CR/LF mapping and XON/XOFF would corrupt binary data.
-    ::cfmakeraw(&tio);
-    tio.c_iflag &= ~(IGNPAR | PARMRK | IXOFF | IXANY | IMAXBEL);
-    tio.c_iflag |= INPCK;  // parity checking is on whatever the parity, "none" included
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CREAD | CLOCAL;  // receiver on, modem lines ignored
-    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    tio.c_cflag |= sizes[settings.byteSize - 5];
-    switch (settings.parity) {
-        case ODDPARITY: tio.c_cflag |= PARENB | PARODD; break;
-        case EVENPARITY: tio.c_cflag |= PARENB; break;
-        case MARKPARITY: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case SPACEPARITY: tio.c_cflag |= PARENB | CMSPAR; break;
-        default: break;
-    }
-    // With 5 data bits the UART sends 1.5 stop bits when asked for two, so both codes map to
-    // CSTOPB there.
-    if (settings.stopBits != ONESTOPBIT) {
-        tio.c_cflag |= CSTOPB;
-    }
-    tio.c_cc[VMIN] = 1;  // a non-blocking read then says EAGAIN, not 0, when nothing is there
-    tio.c_cc[VTIME] = 0;
-
-    const speed_t speed = TermiosSpeed(settings.baudRate);
-    if (speed != B0 && (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)) {
-        return false;
-    }
-    if (::tcsetattr(m_hComm, TCSANOW, &tio) != 0) {
-        return false;
-    }
-    if (speed == B0 && !SetArbitraryLineSpeed(m_hComm, settings.baudRate)) {
+    if (TermiosSpeedConstant(settings.baudRate) == B0 &&
+        !SetArbitraryLineSpeed(m_hComm, settings.baudRate)) {
         return false;
     }
     // tcsetattr succeeds when any part was taken; a driver that cannot do a framing (mark or
-    // space parity on some USB adapters) silently drops it. Refuse such a port as a driver that
-    // reports its limits would.
+    // space parity on some USB adapters) drops it silently. Refuse such a port as a driver that
+    // reports its limits would. A pseudo-terminal has no line and always reports 8 data bits
+    // without parity; the rest of its framing it keeps.
     termios applied{};
-    const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
-    return ::tcgetattr(m_hComm, &applied) == 0 &&
-           (applied.c_cflag & framing) == (tio.c_cflag & framing);
+    if (::tcgetattr(m_hComm, &applied) != 0) {
+        return false;
+    }
+    const tcflag_t checked = IsPseudoTerminal(m_hComm) ? kFramingFlags & ~(CSIZE | PARENB)
+                                                       : kFramingFlags;
+    return (applied.c_cflag & checked) == (tio.c_cflag & checked);
 }
 
 void CComPort::StartReceiveThread() {

@@ -21,7 +21,8 @@ public:
     const QByteArray& ReceivedBytes() const { return m_receivedBytes; }
 
 protected:
-    LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+    platform::LRESULT WindowProc(unsigned message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
     void OnDestroy() override;
     void PostNcDestroy() override;
 

@@ -1,0 +1,173 @@
+#pragma once
+// The log pane of the terminal window (the RX and TX panes). A read-only, multi-line text pane
+// that the program only ever appends to, scrolls to the bottom and empties past a limit; the user
+// selects, copies, selects all and clears.
+//
+// It is a pane of its own rather than a text-document widget: the default hex notation without a
+// line-feed byte grows one line to millions of characters, and a document widget lays the whole
+// paragraph out again on every insert. Here an append costs the length of what is appended, the
+// painter draws only what is in view, and "repaint at once" is honoured at display rate.
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "TermTextDecoder.h"
+#include "TermTextMetrics.h"
+#include "TermTextStore.h"
+
+class QMenu;
+
+class CTermView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Window style bits that Create understands; the rest (read-only, multi-line, want-return)
+    // is what the pane always is.
+    static constexpr std::uint32_t kStyleVisible = 0x10000000;
+    static constexpr std::uint32_t kStyleBorder = 0x00800000;
+    static constexpr std::uint32_t kStyleVScroll = 0x00200000;
+    static constexpr std::uint32_t kStyleHScroll = 0x00100000;
+
+    // Menu 184 "MENU_INRICH" and its commands.
+    static constexpr int kMenuId = 184;
+    static constexpr unsigned kCmdCopy = 32798;
+    static constexpr unsigned kCmdSelectAll = 32795;
+    static constexpr unsigned kCmdClear = 32799;
+
+    // Longest time between an append and the frame that shows it.
+    static constexpr int kFrameIntervalMs = 16;
+
+    explicit CTermView(QWidget* parent = nullptr);
+    ~CTermView() override;
+
+    // Makes the pane a child of parent at rect with the control id. Always succeeds.
+    virtual bool Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id);
+    // height > 0: the character cell height in pixels (as a font request by cell height);
+    // height < 0: the character height without internal leading. Normal weight, upright.
+    void SetPaneFont(int height, const QString& faceName);
+    const QFont& PaneFont() const { return m_font; }
+    // Characters beyond which the next append empties the pane; 0 means no limit.
+    void SetTextLimit(int limit);
+    int GetTextLimit() const { return m_nTextLimit; }
+    // The limit rule, then the bytes at the end of the text.
+    void AppendText(std::string_view bytes);
+    void SetBackgroundColor(const QColor& color);
+    QColor BackgroundColor() const { return m_background; }
+
+    // The writing steps of the receive display and the transmit echo, in this order:
+    // SetSelectionToEnd, AppendText, ScrollToBottom, RepaintNow.
+    void SetSelectionToEnd();
+    void ScrollToBottom();
+    // Shows the text on the next frame (at most kFrameIntervalMs from now).
+    void RepaintNow();
+
+    // Context-menu commands; they act on this pane.
+    void OnCopy();
+    void OnSelectAll();
+    void OnClear();
+    void OnCommand(unsigned command);
+    // The pop-up of menu 184, owned by the pane, its actions wired to OnCommand. Shown at the
+    // cursor on a right-button press; tests trigger its actions directly.
+    QMenu* CreateContextMenu();
+
+    // Reading the pane.
+    QString Text() const { return m_store.Text(); }  // line breaks as "\n"
+    qsizetype TextLength() const { return m_store.Length(); }
+    QString TextRange(qsizetype start, qsizetype end) const { return m_store.Mid(start, end); }
+    QString SelectedText() const;
+    qsizetype LineCount() const { return m_store.LineCount(); }
+    qsizetype LineOfPosition(qsizetype position) const { return m_store.LineOfPosition(position); }
+    qsizetype LineStart(qsizetype line) const { return m_store.LineStart(line); }
+    qsizetype LineEnd(qsizetype line) const { return m_store.LineEnd(line); }
+    void GetSel(qsizetype& start, qsizetype& end) const;
+    qsizetype CaretPosition() const { return m_caret; }
+    // anchor stays put, caret is where extending goes on; both are clamped to the text.
+    void SetSel(qsizetype anchor, qsizetype caret);
+
+    // Geometry, in viewport coordinates.
+    QRect CharacterRect(qsizetype position) const;
+    qsizetype PositionAt(const QPoint& point) const;
+    void EnsureVisible(qsizetype position);
+    int LineHeight() const { return m_metrics.LineHeight(); }
+
+    // Frame pacing, for tests and benchmarks.
+    bool IsFramePending() const { return m_bFramePending; }
+    void FlushPendingFrame();
+    quint64 PaintCount() const { return m_paintCount; }
+    std::size_t StorageBytes() const { return m_store.MemoryBytes(); }
+
+signals:
+    void ContextMenuShown(QMenu* menu);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyLimitRule();
+    void EmptyPane();
+    void ScheduleFrame();
+    void RunFrame();
+    void UpdateScrollBars();
+    void ApplyScrollToBottom();
+    void ShowContextMenu(const QPoint& globalPos);
+    void SetSelection(qsizetype anchor, qsizetype caret, bool notify);
+    void NotifySelection();
+    void NotifyTextInserted();
+    void DragTo(const QPoint& point);
+    void CopyToSelectionClipboard();
+    void WordBounds(qsizetype position, qsizetype* start, qsizetype* end) const;
+    qsizetype CharacterAt(const QPoint& point) const;
+    qsizetype LineAtY(int y) const;
+    void DrawLineText(QPainter& painter, qsizetype line, int y, double left, double right,
+                      const QColor& color) const;
+    void DrawSymbol(QPainter& painter, char16_t symbol, double x, int y, double advance,
+                    const QColor& color) const;
+
+    int m_nTextLimit = 0;
+    QFont m_font;
+    QColor m_background;
+    TermTextMetrics m_metrics;
+    TermTextStore m_store;
+    TermTextDecoder m_decoder;
+
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+
+    // Pacing: appends set the flags, the frame timer does the work once per frame.
+    QBasicTimer m_frameTimer;
+    QElapsedTimer m_frameClock;
+    qint64 m_lastFrameMs = -kFrameIntervalMs;
+    bool m_bFramePending = false;
+    bool m_bLayoutDirty = true;
+    bool m_bScrollToBottomPending = false;
+    quint64 m_paintCount = 0;
+
+    // Mouse selection.
+    enum class DragMode { None, Characters, Words };
+    DragMode m_dragMode = DragMode::None;
+    qsizetype m_wordAnchorStart = 0;
+    qsizetype m_wordAnchorEnd = 0;
+    QPoint m_lastDragPoint;
+    QBasicTimer m_autoScrollTimer;
+
+    // Text already announced to assistive technology.
+    qsizetype m_accessibleLength = 0;
+};
