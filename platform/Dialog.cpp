@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "DataExchange.h"
+#include "FontSubstitutes.h"
 #include "MessageGate.h"
 #include "PreTranslateFilter.h"
 #include "Resources.h"
@@ -52,6 +53,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     m_gate = std::make_shared<MessageGate>(
         [this] { QCoreApplication::postEvent(this, new QEvent(kRunPendingEvent)); });
     PreTranslateFilter::Install();
+    InstallFontSubstitutes();
 }
 
 Dialog::~Dialog() {
@@ -364,6 +366,10 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
     }
     widget->setGeometry(rect);
+    if (control.kind == ControlKind::Text || control.kind == ControlKind::CheckBox ||
+        control.kind == ControlKind::RadioButton) {
+        FitTextToWidth(widget, rect.width());
+    }
     widget->setEnabled(!(style & kDisabled));
     widget->setVisible(!(style & kHidden));
     return widget;

@@ -22,6 +22,11 @@ class MessageGate;
 class Dialog : public QDialog {
     Q_OBJECT
 public:
+    // Derived windows name the message types without the namespace, as handlers always have.
+    using LRESULT = platform::LRESULT;
+    using WPARAM = platform::WPARAM;
+    using LPARAM = platform::LPARAM;
+
     explicit Dialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
     ~Dialog() override;
 

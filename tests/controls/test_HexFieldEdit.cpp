@@ -25,14 +25,19 @@ QByteArray Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
-// The field's parent: records the key presses the field hands on.
+// The field's parent: records the key presses the field hands on. The modifier keys themselves
+// pass the field and are of no interest here.
 class KeyRecorder : public QWidget {
 public:
     QList<int> m_keys;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        m_keys << event->key();
+        const int key = event->key();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+            key != Qt::Key_Meta) {
+            m_keys << key;
+        }
         QWidget::keyPressEvent(event);
     }
 };
@@ -211,11 +216,16 @@ TEST_F(HexFieldEdit, TypingRegroupsWithTheCaretRules) {
           {Qt::Key_Delete, {}}},
          "12 3",
          2},
-        {"digit before the blank",
+        {"digit typed before the blank",
          2,
          true,
-         {{Qt::Key_1, {}}, {Qt::Key_3, {}}, {Qt::Key_Left, {}}, {Qt::Key_2, {}}},
-         "12 3",
+         {{Qt::Key_1, {}},
+          {Qt::Key_2, {}},
+          {Qt::Key_3, {}},
+          {Qt::Key_Left, {}},
+          {Qt::Key_Left, {}},
+          {Qt::Key_5, {}}},
+         "12 53",
          4},
         {"digit in front of a full field",
          2,
@@ -309,7 +319,7 @@ TEST_F(HexFieldEdit, GetBytesRewritesAnOddField) {
         {2, true, "12", false, Bytes({0x12}), "12"},  // no fill to the field's size
         {2, true, "", true, {}, ""},
         {1, false, "a", true, Bytes({0x0A}), "0A"},
-        {16, true, "ff ee d", true, Bytes({0x0D, 0xEE, 0x0F}), "0F FE ED"},
+        {16, true, "ff ee d", true, Bytes({0xED, 0xFE, 0x0F}), "0F FE ED"},
     };
     for (const Case& c : cases) {
         m_field->Configure(true, true, c.byteCount, c.separator, c.separator ? ' ' : '.');

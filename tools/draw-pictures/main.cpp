@@ -64,7 +64,7 @@ void DrawLogo(QPainter& p, const QSize& size) {
 
     QFont word(QStringLiteral("Liberation Sans"));
     word.setBold(true);
-    word.setPixelSize(int(h * 0.36));
+    word.setPixelSize(int(h * 0.33));
     p.setFont(word);
     p.setPen(kNavy);
     p.drawText(QRectF(h * 1.0, 0, size.width() - h, h * 0.62), Qt::AlignLeft | Qt::AlignBottom,

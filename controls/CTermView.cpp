@@ -1,0 +1,805 @@
+#include "CTermView.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "CTermViewAccessible.h"
+
+namespace {
+
+// The property the dialog platform reads a control's id from.
+const char* const kControlIdProperty = "dlgCtrlId";
+
+// Room left of the text and above the first line, in pixels, as an edit control leaves.
+constexpr int kMarginLeft = 2;
+constexpr int kMarginTop = 1;
+// Room right of the longest line, so that the end of the text is not glued to the edge.
+constexpr int kMarginRight = 4;
+constexpr int kAutoScrollMs = 50;
+
+// Decoding happens in slices so that the units of any append fit a buffer on the stack.
+constexpr std::size_t kDecodeSlice = 1024;
+
+int ClampToInt(double value) {
+    if (value <= 0) {
+        return 0;
+    }
+    if (value >= std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(std::ceil(value));
+}
+
+bool IsWordUnit(char16_t c) {
+    const QChar ch(c);
+    return ch.isLetterOrNumber() || ch.isMark() || ch.isSurrogate() || c == u'_';
+}
+
+}  // namespace
+
+CTermView::CTermView(QWidget* parent) : QAbstractScrollArea(parent), m_store(m_metrics) {
+    CTermViewAccessible::InstallFactory();
+    m_frameClock.start();
+    m_font = font();
+    m_metrics.SetFont(m_font);
+    m_background = palette().color(QPalette::Base);
+    // The control's own window has no tab stop; a click gives it the focus for the keys.
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    // The pane paints its whole viewport itself, background included.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameStyle(QFrame::NoFrame);
+}
+
+CTermView::~CTermView() = default;
+
+bool CTermView::Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id) {
+    if (parent && parentWidget() != parent) {
+        setParent(parent);
+    }
+    setGeometry(rect);
+    setProperty(kControlIdProperty, id);
+    setObjectName(QStringLiteral("CTermView%1").arg(id));
+    if (style & kStyleBorder) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    setVerticalScrollBarPolicy((style & kStyleVScroll) ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((style & kStyleHScroll) ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    setVisible((style & kStyleVisible) != 0);
+    m_bLayoutDirty = true;
+    UpdateScrollBars();
+    return true;
+}
+
+void CTermView::SetPaneFont(int height, const QString& faceName) {
+    QFont font(faceName);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    if (height != 0) {
+        int pixels = std::abs(height);
+        if (height > 0) {
+            // A positive height asks for the character cell (ascent plus descent), not the em:
+            // find the em size whose cell is that tall.
+            QFont probe(font);
+            probe.setPixelSize(100);
+            const QFontMetricsF probeMetrics(probe);
+            const double cell = probeMetrics.ascent() + probeMetrics.descent();
+            if (cell > 0) {
+                pixels = std::max(1, static_cast<int>(std::lround(height * 100.0 / cell)));
+            }
+        }
+        font.setPixelSize(pixels);
+    }
+    m_font = font;
+    setFont(m_font);
+    m_metrics.SetFont(m_font);
+    m_store.RecomputeWidths();
+    m_bLayoutDirty = true;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CTermView::SetTextLimit(int limit) {
+    // Only the limit rule uses it. An edit control would also cut what goes beyond the limit;
+    // the pane keeps it, so that a pane past its limit is emptied by the next append as the
+    // rule says, rather than freezing full.
+    m_nTextLimit = limit;
+}
+
+void CTermView::SetBackgroundColor(const QColor& color) {
+    m_background = color;
+    viewport()->update();
+}
+
+// --- writing -----------------------------------------------------------------------------------
+
+void CTermView::ApplyLimitRule() {
+    if (m_nTextLimit != 0 && m_store.Length() > m_nTextLimit) {
+        EmptyPane();
+    }
+}
+
+void CTermView::EmptyPane() {
+    if (m_accessibleLength > 0 && QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent removed(this, 0,
+                                           m_store.Mid(0, m_accessibleLength));
+        QAccessible::updateAccessibility(&removed);
+    }
+    m_accessibleLength = 0;
+    m_store.Clear();
+    m_anchor = 0;
+    m_caret = 0;
+    m_bLayoutDirty = true;
+    ScheduleFrame();
+}
+
+void CTermView::AppendText(std::string_view bytes) {
+    ApplyLimitRule();
+    if (bytes.empty()) {
+        return;
+    }
+    const qsizetype oldLength = m_store.Length();
+    char16_t units[TermTextDecoder::OutputCapacity(kDecodeSlice)];
+    while (!bytes.empty()) {
+        const std::string_view slice = bytes.substr(0, kDecodeSlice);
+        bytes.remove_prefix(slice.size());
+        const std::size_t count = m_decoder.Decode(slice, units);
+        m_store.Append(units, static_cast<qsizetype>(count));
+    }
+    // An insertion point at the end stays at the end, as after replacing the selection there.
+    if (m_anchor == oldLength && m_caret == oldLength) {
+        m_anchor = m_caret = m_store.Length();
+    }
+    m_bLayoutDirty = true;
+    ScheduleFrame();
+}
+
+void CTermView::SetSelectionToEnd() {
+    const qsizetype end = m_store.Length();
+    if (m_anchor != end || m_caret != end) {
+        SetSelection(end, end, m_anchor != m_caret);
+    }
+}
+
+void CTermView::ScrollToBottom() {
+    m_bScrollToBottomPending = true;
+    ScheduleFrame();
+}
+
+void CTermView::RepaintNow() { ScheduleFrame(); }
+
+// --- frames ------------------------------------------------------------------------------------
+
+void CTermView::ScheduleFrame() {
+    if (m_bFramePending) {
+        return;
+    }
+    m_bFramePending = true;
+    // Right away when the last frame is a frame time ago, otherwise when the next one is due:
+    // the screen is never more than one frame behind and never paints more than once per frame.
+    const qint64 sinceLast = m_frameClock.elapsed() - m_lastFrameMs;
+    const int delay =
+        static_cast<int>(std::clamp<qint64>(kFrameIntervalMs - sinceLast, 0, kFrameIntervalMs));
+    m_frameTimer.start(delay, Qt::PreciseTimer, this);
+}
+
+void CTermView::FlushPendingFrame() {
+    if (m_bFramePending) {
+        RunFrame();
+    }
+}
+
+void CTermView::RunFrame() {
+    m_frameTimer.stop();
+    m_bFramePending = false;
+    m_lastFrameMs = m_frameClock.elapsed();
+    UpdateScrollBars();
+    if (m_bScrollToBottomPending) {
+        ApplyScrollToBottom();
+    }
+    NotifyTextInserted();
+    if (viewport()->isVisible()) {
+        viewport()->repaint();
+    }
+}
+
+void CTermView::UpdateScrollBars() {
+    if (!m_bLayoutDirty) {
+        return;
+    }
+    m_bLayoutDirty = false;
+    const int lineHeight = m_metrics.LineHeight();
+    const int fullLines = std::max(1, (viewport()->height() - kMarginTop) / lineHeight);
+    const qsizetype maxTop = std::max<qsizetype>(0, m_store.LineCount() - fullLines);
+    QScrollBar* vbar = verticalScrollBar();
+    vbar->setRange(0, ClampToInt(static_cast<double>(maxTop)));
+    vbar->setPageStep(fullLines);
+    vbar->setSingleStep(1);
+
+    const double contentWidth = m_store.MaxLineWidth() + kMarginLeft + kMarginRight;
+    QScrollBar* hbar = horizontalScrollBar();
+    hbar->setRange(0, ClampToInt(contentWidth - viewport()->width()));
+    hbar->setPageStep(std::max(1, viewport()->width()));
+    hbar->setSingleStep(std::max(1, ClampToInt(m_metrics.AverageCharWidth() * 2)));
+}
+
+void CTermView::ApplyScrollToBottom() {
+    m_bScrollToBottomPending = false;
+    UpdateScrollBars();
+    QScrollBar* vbar = verticalScrollBar();
+    vbar->setValue(vbar->maximum());
+    // Keep the newest text in view on its line, as the caret of an edit control would be; the
+    // view jumps by two thirds of its width so that it does not crawl with every character.
+    QScrollBar* hbar = horizontalScrollBar();
+    const double endX = m_store.LastLineWidth() + kMarginLeft;
+    const int width = viewport()->width();
+    const int left = hbar->value();
+    if (endX < left || endX > left + width - kMarginRight) {
+        const double target = endX + kMarginRight <= width ? 0 : endX - width * 2.0 / 3.0;
+        hbar->setValue(ClampToInt(target));
+    }
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void CTermView::OnCopy() {
+    const QString text = SelectedText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+void CTermView::OnSelectAll() { SetSelection(0, m_store.Length(), true); }
+
+void CTermView::OnClear() {
+    OnSelectAll();
+    ApplyLimitRule();
+    EmptyPane();
+}
+
+void CTermView::OnCommand(unsigned command) {
+    switch (command) {
+        case kCmdCopy:
+            OnCopy();
+            break;
+        case kCmdSelectAll:
+            OnSelectAll();
+            break;
+        case kCmdClear:
+            OnClear();
+            break;
+        default:
+            break;
+    }
+}
+
+QMenu* CTermView::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MENU_INRICH"));
+    menu->setProperty("menuId", kMenuId);
+    const auto add = [this, menu](unsigned command, const char* text) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setData(command);
+        // The pane handles its own commands: with two panes of the same id in one window, the
+        // command must reach the pane whose menu it came from.
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    };
+    add(kCmdCopy, "Copy\tCtrl+C");
+    add(kCmdSelectAll, "Select All\tCtrl+A");
+    menu->addSeparator();
+    add(kCmdClear, "Clear");
+    return menu;
+}
+
+void CTermView::ShowContextMenu(const QPoint& globalPos) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    emit ContextMenuShown(menu);
+}
+
+// --- selection ---------------------------------------------------------------------------------
+
+QString CTermView::SelectedText() const {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    GetSel(start, end);
+    return m_store.Mid(start, end);
+}
+
+void CTermView::GetSel(qsizetype& start, qsizetype& end) const {
+    start = std::min(m_anchor, m_caret);
+    end = std::max(m_anchor, m_caret);
+}
+
+void CTermView::SetSel(qsizetype anchor, qsizetype caret) { SetSelection(anchor, caret, true); }
+
+void CTermView::SetSelection(qsizetype anchor, qsizetype caret, bool notify) {
+    const qsizetype length = m_store.Length();
+    anchor = std::clamp<qsizetype>(anchor, 0, length);
+    caret = std::clamp<qsizetype>(caret, 0, length);
+    if (anchor == m_anchor && caret == m_caret) {
+        return;
+    }
+    const bool visibleChange = m_anchor != m_caret || anchor != caret;
+    m_anchor = anchor;
+    m_caret = caret;
+    if (visibleChange) {
+        viewport()->update();
+    }
+    if (notify) {
+        NotifySelection();
+    }
+}
+
+void CTermView::NotifySelection() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    qsizetype start = 0;
+    qsizetype end = 0;
+    GetSel(start, end);
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(start),
+                                            static_cast<int>(end));
+    selection.setCursorPosition(static_cast<int>(m_caret));
+    QAccessible::updateAccessibility(&selection);
+}
+
+void CTermView::NotifyTextInserted() {
+    // Announced once per frame, not per append: a screen reader gets the new text in pieces
+    // it can speak, and a stream of bytes does not turn into a stream of events.
+    const qsizetype length = m_store.Length();
+    if (m_accessibleLength >= length) {
+        m_accessibleLength = length;
+        return;
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, static_cast<int>(m_accessibleLength),
+                                            m_store.Mid(m_accessibleLength, length));
+        QAccessible::updateAccessibility(&inserted);
+    }
+    m_accessibleLength = length;
+}
+
+void CTermView::WordBounds(qsizetype position, qsizetype* start, qsizetype* end) const {
+    const qsizetype line = m_store.LineOfPosition(position);
+    const qsizetype lineStart = m_store.LineStart(line);
+    const qsizetype lineEnd = m_store.LineEnd(line);
+    *start = *end = position;
+    if (position >= lineEnd) {
+        return;
+    }
+    if (!IsWordUnit(m_store.At(position))) {
+        // Blanks, punctuation and symbols are selected one at a time.
+        *end = position + 1;
+        if (QChar::isHighSurrogate(m_store.At(position)) && *end < lineEnd) {
+            ++*end;
+        }
+        return;
+    }
+    while (*start > lineStart && IsWordUnit(m_store.At(*start - 1))) {
+        --*start;
+    }
+    while (*end < lineEnd && IsWordUnit(m_store.At(*end))) {
+        ++*end;
+    }
+}
+
+// --- geometry ----------------------------------------------------------------------------------
+
+qsizetype CTermView::LineAtY(int y) const {
+    const int lineHeight = m_metrics.LineHeight();
+    const int offset = y - kMarginTop;
+    const qsizetype rows = offset >= 0 ? offset / lineHeight : -((-offset + lineHeight - 1) / lineHeight);
+    return std::clamp<qsizetype>(verticalScrollBar()->value() + rows, 0, m_store.LineCount() - 1);
+}
+
+qsizetype CTermView::PositionAt(const QPoint& point) const {
+    const qsizetype line = LineAtY(point.y());
+    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value();
+    return m_store.PositionAtX(line, x, true, nullptr);
+}
+
+qsizetype CTermView::CharacterAt(const QPoint& point) const {
+    const qsizetype line = LineAtY(point.y());
+    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value();
+    return m_store.PositionAtX(line, x, false, nullptr);
+}
+
+QRect CTermView::CharacterRect(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, m_store.Length());
+    const qsizetype line = m_store.LineOfPosition(position);
+    const double x = m_store.XOfPosition(line, position);
+    double width = 0;
+    if (position < m_store.LineEnd(line)) {
+        width = m_store.UnitAdvance(position);
+        if (QChar::isHighSurrogate(m_store.At(position)) && position + 1 < m_store.Length()) {
+            width = m_store.UnitAdvance(position + 1);
+        }
+    }
+    const double left = x + kMarginLeft - horizontalScrollBar()->value();
+    const qsizetype row = line - verticalScrollBar()->value();
+    const int top = static_cast<int>(row * m_metrics.LineHeight()) + kMarginTop;
+    return QRect(static_cast<int>(std::floor(left)), top, std::max(1, ClampToInt(width)),
+                 m_metrics.LineHeight());
+}
+
+void CTermView::EnsureVisible(qsizetype position) {
+    UpdateScrollBars();
+    position = std::clamp<qsizetype>(position, 0, m_store.Length());
+    const qsizetype line = m_store.LineOfPosition(position);
+    QScrollBar* vbar = verticalScrollBar();
+    const int top = vbar->value();
+    const int rows = vbar->pageStep();
+    if (line < top) {
+        vbar->setValue(ClampToInt(static_cast<double>(line)));
+    } else if (line >= top + rows) {
+        vbar->setValue(ClampToInt(static_cast<double>(line - rows + 1)));
+    }
+    QScrollBar* hbar = horizontalScrollBar();
+    const double x = m_store.XOfPosition(line, position) + kMarginLeft;
+    const int width = viewport()->width();
+    if (x < hbar->value() || x > hbar->value() + width - kMarginRight) {
+        hbar->setValue(ClampToInt(x - width / 2.0));
+    }
+}
+
+// --- events ------------------------------------------------------------------------------------
+
+bool CTermView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The pane's own keys win over window shortcuts while it has the focus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CTermView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    m_bLayoutDirty = true;
+    UpdateScrollBars();
+}
+
+void CTermView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CTermView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_frameTimer.timerId()) {
+        RunFrame();
+        return;
+    }
+    if (event->timerId() == m_autoScrollTimer.timerId()) {
+        // Dragging past an edge keeps scrolling and extending the selection that way.
+        const QRect area = viewport()->rect();
+        if (m_lastDragPoint.y() < area.top()) {
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        } else if (m_lastDragPoint.y() > area.bottom()) {
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+        if (m_lastDragPoint.x() < area.left()) {
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        } else if (m_lastDragPoint.x() > area.right()) {
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+        DragTo(m_lastDragPoint);
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
+}
+
+void CTermView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // The menu opens on the press, at the cursor, also on an empty pane; the press itself
+        // goes on to the pane (it changes nothing there).
+        ShowContextMenu(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const qsizetype position = PositionAt(event->position().toPoint());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        SetSelection(m_anchor, position, true);
+    } else {
+        SetSelection(position, position, true);
+    }
+    m_dragMode = DragMode::Characters;
+    m_lastDragPoint = event->position().toPoint();
+    event->accept();
+}
+
+void CTermView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    WordBounds(CharacterAt(event->position().toPoint()), &m_wordAnchorStart, &m_wordAnchorEnd);
+    SetSelection(m_wordAnchorStart, m_wordAnchorEnd, true);
+    m_dragMode = DragMode::Words;
+    m_lastDragPoint = event->position().toPoint();
+    event->accept();
+}
+
+void CTermView::DragTo(const QPoint& point) {
+    if (m_dragMode == DragMode::Characters) {
+        SetSelection(m_anchor, PositionAt(point), true);
+        return;
+    }
+    // After a double-click the selection grows by whole words and always keeps the first word.
+    qsizetype start = 0;
+    qsizetype end = 0;
+    WordBounds(CharacterAt(point), &start, &end);
+    if (start < m_wordAnchorStart) {
+        SetSelection(m_wordAnchorEnd, start, true);
+    } else {
+        SetSelection(m_wordAnchorStart, std::max(end, m_wordAnchorEnd), true);
+    }
+}
+
+void CTermView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragMode == DragMode::None || !(event->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    m_lastDragPoint = event->position().toPoint();
+    DragTo(m_lastDragPoint);
+    if (viewport()->rect().contains(m_lastDragPoint)) {
+        m_autoScrollTimer.stop();
+    } else if (!m_autoScrollTimer.isActive()) {
+        m_autoScrollTimer.start(kAutoScrollMs, this);
+    }
+    event->accept();
+}
+
+void CTermView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_dragMode != DragMode::None) {
+        m_dragMode = DragMode::None;
+        m_autoScrollTimer.stop();
+        CopyToSelectionClipboard();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CTermView::CopyToSelectionClipboard() {
+    // Linux desktops paste the last selected text with the middle button.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && m_anchor != m_caret) {
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+    }
+}
+
+void CTermView::contextMenuEvent(QContextMenuEvent* event) {
+    // A mouse press has opened the menu already; the keyboard's menu key opens it here.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        ShowContextMenu(event->globalPos());
+    }
+    event->accept();
+}
+
+void CTermView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        OnCopy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        OnSelectAll();
+        return;
+    }
+    QScrollBar* vbar = verticalScrollBar();
+    QScrollBar* hbar = horizontalScrollBar();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            vbar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Down:
+            vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_PageUp:
+            vbar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            break;
+        case Qt::Key_PageDown:
+            vbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        case Qt::Key_Left:
+            hbar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+            hbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_Home:
+            if (control) {
+                // The caret goes to the start (Shift extends to it), and the view follows.
+                SetSelection(shift ? m_anchor : 0, 0, true);
+                vbar->triggerAction(QAbstractSlider::SliderToMinimum);
+            }
+            hbar->triggerAction(QAbstractSlider::SliderToMinimum);
+            break;
+        case Qt::Key_End:
+            if (control) {
+                const qsizetype end = m_store.Length();
+                SetSelection(shift ? m_anchor : end, end, true);
+                m_bLayoutDirty = true;
+                ApplyScrollToBottom();
+            } else {
+                hbar->triggerAction(QAbstractSlider::SliderToMaximum);
+            }
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void CTermView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();  // the selection changes to its active colours
+}
+
+void CTermView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CTermView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange && font() != m_font) {
+        // A font given by a style sheet or the parent rather than by SetPaneFont.
+        m_font = font();
+        m_metrics.SetFont(m_font);
+        m_store.RecomputeWidths();
+        m_bLayoutDirty = true;
+        UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
+// --- painting ----------------------------------------------------------------------------------
+
+void CTermView::paintEvent(QPaintEvent* event) {
+    ++m_paintCount;
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.fillRect(area, m_background);
+
+    const int lineHeight = m_metrics.LineHeight();
+    const qsizetype top = verticalScrollBar()->value();
+    const double scrollX = horizontalScrollBar()->value();
+    // Visible range of a line, in pixels from the line's start.
+    const double left = scrollX - kMarginLeft + area.left();
+    const double right = scrollX - kMarginLeft + area.right() + 1;
+    const qsizetype first = top + std::max(0, area.top() - kMarginTop) / lineHeight;
+    const qsizetype last = std::min<qsizetype>(
+        m_store.LineCount() - 1, top + std::max(0, area.bottom() - kMarginTop) / lineHeight);
+
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QColor textColor = palette().color(QPalette::Active, QPalette::Text);
+    const QColor highlight = palette().color(group, QPalette::Highlight);
+    const QColor highlightedText = palette().color(group, QPalette::HighlightedText);
+    qsizetype selStart = 0;
+    qsizetype selEnd = 0;
+    GetSel(selStart, selEnd);
+
+    painter.setFont(m_metrics.Font());
+    for (qsizetype line = first; line <= last; ++line) {
+        const int y = static_cast<int>((line - top) * lineHeight) + kMarginTop;
+        DrawLineText(painter, line, y, left, right, textColor);
+        if (selStart == selEnd) {
+            continue;
+        }
+        // The selected part of this line, its break included when the selection goes on past.
+        const qsizetype lineStart = m_store.LineStart(line);
+        const qsizetype lineEnd = m_store.LineEnd(line);
+        const bool breakSelected =
+            line + 1 < m_store.LineCount() && selStart <= lineEnd && selEnd > lineEnd;
+        const qsizetype from = std::max(selStart, lineStart);
+        const qsizetype to = std::min(selEnd, lineEnd);
+        if (from > to || (from == to && !breakSelected)) {
+            continue;
+        }
+        double x1 = m_store.XOfPosition(line, from);
+        double x2 = m_store.XOfPosition(line, to);
+        if (breakSelected) {
+            x2 += m_metrics.AverageCharWidth();
+        }
+        x1 = std::max(x1, left);
+        x2 = std::min(x2, right);
+        if (x2 <= x1) {
+            continue;
+        }
+        const QRectF band(x1 + kMarginLeft - scrollX, y, x2 - x1, lineHeight);
+        painter.save();
+        painter.setClipRect(band);
+        painter.fillRect(band, highlight);
+        DrawLineText(painter, line, y, x1, x2, highlightedText);
+        painter.restore();
+    }
+}
+
+void CTermView::DrawLineText(QPainter& painter, qsizetype line, int y, double left, double right,
+                             const QColor& color) const {
+    const qsizetype end = m_store.LineEnd(line);
+    double x = 0;
+    qsizetype position = m_store.PositionAtX(line, left, false, &x);
+    if (position >= end) {
+        return;
+    }
+    const double originX = kMarginLeft - horizontalScrollBar()->value();
+    const int baseline = y + m_metrics.Ascent();
+    painter.setPen(color);
+    QString run;
+    double runX = x;
+    const auto flush = [&] {
+        if (!run.isEmpty()) {
+            painter.drawText(QPointF(originX + runX, baseline), run);
+            run.clear();
+        }
+    };
+    for (; position < end && x < right; ++position) {
+        const char16_t c = m_store.At(position);
+        const double advance = m_store.UnitAdvance(position);
+        if (TermTextMetrics::IsSymbol(c)) {
+            flush();
+            DrawSymbol(painter, c, originX + x, y, advance, color);
+            runX = x + advance;
+        } else {
+            if (run.isEmpty()) {
+                runX = x;
+            }
+            run.append(QChar(c));
+        }
+        x += advance;
+    }
+    // Do not cut a surrogate pair at the right edge.
+    if (!run.isEmpty() && run.back().isHighSurrogate() && position < end) {
+        run.append(QChar(m_store.At(position)));
+    }
+    flush();
+}
+
+void CTermView::DrawSymbol(QPainter& painter, char16_t symbol, double x, int y, double advance,
+                           const QColor& color) const {
+    const double height = m_metrics.SymbolHeight() + 2;
+    const QRectF frame(x + 1.5, y + (m_metrics.LineHeight() - height) / 2.0, advance - 3, height);
+    painter.save();
+    QColor frameColor = color;
+    frameColor.setAlpha(150);
+    painter.setPen(QPen(frameColor, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame, 2, 2);
+    painter.setFont(m_metrics.SymbolFont());
+    painter.setPen(color);
+    painter.drawText(frame, Qt::AlignCenter, TermTextMetrics::SymbolName(symbol));
+    painter.restore();
+}

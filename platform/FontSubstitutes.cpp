@@ -1,0 +1,34 @@
+#include "FontSubstitutes.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace platform {
+
+void InstallFontSubstitutes() {
+    static const bool installed = [] {
+        const QString korean = QStringLiteral("NanumGothic");
+        const QString arialMetric = QStringLiteral("Liberation Sans");
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {arialMetric, korean});
+        QFont::insertSubstitutions(QStringLiteral("Arial"), {arialMetric, korean});
+        QFont::insertSubstitutions(QStringLiteral("굴림"), {korean, arialMetric});
+        QFont::insertSubstitutions(QStringLiteral("Gulim"), {korean, arialMetric});
+        return true;
+    }();
+    (void)installed;
+}
+
+void FitTextToWidth(QWidget* widget, int width) {
+    if (widget->sizeHint().width() <= width) {
+        return;
+    }
+    QFont font = widget->font();
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), font.family()});
+    widget->setFont(font);
+    while (widget->sizeHint().width() > width && font.pointSizeF() > 6.5) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        widget->setFont(font);
+    }
+}
+
+}  // namespace platform
