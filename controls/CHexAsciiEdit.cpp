@@ -63,9 +63,9 @@ void CHexAsciiEdit::OnTextChanged(const QString& text) {
     if (m_bHexMode) {
         const QString regrouped = hextext::RegroupHexText(text);
         if (regrouped != text) {
+            // setText leaves the caret at the end, where the user goes on typing.
             QScopedValueRollback<bool> guard(m_bRegrouping, true);
             setText(regrouped);
-            end(false);
         }
     }
     // A keystroke that the regrouping takes back (a blank, a letter beyond F) leaves the text as

@@ -48,7 +48,8 @@ bool IsEditingShortcut(const QKeyEvent& key) {
 
 }  // namespace
 
-CHexFieldEdit::CHexFieldEdit(QWidget* parent) : CHexFieldEdit(false, false, 0, false, '.', parent) {}
+CHexFieldEdit::CHexFieldEdit(QWidget* parent)
+    : CHexFieldEdit(false, false, 0, false, '.', parent) {}
 
 CHexFieldEdit::CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool useSeparator,
                              char separator, QWidget* parent)
@@ -130,7 +131,9 @@ void CHexFieldEdit::CommitField(bool cancelled) {
     emit Committed(id);
 }
 
-int CHexFieldEdit::MaxChars() const { return hextext::MaxChars(Format()); }
+int CHexFieldEdit::MaxChars() const {
+    return hextext::MaxChars(Format());
+}
 
 bool CHexFieldEdit::event(QEvent* event) {
     // Filtered here, before QLineEdit and before the Tab handling of QWidget: a refused key must

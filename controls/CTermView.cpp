@@ -249,16 +249,25 @@ void CTermView::ApplyScrollToBottom() {
     UpdateScrollBars();
     QScrollBar* vbar = verticalScrollBar();
     vbar->setValue(vbar->maximum());
+    FollowEnd();
+}
+
+bool CTermView::IsEndInView(int viewportWidth) const {
+    const double endX = m_store.LastLineWidth() + kMarginLeft;
+    const int left = horizontalScrollBar()->value();
+    return endX >= left && endX <= left + viewportWidth - kMarginRight;
+}
+
+void CTermView::FollowEnd() {
     // Keep the newest text in view on its line, as the caret of an edit control would be; the
     // view jumps by two thirds of its width so that it does not crawl with every character.
-    QScrollBar* hbar = horizontalScrollBar();
-    const double endX = m_store.LastLineWidth() + kMarginLeft;
     const int width = viewport()->width();
-    const int left = hbar->value();
-    if (endX < left || endX > left + width - kMarginRight) {
-        const double target = endX + kMarginRight <= width ? 0 : endX - width * 2.0 / 3.0;
-        hbar->setValue(ClampToInt(target));
+    if (IsEndInView(width)) {
+        return;
     }
+    const double endX = m_store.LastLineWidth() + kMarginLeft;
+    const double target = endX + kMarginRight <= width ? 0 : endX - width * 2.0 / 3.0;
+    horizontalScrollBar()->setValue(ClampToInt(target));
 }
 
 // --- commands ----------------------------------------------------------------------------------
@@ -480,9 +489,20 @@ bool CTermView::event(QEvent* event) {
 }
 
 void CTermView::resizeEvent(QResizeEvent* event) {
+    // A view that shows the bottom and the end of the text goes on showing them: scroll bars
+    // come and go after the ranges change, and the viewport shrinks under the newest text.
+    QScrollBar* vbar = verticalScrollBar();
+    const bool atBottom = vbar->value() >= vbar->maximum();
+    const bool endInView = IsEndInView(event->oldSize().width());
     QAbstractScrollArea::resizeEvent(event);
     m_bLayoutDirty = true;
     UpdateScrollBars();
+    if (atBottom) {
+        vbar->setValue(vbar->maximum());
+    }
+    if (endInView) {
+        FollowEnd();
+    }
 }
 
 void CTermView::scrollContentsBy(int, int) { viewport()->update(); }

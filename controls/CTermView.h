@@ -127,6 +127,8 @@ private:
     void RunFrame();
     void UpdateScrollBars();
     void ApplyScrollToBottom();
+    bool IsEndInView(int viewportWidth) const;
+    void FollowEnd();
     void ShowContextMenu(const QPoint& globalPos);
     void SetSelection(qsizetype anchor, qsizetype caret, bool notify);
     void NotifySelection();

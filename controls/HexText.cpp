@@ -111,10 +111,11 @@ std::optional<FieldText> RegroupField(const FieldFormat& format, const QString& 
     const QString stripped = separated ? RemoveChar(text, format.separator) : text;
     QString regrouped;
     if (!stripped.isEmpty()) {
-        regrouped = format.hexMode
-                        ? GroupHexDigits(stripped, separated ? std::optional<QChar>(format.separator)
-                                                             : std::nullopt)
-                        : stripped;
+        regrouped =
+            format.hexMode
+                ? GroupHexDigits(stripped,
+                                 separated ? std::optional<QChar>(format.separator) : std::nullopt)
+                : stripped;
     }
     // The caret looks at the text before the cut: a digit typed after the last pair of a full
     // field is cut off again, and the caret still moves over the separator it would have had.

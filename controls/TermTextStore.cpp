@@ -5,15 +5,14 @@
 
 #include "TermTextMetrics.h"
 
-TermTextStore::TermTextStore(const TermTextMetrics& metrics) : m_metrics(metrics) {
-    m_lineStarts.push_back(0);
-}
+TermTextStore::TermTextStore(const TermTextMetrics& metrics) : m_metrics(metrics) {}
 
 TermTextStore::~TermTextStore() = default;
 
 void TermTextStore::Append(const char16_t* units, qsizetype count) {
     double lineWidth = m_lastLineWidth;
     double maxWidth = m_maxLineWidth;
+    qsizetype breaks = m_breakCount;
     char16_t last = m_lastUnit;
     while (count > 0) {
         const qsizetype offset = m_length & (kBlockChars - 1);
@@ -21,6 +20,7 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
             // Allocated whole and never resized: appending never moves text already stored.
             m_blocks.emplace_back(new char16_t[kBlockChars]);
             m_blockX.push_back(lineWidth);
+            m_blockBreaks.push_back(breaks);
         }
         char16_t* const block = m_blocks.back().get() + offset;
         const qsizetype room = std::min(kBlockChars - offset, count);
@@ -29,7 +29,7 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
             block[i] = c;
             if (c == u'\n') {
                 maxWidth = std::max(maxWidth, lineWidth);
-                m_lineStarts.push_back(m_length + i + 1);
+                ++breaks;
                 lineWidth = 0;
             } else if (!QChar::isSurrogate(c)) {
                 lineWidth += m_metrics.Advance(c);
@@ -44,6 +44,7 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
     }
     m_lastLineWidth = lineWidth;
     m_maxLineWidth = std::max(maxWidth, lineWidth);
+    m_breakCount = breaks;
     m_lastUnit = last;
 }
 
@@ -51,7 +52,9 @@ void TermTextStore::Clear() {
     // Give the memory back: a pane that was full held tens of megabytes.
     std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
     std::vector<double>().swap(m_blockX);
-    std::vector<qsizetype>(1, 0).swap(m_lineStarts);
+    std::vector<qsizetype>().swap(m_blockBreaks);
+    m_breakCount = 0;
+    m_found[0] = m_found[1] = FoundBreak();
     m_length = 0;
     m_lastLineWidth = 0;
     m_maxLineWidth = 0;
@@ -77,8 +80,54 @@ void TermTextStore::RecomputeWidths() {
 }
 
 qsizetype TermTextStore::LineOfPosition(qsizetype position) const {
-    const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
-    return static_cast<qsizetype>(it - m_lineStarts.begin()) - 1;
+    position = std::clamp<qsizetype>(position, 0, m_length);
+    if (m_blocks.empty()) {
+        return 0;
+    }
+    // The breaks before the block, then those in it before position.
+    const qsizetype block =
+        std::min<qsizetype>(position >> kBlockShift, static_cast<qsizetype>(m_blocks.size()) - 1);
+    const char16_t* units = m_blocks[block].get();
+    const qsizetype count = position - (block << kBlockShift);
+    qsizetype line = m_blockBreaks[block];
+    for (qsizetype i = 0; i < count; ++i) {
+        line += units[i] == u'\n';
+    }
+    return line;
+}
+
+qsizetype TermTextStore::FindBreak(qsizetype index) const {
+    for (const FoundBreak& found : m_found) {
+        if (found.index == index) {
+            return found.position;
+        }
+    }
+    // The block holding the break: the last one with at most index breaks before it.
+    const auto it = std::upper_bound(m_blockBreaks.begin(), m_blockBreaks.end(), index);
+    const qsizetype block = static_cast<qsizetype>(it - m_blockBreaks.begin()) - 1;
+    const qsizetype blockStart = block << kBlockShift;
+    qsizetype from = blockStart;
+    qsizetype remaining = index - m_blockBreaks[block];
+    // Go on from a break found earlier in the same block, if there is one before this one.
+    for (const FoundBreak& found : m_found) {
+        if (found.index >= m_blockBreaks[block] && found.index < index &&
+            (found.position >> kBlockShift) == block && found.position >= from) {
+            from = found.position + 1;
+            remaining = index - found.index - 1;
+        }
+    }
+    const char16_t* units = m_blocks[block].get();
+    const qsizetype fill = BlockFill(block);
+    qsizetype position = from - blockStart;
+    for (; position < fill; ++position) {
+        if (units[position] == u'\n' && remaining-- == 0) {
+            break;
+        }
+    }
+    position += blockStart;
+    m_found[m_foundNext] = FoundBreak{index, position};
+    m_foundNext ^= 1;
+    return position;
 }
 
 QString TermTextStore::Mid(qsizetype start, qsizetype end) const {
@@ -174,5 +223,5 @@ qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
 std::size_t TermTextStore::MemoryBytes() const {
     return sizeof(*this) + m_blocks.size() * kBlockChars * sizeof(char16_t) +
            m_blocks.capacity() * sizeof(m_blocks[0]) + m_blockX.capacity() * sizeof(double) +
-           m_lineStarts.capacity() * sizeof(qsizetype);
+           m_blockBreaks.capacity() * sizeof(qsizetype);
 }

@@ -5,7 +5,9 @@
 // - the characters sit in fixed blocks of kBlockChars UTF-16 units, one after the other, with
 //   '\n' for each line break: appending copies the new units and nothing else, and the store
 //   costs two bytes per character plus one pointer per block;
-// - a line is known by the position of its first character (one number per line);
+// - lines are found through the line breaks: for every block the store keeps the number of
+//   breaks before it, so a line is a binary search over the blocks and a scan of at most one
+//   block away. No per-line record: a stream of empty lines costs what any other text costs;
 // - for every block the store keeps the pixel offset, within its line, of the block's first
 //   character. Any position on any line is then a walk of at most one block away from a known
 //   offset, which keeps painting, hit testing and horizontal scrolling fast on a line of ten
@@ -14,6 +16,7 @@
 // The length (line breaks count one each) is a plain number, read in constant time.
 
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -37,11 +40,11 @@ public:
     void RecomputeWidths();
 
     qsizetype Length() const { return m_length; }
-    qsizetype LineCount() const { return static_cast<qsizetype>(m_lineStarts.size()); }
-    qsizetype LineStart(qsizetype line) const { return m_lineStarts[line]; }
+    qsizetype LineCount() const { return m_breakCount + 1; }
+    qsizetype LineStart(qsizetype line) const { return line > 0 ? FindBreak(line - 1) + 1 : 0; }
     // Position just past the line's last character (the line break, or the end of the text).
     qsizetype LineEnd(qsizetype line) const {
-        return line + 1 < LineCount() ? m_lineStarts[line + 1] - 1 : m_length;
+        return line < m_breakCount ? FindBreak(line) : m_length;
     }
     qsizetype LineOfPosition(qsizetype position) const;
 
@@ -69,12 +72,26 @@ public:
 
 private:
     double AdvanceOfLowSurrogate(char16_t high, char16_t low) const;
+    // Position of the line break with this index (0 = the first break of the text).
+    qsizetype FindBreak(qsizetype index) const;
+    // Units filled in block.
+    qsizetype BlockFill(qsizetype block) const {
+        return std::min(kBlockChars, m_length - (block << kBlockShift));
+    }
 
     const TermTextMetrics& m_metrics;
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    std::vector<double> m_blockX;          // offset of each block's first unit within its line
-    std::vector<qsizetype> m_lineStarts;   // first position of each line; never empty
+    std::vector<double> m_blockX;           // offset of each block's first unit within its line
+    std::vector<qsizetype> m_blockBreaks;   // line breaks before each block
+    qsizetype m_breakCount = 0;
     qsizetype m_length = 0;
+    // The last breaks looked up: painting asks for the same and the following lines in turn.
+    struct FoundBreak {
+        qsizetype index = -1;
+        qsizetype position = 0;
+    };
+    mutable FoundBreak m_found[2];
+    mutable int m_foundNext = 0;
     double m_lastLineWidth = 0;
     double m_maxLineWidth = 0;
     char16_t m_lastUnit = 0;

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "Dialog.h"
 #include "MessageBox.h"
@@ -55,40 +54,14 @@ void DDX_Control(DataExchange& dx, int id, QWidget& control) {
     }
 }
 
-static QString FieldText(QWidget* field) {
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-        return edit->text();
-    }
-    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
-        // A multi-line field's line breaks are "\r\n" to the program.
-        return text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(field)) {
-        return button->text();
-    }
-    return field ? field->property("text").toString() : QString();
-}
-
-static void SetFieldText(QWidget* field, const QString& value) {
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-        edit->setText(value);
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
-        text->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(field)) {
-        button->setText(value);
-    } else if (field) {
-        field->setProperty("text", value);
-    }
-}
-
 void DDX_Text(DataExchange& dx, int id, int& value) {
     if (dx.Binding()) {
         return;
     }
-    QWidget* field = dx.GetDialog().GetDlgItem(id);
+    Dialog& dialog = dx.GetDialog();
     if (dx.Saving()) {
         int parsed = 0;
-        if (!ParseInteger(FieldText(field), parsed)) {
+        if (!ParseInteger(dialog.GetDlgItemText(id), parsed)) {
             if (!dx.Quiet()) {
                 AfxMessageBox(QString::fromUtf8(kIntegerPrompt), MB_ICONEXCLAMATION);
             }
@@ -96,7 +69,7 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
         }
         value = parsed;
     } else {
-        SetFieldText(field, QString::number(value));
+        dialog.SetDlgItemText(id, QString::number(value));
     }
 }
 
@@ -104,11 +77,10 @@ void DDX_Text(DataExchange& dx, int id, QString& value) {
     if (dx.Binding()) {
         return;
     }
-    QWidget* field = dx.GetDialog().GetDlgItem(id);
     if (dx.Saving()) {
-        value = FieldText(field);
+        value = dx.GetDialog().GetDlgItemText(id);
     } else {
-        SetFieldText(field, value);
+        dx.GetDialog().SetDlgItemText(id, value);
     }
 }
 

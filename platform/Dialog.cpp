@@ -521,7 +521,10 @@ void Dialog::SetDlgItemText(int id, const QString& text) {
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        plain->setPlainText(text);
+        // A multi-line field's line breaks are "\r\n" to the program.
+        plain->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (widget) {
+        widget->setProperty("text", text);
     }
 }
 
@@ -537,9 +540,9 @@ QString Dialog::GetDlgItemText(int id) const {
         return label->text();
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        return plain->toPlainText();
+        return plain->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     }
-    return {};
+    return widget ? widget->property("text").toString() : QString();
 }
 
 void Dialog::EnableDlgItem(int id, bool enable) {

@@ -37,7 +37,7 @@ bool PreTranslateFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* target = static_cast<QWidget*>(watched);
     // A key event travels from the focus widget up to its parents; look at it once, where it
     // starts.
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = target->window()->focusWidget();
     if (focus ? target != focus : !target->isWindow()) {
         return false;
     }

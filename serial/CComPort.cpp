@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -129,6 +130,8 @@ void CComPort::StartReceiveThread() {
 }
 
 void CComPort::ReceiveThreadProc() {
+    // Named so that it can be told apart in top -H, gdb and the tests.
+    ::pthread_setname_np(::pthread_self(), "veltrix-rx");
     std::vector<uint8_t> buffer(kReadChunk);
     bool watchPort = true;
     while (m_bRunning.load()) {
@@ -186,8 +189,11 @@ void CComPort::PostDelivery() {
 }
 
 void CComPort::DeliverBytes() {
+    // m_bDeliveryPosted stays set while this runs, so the reader posts nothing meanwhile; the
+    // next block is posted only after the handler has returned. Events posted in between (by
+    // the handler, by input) are handled before it, so the window stays responsive during a
+    // long burst and one block is handled per turn of the event loop.
     size_t count;
-    bool more;
     bool resume = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -202,13 +208,12 @@ void CComPort::DeliverBytes() {
             m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<ptrdiff_t>(m_queueHead));
             m_queueHead = 0;
         }
-        more = m_queueHead < m_queue.size();
-        // While a delivery is posted (or running) the reader posts none: the flag goes down only
-        // once the queue is empty.
-        m_bDeliveryPosted = more;
         if (m_bReaderPaused && m_queue.size() - m_queueHead < kQueueResume) {
             m_bReaderPaused = false;
             resume = true;
+        }
+        if (count == 0) {
+            m_bDeliveryPosted = false;
         }
     }
     if (resume) {
@@ -219,17 +224,24 @@ void CComPort::DeliverBytes() {
     }
     std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
 
-    // The handler may close the port (and even open it again); the delivery of this connection
-    // ends then.
+    // The handler may close the port (and even open it again); this connection's deliveries end
+    // then, and Close has reset the queue.
     QObject* notifier = m_pNotifier;
     m_bDelivering = true;
     if (m_pOwner != nullptr) {
         m_pOwner->SendMessage(platform::WM_COMM_RXDATA, 0, static_cast<platform::LPARAM>(count));
     }
     m_bDelivering = false;
-    // The next block comes on the next turn of the event loop: events posted now are handled
-    // after those that were waiting, so input and painting go on between blocks.
-    if (more && notifier == m_pNotifier && m_pNotifier != nullptr) {
+    if (notifier != m_pNotifier || m_pNotifier == nullptr) {
+        return;
+    }
+    bool more;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        more = m_queueHead < m_queue.size();
+        m_bDeliveryPosted = more;
+    }
+    if (more) {
         PostDelivery();
     }
 }

@@ -40,8 +40,8 @@ TEST_F(HexAsciiEdit, TypedTextIsRegroupedWithTheCaretAtTheEnd) {
         const char* typed;
         const char* expected;
     } const cases[] = {
-        {"4142", "41 42"}, {"ab", "AB"}, {"41x", "41"}, {"41G", "41"}, {"41 ", "41"},
-        {"1a2B3c", "1A 2B 3C"},
+        {"4142", "41 42"}, {"ab", "AB"},  {"41x", "41"},
+        {"41G", "41"},     {"41 ", "41"}, {"1a2B3c", "1A 2B 3C"},
     };
     for (const Case& c : cases) {
         m_edit.clear();
@@ -148,8 +148,8 @@ TEST_F(HexAsciiEdit, OneNotificationPerChangeWithTheFinalText) {
     m_edit.SetHexMode(0);
     m_edit.SetHexMode(0);  // no change
     m_edit.setText("\r");
-    EXPECT_EQ(seen, QStringList({"41 42", "41 42 4", "41 42 43", "41 42 4", "41 42 40", "AB@",
-                                 "\r"}));
+    EXPECT_EQ(seen,
+              QStringList({"41 42", "41 42 4", "41 42 43", "41 42 4", "41 42 40", "AB@", "\r"}));
 }
 
 TEST_F(HexAsciiEdit, HandlerThatEmptiesTheEditSeesItsOwnChange) {

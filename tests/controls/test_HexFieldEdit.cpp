@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -371,7 +372,7 @@ TEST_F(HexFieldEdit, ByteCountZeroIsEmptyReadOnlyAndGrey) {
 TEST_F(HexFieldEdit, CommitsWhenLeftOnEnterAndAfterConfigure) {
     QSignalSpy commits(m_field, &CHexFieldEdit::Committed);
     UseLineFeedField();
-    EXPECT_EQ(commits.count(), 1);  // Configure commits
+    EXPECT_EQ(commits.count(), 1);              // Configure commits
     EXPECT_EQ(commits.at(0).at(0).toInt(), 0);  // no dialog, no id
 
     QTest::keyClick(m_field, Qt::Key_Return);
@@ -379,7 +380,7 @@ TEST_F(HexFieldEdit, CommitsWhenLeftOnEnterAndAfterConfigure) {
     QTest::keyClick(m_field, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(commits.count(), 3);
     QTest::keyClick(m_field, Qt::Key_Escape);
-    EXPECT_EQ(commits.count(), 3);  // cancelled: no notification
+    EXPECT_EQ(commits.count(), 3);           // cancelled: no notification
     EXPECT_TRUE(m_window.m_keys.isEmpty());  // none of them went on to the parent
 
     QTest::keyClick(m_field, Qt::Key_Tab);
@@ -388,6 +389,21 @@ TEST_F(HexFieldEdit, CommitsWhenLeftOnEnterAndAfterConfigure) {
     m_field->setFocus();
     m_other->setFocus();
     EXPECT_EQ(commits.count(), 5);
+}
+
+TEST_F(HexFieldEdit, OpeningItsContextMenuIsNoLeaving) {
+    UseLineFeedField();
+    QSignalSpy commits(m_field, &CHexFieldEdit::Committed);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            m_field->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(m_field, &event);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(m_field->hasFocus());
+    menu->close();
+    EXPECT_EQ(commits.count(), 0);
+    m_other->setFocus();
+    EXPECT_EQ(commits.count(), 1);
 }
 
 TEST_F(HexFieldEdit, ReturnAndEscapeStayInTheFieldOfADialog) {

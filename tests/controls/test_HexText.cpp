@@ -37,17 +37,9 @@ struct RegroupCase {
 
 TEST(HexText, RegroupHexTextKeepsDigitPairs) {
     const RegroupCase cases[] = {
-        {"", ""},
-        {"4142", "41 42"},
-        {"41 432", "41 43 2"},
-        {"ab", "AB"},
-        {"a b c", "AB C"},
-        {"41x", "41"},
-        {"  4 1  4 ", "41 4"},
-        {"0x1F, 2e", "01 F2 E"},
-        {"GHIJ", ""},
-        {"41\r42", "41 42"},
-        {"fFeE", "FF EE"},
+        {"", ""},          {"4142", "41 42"},   {"41 432", "41 43 2"}, {"ab", "AB"},
+        {"a b c", "AB C"}, {"41x", "41"},       {"  4 1  4 ", "41 4"}, {"0x1F, 2e", "01 F2 E"},
+        {"GHIJ", ""},      {"41\r42", "41 42"}, {"fFeE", "FF EE"},
     };
     for (const RegroupCase& c : cases) {
         EXPECT_EQ(RegroupHexText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
@@ -80,8 +72,8 @@ TEST(HexText, MaxCharsPerSetting) {
         bool useSeparator;
         int expected;
     } const cases[] = {
-        {true, 1, false, 2}, {true, 2, true, 5}, {true, 16, true, 47}, {false, 7, true, 7},
-        {true, 0, false, 0},
+        {true, 1, false, 2}, {true, 2, true, 5},  {true, 16, true, 47},
+        {false, 7, true, 7}, {true, 0, false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MaxChars(FieldFormat{true, c.hexMode, c.byteCount, c.useSeparator, u' '}),

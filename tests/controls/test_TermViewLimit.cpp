@@ -38,6 +38,8 @@ const LimitCase kLimitCases[] = {
 
 class TermViewLimit : public QtAppFixture, public ::testing::WithParamInterface<LimitCase> {};
 
+class TermViewLimitRule : public QtAppFixture {};
+
 }  // namespace
 
 TEST_P(TermViewLimit, AppliesTheRuleBeforeAppending) {
@@ -56,7 +58,7 @@ TEST_P(TermViewLimit, AppliesTheRuleBeforeAppending) {
 INSTANTIATE_TEST_SUITE_P(Cases, TermViewLimit, ::testing::ValuesIn(kLimitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(QtAppFixture, TermViewLimitEmptiesOncePerOverflowWhileStreaming) {
+TEST_F(TermViewLimitRule, LimitEmptiesOncePerOverflowWhileStreaming) {
     // Byte by byte as the receive display writes: the pane fills past the limit, is emptied,
     // and fills again; it never holds more than the limit plus one append.
     CTermView pane;
@@ -73,11 +75,11 @@ TEST_F(QtAppFixture, TermViewLimitEmptiesOncePerOverflowWhileStreaming) {
         EXPECT_LE(pane.TextLength(), 33);
         previous = pane.TextLength();
     }
-    // 33 characters pass the limit of 30: emptied by the 12th append, then every 11 appends.
-    EXPECT_EQ(emptied, 8);
+    // 33 characters pass the limit of 30: emptied by the 12th append, then by every 11th.
+    EXPECT_EQ(emptied, 9);
 }
 
-TEST_F(QtAppFixture, TermViewEmptyingResetsLinesAndSelection) {
+TEST_F(TermViewLimitRule, EmptyingResetsLinesAndSelection) {
     CTermView pane;
     pane.SetTextLimit(10);
     pane.AppendText("line one\r\nline two\r\n");
@@ -85,8 +87,10 @@ TEST_F(QtAppFixture, TermViewEmptyingResetsLinesAndSelection) {
     pane.AppendText("new");
     EXPECT_EQ(pane.LineCount(), 1);
     EXPECT_EQ(pane.SelectedText(), QString());
+    // The insertion point sits at the end of the new text.
     qsizetype start = -1;
     qsizetype end = -1;
     pane.GetSel(start, end);
-    EXPECT_LE(end, pane.TextLength());
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 3);
 }

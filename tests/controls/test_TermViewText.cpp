@@ -62,6 +62,8 @@ const TextCase kTextCases[] = {
 
 class TermViewText : public QtAppFixture, public ::testing::WithParamInterface<TextCase> {};
 
+class TermViewPane : public QtAppFixture {};
+
 }  // namespace
 
 TEST_P(TermViewText, StoresWhatTheBytesShow) {
@@ -78,7 +80,7 @@ TEST_P(TermViewText, StoresWhatTheBytesShow) {
 INSTANTIATE_TEST_SUITE_P(Cases, TermViewText, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(QtAppFixture, TermViewUnfinishedSequenceShowsNothingUntilItCompletes) {
+TEST_F(TermViewPane, UnfinishedSequenceShowsNothingUntilItCompletes) {
     CTermView pane;
     pane.AppendText("A\xe2\x82");
     EXPECT_EQ(U16(pane.Text()), u"A");
@@ -87,7 +89,7 @@ TEST_F(QtAppFixture, TermViewUnfinishedSequenceShowsNothingUntilItCompletes) {
     EXPECT_EQ(U16(pane.Text()), u"A\u20ac");
 }
 
-TEST_F(QtAppFixture, TermViewLongAppendCrossesStorageBlocks) {
+TEST_F(TermViewPane, LongAppendCrossesStorageBlocks) {
     // One append longer than the decoding slices and the storage blocks, with breaks and a
     // multi-byte character straddling the boundaries.
     std::string bytes;

@@ -32,7 +32,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-void WhenModalShown(std::function<void(QWidget* modal)> action) {
+QObject* WhenModalShown(std::function<void(QWidget* modal)> action) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, action] {
@@ -43,6 +43,7 @@ void WhenModalShown(std::function<void(QWidget* modal)> action) {
         }
     });
     poll->start();
+    return poll;
 }
 
 }  // namespace testing_support

@@ -13,7 +13,8 @@ QApplication& QtApp();
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
-// Runs action as soon as the next modal window is up (for dialogs run with exec).
-void WhenModalShown(std::function<void(QWidget* modal)> action);
+// Runs action once, as soon as a modal window is up (for dialogs run with exec). Deleting the
+// returned object cancels it.
+QObject* WhenModalShown(std::function<void(QWidget* modal)> action);
 
 }  // namespace testing_support

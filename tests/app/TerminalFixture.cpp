@@ -1,0 +1,95 @@
+#include "TerminalFixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+using testing_support::WaitUntil;
+
+void TerminalFixture::SetUp() {
+    testing_support::QtApp();
+    m_map = std::make_unique<TempPortMap>();
+    m_map->Pin(kPort, m_pty.SlavePath());
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_dlg = std::make_unique<CTerminalDlg>();
+    Dialog::SetMainWindow(m_dlg.get());
+    ASSERT_TRUE(m_dlg->Create());
+    m_dlg->show();
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+}
+
+void TerminalFixture::TearDown() {
+    if (m_dlg && m_dlg->m_pWirelessDlg) {
+        m_dlg->m_pWirelessDlg->DestroyWindow();
+    }
+    if (m_dlg) {
+        m_dlg->DestroyWindow();
+    }
+    Dialog::SetMainWindow(nullptr);
+    m_dlg.reset();
+    // Self-deleting windows go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_boxes.reset();
+    m_map.reset();
+}
+
+void TerminalFixture::RunConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust,
+                                    bool cancel) {
+    bool shown = false;
+    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        auto* settings = qobject_cast<CPortSettingsDlg*>(modal);
+        ASSERT_NE(settings, nullptr);
+        shown = true;
+        auto* ports = settings->Item<QComboBox>(1000);
+        const int index = ports->findText(QStringLiteral("COM%1").arg(port));
+        if (index >= 0) {
+            ports->setCurrentIndex(index);
+            settings->OnSelChangePort();
+        }
+        if (adjust) {
+            adjust(*settings);
+        }
+        QTest::mouseClick(settings->GetDlgItem(cancel ? IDCANCEL : 1006), Qt::LeftButton);
+    });
+    m_dlg->Item<QPushButton>(1006)->click();
+    delete watcher;
+    EXPECT_TRUE(shown) << "the Serial Configuration dialog did not open";
+}
+
+void TerminalFixture::Disconnect() {
+    ASSERT_EQ(g_bConnected.load(), 1);
+    m_dlg->Item<QPushButton>(1006)->click();
+    ASSERT_EQ(g_bConnected.load(), 0);
+}
+
+void TerminalFixture::ConnectToPty(const std::function<void(CPortSettingsDlg&)>& adjust) {
+    RunConnection(kPort, adjust);
+    ASSERT_EQ(g_bConnected.load(), 1);
+    m_boxes->Clear();
+}
+
+void TerminalFixture::Receive(const QByteArray& bytes) {
+    const qsizetype before = m_dlg->m_rxView.TextLength();
+    ASSERT_TRUE(m_pty.WriteAll(bytes));
+    // Every byte adds at least one character, but 0x00 in ASCII, which adds none: wait for the
+    // queue to drain in that case.
+    WaitUntil([&] { return m_dlg->m_rxView.TextLength() > before; },
+              std::chrono::milliseconds(bytes.contains('\0') ? 300 : 10000));
+    QCoreApplication::processEvents();
+}
+
+bool TerminalFixture::RxPaneShows(const QString& text) {
+    return WaitUntil([&] { return m_dlg->m_rxView.Text() == text; });
+}
+
+int TerminalFixture::BoxesWithText(const QString& text) const {
+    int count = 0;
+    for (const RecordedMessageBox& box : m_boxes->Boxes()) {
+        count += box.text == text ? 1 : 0;
+    }
+    return count;
+}

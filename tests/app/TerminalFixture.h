@@ -1,0 +1,43 @@
+#pragma once
+// The main window, created and shown offscreen, with a real pseudo-terminal pinned as COM7 and
+// every message box recorded.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/CTerminalDlg.h"
+#include "platform/MessageBoxRecorder.h"
+#include "serial/CPortSettingsDlg.h"
+#include "support/PtyPair.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
+
+class TerminalFixture : public ::testing::Test {
+protected:
+    static constexpr int kPort = 7;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Connection through the Serial Configuration dialog: chooses COM<port>, lets adjust change
+    // the dialog, then presses Connect (or Cancel when cancel is set).
+    void RunConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust = {},
+                       bool cancel = false);
+    // Connection while connected: Disconnect, no dialog.
+    void Disconnect();
+    void ConnectToPty(const std::function<void(CPortSettingsDlg&)>& adjust = {});
+
+    // Bytes written on the far end of the line; waits until the window has shown them.
+    void Receive(const QByteArray& bytes);
+    // Waits until the RX pane holds text.
+    bool RxPaneShows(const QString& text);
+    // Messages recorded so far with this text.
+    int BoxesWithText(const QString& text) const;
+
+    PtyPair m_pty;
+    std::unique_ptr<TempPortMap> m_map;
+    std::unique_ptr<CTerminalDlg> m_dlg;
+    std::unique_ptr<platform::MessageBoxRecorder> m_boxes;
+};

@@ -1,0 +1,161 @@
+// Connect and Disconnect through the Serial Configuration dialog on a real pseudo-terminal.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "TerminalFixture.h"
+#include "serial/CComPort.h"
+
+using namespace platform;
+
+using TerminalConnectionTest = TerminalFixture;
+
+namespace {
+
+QStringList StatusRow(CTerminalDlg& dlg) {
+    QStringList row;
+    for (int id : {1022, 1026, 1025, 1023, 1024, 1030}) {
+        row << dlg.GetDlgItemText(id);
+    }
+    return row;
+}
+
+}  // namespace
+
+TEST_F(TerminalConnectionTest, ConnectWithTheDefaultsFillsTheStatusRow) {
+    RunConnection(kPort);
+    CTerminalDlg& dlg = *m_dlg;
+    EXPECT_EQ(StatusRow(dlg), (QStringList{"COM 7", "9600", "8", "0", "1", "0"}));
+    EXPECT_EQ(dlg.GetDlgItemText(1032), QStringLiteral("COM 7"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}년\\d{2}월[ \\d]\\d일 \\d{2}시\\d{2}분\\d{2}초$"))
+                    .match(dlg.GetDlgItemText(1033))
+                    .hasMatch())
+        << dlg.GetDlgItemText(1033).toStdString();
+    EXPECT_EQ(dlg.GetDlgItemText(1006), QStringLiteral("Disconnect"));
+    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_TRUE(dlg.GetDlgItem(1020)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1039)->isEnabled());
+    EXPECT_TRUE(dlg.m_port.IsOpen());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 연결에 성공하였습니다."));
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+}
+
+TEST_F(TerminalConnectionTest, ChosenSettingsReachTheStatusRow) {
+    struct Case {
+        int baud, data, parity, stop, interval;
+        bool intervalOn;
+        QStringList row;
+    };
+    const Case cases[] = {
+        {11, 2, 2, 2, 0, false, {"COM 7", "115200", "7", "2", "2", "0"}},
+        {5, 3, 0, 0, 20, true, {"COM 7", "9600", "8", "0", "1", "20"}},
+        {0, 0, 4, 1, 5, false, {"COM 7", "300", "5", "4", "1.5", "0"}},
+    };
+    for (const Case& c : cases) {
+        RunConnection(kPort, [&](CPortSettingsDlg& s) {
+            s.Item<QComboBox>(1001)->setCurrentIndex(c.baud);
+            s.OnSelChangeBaudRate();
+            s.Item<QComboBox>(1002)->setCurrentIndex(c.data);
+            s.OnSelChangeDataBits();
+            s.Item<QComboBox>(1004)->setCurrentIndex(c.parity);
+            s.OnSelChangeParity();
+            s.Item<QComboBox>(1003)->setCurrentIndex(c.stop);
+            s.OnSelChangeStopBits();
+            s.Item<QCheckBox>(1038)->setChecked(c.intervalOn);
+            s.SetDlgItemText(1039, QString::number(c.interval));
+        });
+        EXPECT_EQ(StatusRow(*m_dlg), c.row);
+        EXPECT_EQ(m_dlg->m_bTxInterval, c.intervalOn ? 1 : 0);
+        EXPECT_EQ(m_dlg->m_nTxIntervalMs, c.interval);
+        ASSERT_EQ(g_bConnected.load(), 1);
+        Disconnect();
+    }
+}
+
+TEST_F(TerminalConnectionTest, CancelChangesNothing) {
+    RunConnection(kPort, {}, /*cancel=*/true);
+    EXPECT_EQ(m_dlg->m_selection.port, -1);
+    EXPECT_EQ(StatusRow(*m_dlg), QStringList(6, QString()));
+    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheNewSettings) {
+    CComPort holder;
+    PortSettings settings{kPort, 8, NOPARITY, ONESTOPBIT, 9600};
+    ASSERT_EQ(holder.Open(m_dlg.get(), settings), 1);
+    RunConnection(kPort);
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(1032), QStringLiteral("Port Closed"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(1022), QStringLiteral("COM 7"));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 연결에 실패하였습니다."));
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+    holder.Close();
+
+    // Freed, the same port connects.
+    m_boxes->Clear();
+    RunConnection(kPort);
+    EXPECT_EQ(g_bConnected.load(), 1);
+}
+
+TEST_F(TerminalConnectionTest, DisconnectClosesThePortAndKeepsTheStatusRow) {
+    ConnectToPty();
+    const QStringList row = StatusRow(*m_dlg);
+    m_dlg->Item<QAbstractButton>(1006)->click();
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    EXPECT_EQ(m_dlg->GetDlgItemText(1032), QStringLiteral("Port Closed"));
+    EXPECT_TRUE(m_dlg->GetDlgItemText(1033).isEmpty());
+    EXPECT_EQ(StatusRow(*m_dlg), row);
+    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_FALSE(m_dlg->GetDlgItem(1020)->isEnabled());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 해제에 성공하였습니다."));
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QString());
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+}
+
+TEST_F(TerminalConnectionTest, ClosingTheWindowWhileConnectedClosesThePort) {
+    ConnectToPty();
+    m_dlg->close();
+    EXPECT_TRUE(m_dlg->IsDestroyed());
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(m_dlg->m_nPeriodMs, 1);
+    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    // The port is free again for anyone.
+    CComPort other;
+    PortSettings settings{kPort, 8, NOPARITY, ONESTOPBIT, 9600};
+    EXPECT_EQ(other.Open(nullptr, settings), 1);
+    other.Close();
+}
+
+TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumber) {
+    PtyPair third, twelfth;
+    m_map->Pin(3, third.SlavePath());
+    m_map->Pin(12, twelfth.SlavePath());
+    RunConnection(12);
+    EXPECT_EQ(m_dlg->m_selection.port, 12);
+    Disconnect();
+    int preselected = -1;
+    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        auto* s = qobject_cast<CPortSettingsDlg*>(modal);
+        preselected = s->m_selection.port;
+        EXPECT_EQ(s->Item<QComboBox>(1000)->currentText(), QStringLiteral("COM12"));
+        EXPECT_EQ(s->Item<QComboBox>(1000)->itemData(s->Item<QComboBox>(1000)->currentIndex(),
+                                                      Qt::ToolTipRole)
+                      .toString(),
+                  twelfth.SlavePath());
+        s->EndDialog(IDCANCEL);
+    });
+    m_dlg->Item<QAbstractButton>(1006)->click();
+    delete watcher;
+    EXPECT_EQ(preselected, 12);
+}

@@ -1,0 +1,129 @@
+// The receive display: bytes from the far end of a real pseudo-terminal in the RX pane, the
+// line-feed rule, and the hand-on to the wireless dialog.
+
+#include <QRadioButton>
+#include <QTest>
+
+#include "TerminalFixture.h"
+#include "platform/UserMessages.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+using testing_support::WaitUntil;
+
+using TerminalReceiveTest = TerminalFixture;
+
+namespace {
+
+void SetRxMode(CTerminalDlg& dlg, int mode) {
+    dlg.Item<QRadioButton>(mode ? 1016 : 1015)->setChecked(true);
+}
+
+}  // namespace
+
+TEST_F(TerminalReceiveTest, LineFeedRuleInBothNotations) {
+    struct Case {
+        int mode;
+        const char* lineFeed;
+        QByteArray bytes;
+        const char* shown;  // the pane's text, line breaks as \n
+    };
+    const Case cases[] = {
+        {1, "02", QByteArray("\x41\x02\x43\x02", 4), "41 \n02 43 \n02 "},
+        {1, "", QByteArray("\x41\x02\x43\x02", 4), "41 02 43 02 "},
+        {1, "FF", QByteArray("\x41\x02\xFF\x02", 4), "41 02 FF 02 "},
+        {1, "0A", QByteArray("\x0A\x0A", 2), "\n0A \n0A "},
+        {0, "0A", QByteArray("ab\n", 3), "ab\n\n"},  // "\r\n" in front of the 0x0A itself
+        {0, "", QByteArray("ab\r\ncd", 6), "ab\ncd"},
+        {0, "41", QByteArray("BAB", 3), "B\nAB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        m_dlg->m_rxView.OnClear();
+        SetRxMode(*m_dlg, c.mode);
+        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        if (!g_bConnected) {
+            ConnectToPty();
+        }
+        ASSERT_TRUE(m_pty.WriteAll(c.bytes));
+        EXPECT_TRUE(RxPaneShows(QString::fromUtf8(c.shown)))
+            << m_dlg->m_rxView.Text().toStdString();
+    }
+}
+
+TEST_F(TerminalReceiveTest, NotationSwitchAppliesFromTheNextMessage) {
+    ConnectToPty();
+    Receive(QByteArray("A"));
+    SetRxMode(*m_dlg, 0);
+    Receive(QByteArray("A"));
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("41 A")));
+}
+
+TEST_F(TerminalReceiveTest, AnEditOfTheLineFeedFieldAppliesToTheNextByte) {
+    ConnectToPty();
+    Receive(QByteArray("\x01\x02", 2));
+    m_dlg->m_lineFeedEdit.setText(QStringLiteral("1"));  // one digit: read as 01
+    Receive(QByteArray("\x01", 1));
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("01 02 \n01 ")));
+    EXPECT_EQ(m_dlg->m_lineFeedEdit.text(), QStringLiteral("01"));
+}
+
+TEST_F(TerminalReceiveTest, EveryByteReachesTheWirelessDialogInOrderAfterItIsShown) {
+    ConnectToPty();
+    m_dlg->OnWirelessUart();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    SetRxMode(*m_dlg, 0);
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) {
+        all.append(static_cast<char>(i));
+    }
+    all += all;
+    ASSERT_TRUE(m_pty.WriteAll(all));
+    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    EXPECT_TRUE(WaitUntil([&] { return wireless->ReceivedBytes().size() == all.size(); }));
+    EXPECT_EQ(wireless->ReceivedBytes(), all);  // 0x00 included, though it shows nothing
+}
+
+TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {
+    ConnectToPty();
+    QByteArray burst;
+    QString expected;
+    for (int i = 0; i < 100000; ++i) {
+        const auto byte = static_cast<uint8_t>((i * 7 + i / 256) & 0xFF);
+        burst.append(static_cast<char>(byte));
+        expected += QString::asprintf("%02X ", byte);
+    }
+    ASSERT_TRUE(m_pty.WriteAll(burst));
+    EXPECT_TRUE(WaitUntil([&] { return m_dlg->m_rxView.TextLength() >= expected.size(); },
+                          std::chrono::seconds(30)));
+    EXPECT_TRUE(m_dlg->m_rxView.Text() == expected);
+}
+
+TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
+    ConnectToPty();
+    const QString prompt = QStringLiteral("정수를 입력하십시오.");
+    m_dlg->SetDlgItemText(1028, QString());
+    for (int i = 0; i < 5; ++i) {
+        Receive(QByteArray("Z"));
+    }
+    EXPECT_EQ(BoxesWithText(prompt), 1);
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("5A 5A 5A 5A 5A ")));  // still displayed
+    // Another text in the field earns a new prompt; a good one ends them.
+    m_dlg->SetDlgItemText(1028, QStringLiteral(" "));
+    Receive(QByteArray("Z"));
+    EXPECT_EQ(BoxesWithText(prompt), 2);
+    m_dlg->SetDlgItemText(1028, QStringLiteral("10"));
+    Receive(QByteArray("Z"));
+    EXPECT_EQ(m_dlg->m_nPeriodMs, 10);
+    m_dlg->SetDlgItemText(1028, QString());
+    Receive(QByteArray("Z"));
+    EXPECT_EQ(BoxesWithText(prompt), 3);
+}
+
+TEST_F(TerminalReceiveTest, ANonPositiveCountShowsNothing) {
+    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 0), 0);
+    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, -3), 0);
+    g_rxBuffer[0] = 0x41;
+    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
+    EXPECT_EQ(m_dlg->m_rxView.Text(), QStringLiteral("41 "));
+}

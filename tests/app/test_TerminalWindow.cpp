@@ -1,0 +1,211 @@
+// The main window: its start-up state, layout, menus, keys, the wireless dialog and closing.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include "TerminalFixture.h"
+#include "app/CAboutDlg.h"
+#include "platform/UserMessages.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+using testing_support::WaitUntil;
+
+using TerminalWindowTest = TerminalFixture;
+
+TEST_F(TerminalWindowTest, StartsDisconnectedWithTheDocumentedState) {
+    CTerminalDlg& dlg = *m_dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Veltrix  Inc. - "));
+    EXPECT_EQ(dlg.GetDlgItemText(1032), QStringLiteral("Port Closed"));
+    for (int id : {1022, 1023, 1024, 1025, 1026, 1030, 1033, 1034}) {
+        EXPECT_TRUE(dlg.GetDlgItemText(id).isEmpty()) << id;
+    }
+    EXPECT_TRUE(dlg.Item<QRadioButton>(1016)->isChecked());
+    EXPECT_TRUE(dlg.Item<QRadioButton>(1014)->isChecked());
+    EXPECT_FALSE(dlg.Item<QRadioButton>(1013)->isChecked());
+    EXPECT_EQ(dlg.GetDlgItemText(1028), QStringLiteral("1000"));
+    EXPECT_EQ(dlg.GetDlgItemText(1040), QStringLiteral("0"));
+    for (int id : {1020, 1039, 1021}) {
+        EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    }
+    EXPECT_EQ(dlg.GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(g_hMainWnd, &dlg);
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1006));  // the first control
+}
+
+TEST_F(TerminalWindowTest, PanesLieOnTheirPlaceholdersWithTheirLimitAndFont) {
+    CTerminalDlg& dlg = *m_dlg;
+    EXPECT_EQ(dlg.m_rxView.geometry(), dlg.GetDlgItem(1010)->geometry());
+    EXPECT_EQ(dlg.m_txView.geometry(), dlg.GetDlgItem(1011)->geometry());
+    EXPECT_EQ(dlg.m_rxView.geometry(), Dialog::MapDialogRect(2, 56, 402, 149));
+    EXPECT_EQ(dlg.m_txView.geometry(), Dialog::MapDialogRect(2, 224, 402, 96));
+    for (CTermView* pane : {&dlg.m_rxView, &dlg.m_txView}) {
+        EXPECT_EQ(pane->GetTextLimit(), 10 * 1024 * 1024);
+        EXPECT_EQ(dlg.GetDlgCtrlID(pane), 100);
+        // A height of 15 asks for a 15-pixel character cell in the face "Arial".
+        EXPECT_EQ(pane->font().family(), QStringLiteral("Arial"));
+        EXPECT_NEAR(QFontMetrics(pane->font()).height(), 15, 1);
+        EXPECT_TRUE(pane->isVisible());
+    }
+    // The line-feed field holds one hex byte.
+    EXPECT_TRUE(dlg.m_lineFeedEdit.m_bFormatted);
+    EXPECT_EQ(dlg.m_lineFeedEdit.MaxChars(), 2);
+    EXPECT_FALSE(dlg.m_lineFeedEdit.isReadOnly());
+}
+
+TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
+    struct Place {
+        int id, x, y, cx, cy;
+        const char* text;
+    };
+    const Place places[] = {
+        {1006, 275, 5, 48, 25, "Connection"}, {1020, 308, 210, 37, 12, "Periodic"},
+        {1013, 29, 210, 33, 12, "ASCII"},     {1016, 65, 42, 33, 12, "HEX"},
+        {1027, 382, 42, 22, 12, ""},          {1031, 2, 323, 344, 13, ""},
+        {1029, 349, 323, 35, 13, "SEND"},     {1059, 385, 323, 19, 13, "RET"},
+        {1032, 2, 407, 52, 12, "Port Closed"}, {1039, 228, 210, 48, 12, "Multi-Data"},
+        {1021, 172, 210, 55, 12, "Immediately"}, {1038, 349, 391, 35, 12, "Delete"},
+    };
+    for (const Place& p : places) {
+        QWidget* w = m_dlg->GetDlgItem(p.id);
+        ASSERT_NE(w, nullptr) << p.id;
+        EXPECT_EQ(w->geometry(), Dialog::MapDialogRect(p.x, p.y, p.cx, p.cy)) << p.id;
+        EXPECT_EQ(m_dlg->GetDlgItemText(p.id), QString::fromUtf8(p.text)) << p.id;
+    }
+}
+
+TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
+    QStringList bar;
+    for (QAction* action : m_dlg->MenuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : action->menu()->actions()) {
+            items << item->text();
+        }
+        bar << action->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Exit"), QStringLiteral("Tools: Wireless UART"),
+                                QStringLiteral("Veltrix info...: About...")}));
+
+    const QList<QAction*> system = m_dlg->SystemMenu()->actions();
+    ASSERT_GE(system.size(), 2);
+    EXPECT_TRUE(system[system.size() - 2]->isSeparator());
+    EXPECT_EQ(system.last()->text(), QStringLiteral("Veltrix Terminal INFO(&A)..."));
+    EXPECT_EQ(system.last()->data().toUInt(), IDM_ABOUTBOX);
+
+    // Both the window-menu item and About... show the about box with the history.
+    for (int path = 0; path < 2; ++path) {
+        QString history;
+        QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+            auto* about = qobject_cast<CAboutDlg*>(modal);
+            ASSERT_NE(about, nullptr);
+            history = about->GetDlgItemText(1040);
+            about->EndDialog(IDOK);
+        });
+        if (path == 0) {
+            system.last()->trigger();
+        } else {
+            m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
+        }
+        delete watcher;
+        EXPECT_TRUE(history.startsWith(QStringLiteral("\r\n 2005.11.22 Period Value kill focus. \r\n")))
+            << path;
+        EXPECT_TRUE(history.endsWith(QStringLiteral("\r\n 2006.07.25 Wireless UART added. \r\n")));
+    }
+}
+
+TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
+    bool modalOpened = false;
+    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        modalOpened = true;
+        modal->close();
+    });
+    for (int id : {1006, 1031, 1028, 1027, 1014, 1029, 1059}) {
+        QWidget* w = m_dlg->GetDlgItem(id);
+        w->setFocus();
+        ASSERT_EQ(m_dlg->focusWidget(), w) << id;
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_dlg->IsDestroyed()) << id;
+        EXPECT_TRUE(m_boxes->Boxes().empty()) << id;  // SEND or RET would say "not connected"
+    }
+    delete watcher;
+    EXPECT_FALSE(modalOpened);
+}
+
+TEST_F(TerminalWindowTest, EscapeEndsTheWindowLikeCancelWithoutTheCloseSteps) {
+    m_dlg->GetDlgItem(1031)->setFocus();
+    QTest::keyClick(m_dlg->GetDlgItem(1031), Qt::Key_Escape);
+    EXPECT_TRUE(m_dlg->IsDestroyed());
+    EXPECT_EQ(m_dlg->m_nPeriodMs, 1000);  // WM_CLOSE would have set it to 1
+}
+
+TEST_F(TerminalWindowTest, EscapeInTheLineFeedFieldDoesNotEndTheWindow) {
+    m_dlg->m_lineFeedEdit.setFocus();
+    QTest::keyClick(&m_dlg->m_lineFeedEdit, Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->IsDestroyed());
+}
+
+TEST_F(TerminalWindowTest, ExitEndsTheWindow) {
+    m_dlg->MenuBar()->actions()[0]->menu()->actions()[0]->trigger();
+    EXPECT_TRUE(m_dlg->IsDestroyed());
+    EXPECT_EQ(m_dlg->m_nPeriodMs, 1000);
+}
+
+TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) {
+    QAction* wireless = m_dlg->MenuBar()->actions()[1]->menu()->actions()[0];
+    wireless->trigger();
+    CWirelessUartDlg* first = m_dlg->m_pWirelessDlg;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    m_dlg->activateWindow();
+    wireless->trigger();
+    EXPECT_EQ(m_dlg->m_pWirelessDlg, first);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget* w) {
+                                return qobject_cast<CWirelessUartDlg*>(w) && w->isVisible();
+                            }),
+              1);
+    EXPECT_TRUE(WaitUntil([&] { return first->isActiveWindow(); }));
+
+    // Closing it tells the main window, which forgets it; the next command opens a new one.
+    QPointer<CWirelessUartDlg> closing(first);
+    first->close();
+    EXPECT_EQ(m_dlg->m_pWirelessDlg, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
+    wireless->trigger();
+    EXPECT_NE(m_dlg->m_pWirelessDlg, nullptr);
+}
+
+TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {
+    m_dlg->SetDlgItemText(1028, QStringLiteral("250"));
+    EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 1);
+    EXPECT_EQ(m_dlg->m_nPeriodMs, 250);
+    m_dlg->m_nPeriodMs = 40;
+    EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 0), 1);
+    EXPECT_EQ(m_dlg->GetDlgItemText(1028), QStringLiteral("40"));
+    m_dlg->SetDlgItemText(1028, QString());
+    EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 0);
+    EXPECT_EQ(BoxesWithText(QStringLiteral("정수를 입력하십시오.")), 1);
+}
+
+TEST(TerminalDateTime, DayIsPaddedWithABlankEverythingElseWithZeros) {
+    struct Case {
+        QDateTime time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2006, 7, 5), QTime(9, 3, 7)), "2006년07월 5일 09시03분07초"},
+        {QDateTime(QDate(2026, 12, 12), QTime(23, 59, 0)), "2026년12월12일 23시59분00초"},
+        {QDateTime(QDate(2027, 1, 3), QTime(0, 0, 9)), "2027년01월 3일 00시00분09초"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTerminalDlg::MakeDateTimeText(c.time), QString::fromUtf8(c.text));
+    }
+}

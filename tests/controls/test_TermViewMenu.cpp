@@ -1,0 +1,165 @@
+// The context menu: its items, the right-button press that shows it at the cursor, and its
+// commands acting on the pane they came from - with two panes of the same id in one window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "test_TermViewSupport.h"
+
+using namespace termview_test;
+
+namespace {
+
+// The RX and TX panes of the terminal window: same parent, same id.
+class TermViewMenu : public QtAppFixture {
+protected:
+    void SetUp() override {
+        qRegisterMetaType<QMenu*>();
+        m_window.resize(640, 480);
+        ASSERT_TRUE(m_rx.Create(kPaneStyle, QRect(4, 4, 600, 200), &m_window, 100));
+        ASSERT_TRUE(m_tx.Create(kPaneStyle, QRect(4, 240, 600, 200), &m_window, 100));
+        for (CTermView* pane : {&m_rx, &m_tx}) {
+            pane->SetPaneFont(15, QStringLiteral("Arial"));
+            pane->SetBackgroundColor(Qt::white);
+        }
+        m_rx.AppendText("received\r\nbytes");
+        m_tx.AppendText("sent");
+        m_window.show();
+        ASSERT_TRUE(WaitFor([&] { return m_rx.isVisible() && m_tx.isVisible(); }));
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    }
+
+    static QAction* Command(QMenu* menu, unsigned command) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toUInt() == command) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    static void Trigger(CTermView& pane, unsigned command) {
+        std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
+        QAction* action = Command(menu.get(), command);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    }
+
+    QWidget m_window;
+    CTermView m_rx;
+    CTermView m_tx;
+};
+
+}  // namespace
+
+TEST_F(TermViewMenu, BothPanesAreChildrenOfTheWindowWithId100) {
+    for (CTermView* pane : {&m_rx, &m_tx}) {
+        EXPECT_EQ(pane->parentWidget(), &m_window);
+        EXPECT_EQ(pane->property("dlgCtrlId").toInt(), 100);
+    }
+    EXPECT_EQ(m_rx.geometry(), QRect(4, 4, 600, 200));
+    EXPECT_EQ(m_tx.geometry(), QRect(4, 240, 600, 200));
+}
+
+TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabled) {
+    // Also on an empty pane without selection: the items are never greyed.
+    m_tx.OnClear();
+    std::unique_ptr<QMenu> menu(m_tx.CreateContextMenu());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    struct Item {
+        const char* text;
+        unsigned command;
+    };
+    const Item items[] = {{"Copy\tCtrl+C", 32798}, {"Select All\tCtrl+A", 32795},
+                          {nullptr, 0}, {"Clear", 32799}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        if (!items[i].text) {
+            EXPECT_TRUE(actions[i]->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(actions[i]->text(), QString::fromLatin1(items[i].text));
+        EXPECT_EQ(actions[i]->data().toUInt(), items[i].command);
+        EXPECT_TRUE(actions[i]->isEnabled());
+    }
+}
+
+TEST_F(TermViewMenu, SelectAllAndCopyActOnTheirOwnPane) {
+    Trigger(m_tx, CTermView::kCmdSelectAll);
+    EXPECT_EQ(m_tx.SelectedText(), QStringLiteral("sent"));
+    EXPECT_EQ(m_rx.SelectedText(), QString());
+
+    Trigger(m_tx, CTermView::kCmdCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("sent"));
+
+    Trigger(m_rx, CTermView::kCmdSelectAll);
+    Trigger(m_rx, CTermView::kCmdCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("received\nbytes"));
+}
+
+TEST_F(TermViewMenu, CopyWithoutSelectionLeavesTheClipboard) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    m_rx.SetSelectionToEnd();
+    Trigger(m_rx, CTermView::kCmdCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(TermViewMenu, ClearEmptiesOnlyItsPaneAndTheLimitRuleStillHolds) {
+    Trigger(m_rx, CTermView::kCmdClear);
+    EXPECT_EQ(m_rx.Text(), QString());
+    EXPECT_EQ(m_rx.TextLength(), 0);
+    EXPECT_EQ(m_rx.LineCount(), 1);
+    EXPECT_EQ(m_tx.Text(), QStringLiteral("sent"));
+
+    // Clear on an empty pane leaves it empty; writing afterwards starts afresh.
+    Trigger(m_rx, CTermView::kCmdClear);
+    EXPECT_EQ(m_rx.TextLength(), 0);
+    m_rx.AppendText("again");
+    EXPECT_EQ(m_rx.Text(), QStringLiteral("again"));
+}
+
+TEST_F(TermViewMenu, RightPressShowsTheMenuAtTheCursorAndItsClearGoesToThatPane) {
+    for (CTermView* pane : {&m_tx, &m_rx}) {
+        CTermView* other = pane == &m_rx ? &m_tx : &m_rx;
+        const QString otherText = other->Text();
+        QSignalSpy shown(pane, &CTermView::ContextMenuShown);
+        const QPoint at(37, 21);
+        QTest::mousePress(pane->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_EQ(shown.count(), 1);
+        auto* menu = shown.at(0).at(0).value<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        EXPECT_EQ(menu->geometry().topLeft(), pane->viewport()->mapToGlobal(at));
+
+        QAction* clear = Command(menu, CTermView::kCmdClear);
+        ASSERT_NE(clear, nullptr);
+        menu->setActiveAction(clear);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_EQ(pane->TextLength(), 0);
+        EXPECT_EQ(other->Text(), otherText);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+}
+
+TEST_F(TermViewMenu, MenuShowsOnAnEmptyPaneToo) {
+    m_tx.OnClear();
+    QSignalSpy shown(&m_tx, &CTermView::ContextMenuShown);
+    QTest::mousePress(m_tx.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(shown.count(), 1);
+    auto* menu = shown.at(0).at(0).value<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+    menu->close();
+}

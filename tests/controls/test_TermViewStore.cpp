@@ -1,0 +1,185 @@
+// The pane's storage: line index and positions across storage blocks, pixel offsets that agree
+// with a plain sum and with Qt's own text layout, hit testing as their inverse, and the memory
+// it takes per character.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <random>
+#include <vector>
+
+#include "QtAppFixture.h"
+#include "controls/TermTextMetrics.h"
+#include "controls/TermTextStore.h"
+
+namespace {
+
+class TermViewStore : public QtAppFixture {
+protected:
+    void SetUp() override {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(13);
+        m_metrics.SetFont(font);
+    }
+    void Append(const std::u16string& text) {
+        m_store.Append(text.data(), static_cast<qsizetype>(text.size()));
+        m_text += text;
+    }
+    // The offset of position as the sum of the advances from the start of its line.
+    double NaiveX(qsizetype position) const {
+        qsizetype start = position;
+        while (start > 0 && m_text[start - 1] != u'\n') {
+            --start;
+        }
+        double x = 0;
+        for (qsizetype p = start; p < position; ++p) {
+            x += m_store.UnitAdvance(p);
+        }
+        return x;
+    }
+
+    TermTextMetrics m_metrics;
+    TermTextStore m_store{m_metrics};
+    std::u16string m_text;
+};
+
+std::u16string RandomText(std::mt19937& random, int count, int breakEvery) {
+    // Printable ASCII, a few wider characters, symbols and an astral character now and then.
+    static const char16_t extra[] = {u'\u00e9', u'\ufffd', u'\u241b', u'\ud55c', u'W', u'i'};
+    std::u16string text;
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int i = 0; i < count; ++i) {
+        const int r = pick(random);
+        if (breakEvery > 0 && r < 100 / breakEvery) {
+            text += u'\n';
+        } else if (r < 90) {
+            text += static_cast<char16_t>(u' ' + pick(random) % 95);
+        } else if (r < 98) {
+            text += extra[pick(random) % 6];
+        } else {
+            text += u"\U0001F600";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TermViewStore, LinesAndPositionsMatchASplitOfTheText) {
+    std::mt19937 random(7);
+    // Appended in uneven pieces so that lines and pieces straddle the storage blocks.
+    const std::u16string text = RandomText(random, 30000, 40);
+    for (size_t at = 0; at < text.size();) {
+        const size_t count = std::min<size_t>(text.size() - at, 1 + random() % 5000);
+        Append(text.substr(at, count));
+        at += count;
+    }
+    ASSERT_EQ(m_store.Length(), static_cast<qsizetype>(text.size()));
+    EXPECT_EQ(m_store.Text(), QString::fromStdU16String(text));
+
+    std::vector<qsizetype> starts = {0};
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            starts.push_back(static_cast<qsizetype>(i) + 1);
+        }
+    }
+    ASSERT_EQ(m_store.LineCount(), static_cast<qsizetype>(starts.size()));
+    for (size_t line = 0; line < starts.size(); ++line) {
+        ASSERT_EQ(m_store.LineStart(line), starts[line]);
+        const qsizetype end = line + 1 < starts.size() ? starts[line + 1] - 1 : m_store.Length();
+        ASSERT_EQ(m_store.LineEnd(line), end);
+        ASSERT_EQ(m_store.LineOfPosition(starts[line]), static_cast<qsizetype>(line));
+        ASSERT_EQ(m_store.LineOfPosition(end), static_cast<qsizetype>(line));
+    }
+}
+
+TEST_F(TermViewStore, OffsetsOnALongLineAgreeWithTheSumAndHitTestingInvertsThem) {
+    std::mt19937 random(11);
+    Append(RandomText(random, 20000, 0));  // one line over five blocks
+    Append(u"\nshort\n");
+    Append(RandomText(random, 9000, 0));
+    for (int i = 0; i < 400; ++i) {
+        const qsizetype position = random() % (m_store.Length() + 1);
+        const qsizetype line = m_store.LineOfPosition(position);
+        SCOPED_TRACE(position);
+        const double x = m_store.XOfPosition(line, position);
+        ASSERT_NEAR(x, NaiveX(position), 1e-6 * (1 + x));
+        if (position >= m_store.LineEnd(line)) {
+            continue;
+        }
+        double found = -1;
+        const double advance = m_store.UnitAdvance(position);
+        qsizetype expected = position;
+        if (QChar::isLowSurrogate(m_text[position])) {
+            expected = position - 1;  // the pair is one character
+        } else if (advance < 0.5) {
+            continue;
+        }
+        EXPECT_EQ(m_store.PositionAtX(line, x + 0.25, false, &found), expected);
+        EXPECT_NEAR(found, m_store.XOfPosition(line, expected), 1e-6 * (1 + x));
+        const double right = m_store.XOfPosition(line, expected) +
+                             (expected == position ? advance : m_store.UnitAdvance(position));
+        EXPECT_EQ(m_store.PositionAtX(line, right - 0.25, true, nullptr),
+                  expected + (expected == position ? 1 : 2));
+    }
+    // The widest line is the long one; the last line's width is tracked as it grows.
+    EXPECT_NEAR(m_store.MaxLineWidth(), m_store.XOfPosition(0, m_store.LineEnd(0)), 1e-3);
+    EXPECT_NEAR(m_store.LastLineWidth(),
+                m_store.XOfPosition(m_store.LineCount() - 1, m_store.Length()), 1e-3);
+}
+
+TEST_F(TermViewStore, SummedAdvancesMatchQtsLayoutOfTheLine) {
+    // The painter draws runs with Qt; selection and hit testing use the summed advances. They
+    // must agree, or highlights drift away from the glyphs on long lines.
+    const std::u16string line = u"The quick brown fox: AV Wa To 41 4F 7E {}[]!?,. fi fl ffi";
+    Append(line);
+    const QFontMetricsF metrics(m_metrics.Font());
+    for (size_t n : {size_t(1), size_t(10), size_t(23), line.size()}) {
+        SCOPED_TRACE(n);
+        const double qt = metrics.horizontalAdvance(QString::fromStdU16String(line.substr(0, n)));
+        EXPECT_NEAR(m_store.XOfPosition(0, static_cast<qsizetype>(n)), qt, 0.01);
+    }
+}
+
+TEST_F(TermViewStore, RecomputedWidthsEqualThoseOfAFreshAppend) {
+    std::mt19937 random(3);
+    const std::u16string text = RandomText(random, 12000, 200);
+    Append(text);
+    QFont bigger(QStringLiteral("Arial"));
+    bigger.setPixelSize(21);
+    m_metrics.SetFont(bigger);
+    m_store.RecomputeWidths();
+
+    TermTextStore fresh(m_metrics);
+    fresh.Append(text.data(), static_cast<qsizetype>(text.size()));
+    EXPECT_DOUBLE_EQ(m_store.MaxLineWidth(), fresh.MaxLineWidth());
+    EXPECT_DOUBLE_EQ(m_store.LastLineWidth(), fresh.LastLineWidth());
+    for (qsizetype position : {qsizetype(5000), qsizetype(8191), qsizetype(8192), qsizetype(11999)}) {
+        const qsizetype line = fresh.LineOfPosition(position);
+        EXPECT_DOUBLE_EQ(m_store.XOfPosition(line, position), fresh.XOfPosition(line, position));
+    }
+}
+
+TEST_F(TermViewStore, TakesAtMostFourBytesPerCharacter) {
+    struct Case {
+        const char* name;
+        int breakEvery;  // 0: one line
+    };
+    for (const Case& c : {Case{"OneLine", 0}, Case{"Lines64", 64}, Case{"Lines8", 8}}) {
+        SCOPED_TRACE(c.name);
+        m_store.Clear();
+        std::u16string piece;
+        for (int i = 0; i < 1 << 20; ++i) {
+            piece += (c.breakEvery && i % c.breakEvery == c.breakEvery - 1) ? u'\n' : u'A';
+        }
+        for (int i = 0; i < 4; ++i) {
+            m_store.Append(piece.data(), static_cast<qsizetype>(piece.size()));
+        }
+        const double perChar = double(m_store.MemoryBytes()) / double(m_store.Length());
+        EXPECT_LE(perChar, 4.0);
+        EXPECT_GE(perChar, 2.0);  // the units themselves are counted
+    }
+    m_store.Clear();
+    EXPECT_LT(m_store.MemoryBytes(), 1024u);
+    EXPECT_EQ(m_store.LineCount(), 1);
+}

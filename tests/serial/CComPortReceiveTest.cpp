@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "PtyPair.h"
+#include "RxRecorderDialog.h"
+#include "TempPortMap.h"
+#include "WaitFor.h"
+#include "serial/CComPort.h"
+
+namespace {
+
+constexpr int kPort = 151;
+
+// Bytes whose order shows: a block delivered twice, dropped or swapped changes the sequence.
+QByteArray Pattern(int size, uint32_t seed = 12345) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// Runs the queued events that are waiting now, and those they queue in turn: a marker posted
+// last comes back only after everything posted before it.
+bool RunQueuedEvents() {
+    bool done = false;
+    QMetaObject::invokeMethod(qApp, [&done] { done = true; }, Qt::QueuedConnection);
+    return WaitFor([&] { return done; });
+}
+
+// Fails loudly instead of hanging when a call does not return.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, int timeoutMs = 10000)
+        : m_thread([this, what, timeoutMs] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [this] { return m_bDone; })) {
+                  std::fprintf(stderr, "watchdog: %s did not return\n", what);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    std::thread m_thread;
+};
+
+// The reader thread's scheduler state from /proc ('S' = asleep, 'R' = running), 0 if not found.
+char ReaderState() {
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "veltrix-rx") {
+            continue;
+        }
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        const QByteArray line = stat.readAll();
+        const int end = line.lastIndexOf(')');  // the name may hold spaces
+        return end >= 0 && end + 2 < line.size() ? line[end + 2] : 0;
+    }
+    return 0;
+}
+
+class CComPortReceiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_map.Pin(kPort, m_pty.SlavePath());
+        ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+        m_port.StartReceiveThread();
+    }
+
+    // Writes on a thread of its own, as a device would, while the test's thread runs the window.
+    std::future<bool> WriteInBackground(const QByteArray& bytes) {
+        return std::async(std::launch::async, [this, bytes] { return m_pty.WriteAll(bytes, 20000); });
+    }
+
+    TempPortMap m_map;
+    PtyPair m_pty;
+    RxRecorderDialog m_window;
+    CComPort m_port;
+};
+
+TEST_F(CComPortReceiveTest, BurstArrivesCompleteInOrderInBlocksOfAtMost4096) {
+    const QByteArray burst = Pattern(100000);
+    auto writer = WriteInBackground(burst);
+    const bool all = WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 5000);
+    { int fd = ::open(m_pty.SlavePath().toLocal8Bit().constData(), O_RDWR|O_NOCTTY|O_NONBLOCK); int avail = -1; ::ioctl(fd, FIONREAD, &avail); ::close(fd);
+    fprintf(stderr, "DEBUG got %d blocks %d hung %d avail %d state %c\n", int(m_window.Received().size()), m_window.Blocks(), m_port.IsHungUp(), avail, ReaderState()); }
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(writer.get());
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(m_window.Received().size(), burst.size());
+    EXPECT_TRUE(m_window.Received() == burst);
+    EXPECT_EQ(m_window.BadBlocks(), 0);
+    EXPECT_LE(m_window.LargestBlock(), kRxBufferSize);
+    EXPECT_GE(m_window.Blocks(), (burst.size() + kRxBufferSize - 1) / kRxBufferSize);
+}
+
+TEST_F(CComPortReceiveTest, ReaderDrainsThePortWhileTheWindowIsBusy) {
+    // The first block's handler keeps the window busy until the device has sent a megabyte,
+    // far more than the device's buffers hold: that only ends when the reader takes bytes
+    // without waiting for the window.
+    const QByteArray first("first");
+    const QByteArray rest = Pattern(1 << 20);
+    std::future<bool> writer;
+    bool writerDone = false;
+    m_window.OnBlock([&](int) {
+        if (m_window.Blocks() != 1) {
+            return;
+        }
+        writer = WriteInBackground(rest);
+        writerDone = writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready &&
+                     writer.get();
+    });
+    ASSERT_TRUE(m_pty.WriteAll(first));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= first.size() + rest.size(); },
+                        30000));
+    EXPECT_TRUE(writerDone);
+    EXPECT_TRUE(m_window.Received() == first + rest);
+    EXPECT_LE(m_window.LargestBlock(), kRxBufferSize);
+}
+
+TEST_F(CComPortReceiveTest, EventLoopRunsBetweenBlocks) {
+    // Each handler posts a marker; the marker must run before the next block is delivered, so
+    // input and painting go on during a long burst.
+    std::vector<char> order;
+    m_window.OnBlock([&](int) {
+        order.push_back('B');
+        QMetaObject::invokeMethod(qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
+    });
+    const QByteArray burst = Pattern(64 * 1024);
+    auto writer = WriteInBackground(burst);
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 20000));
+    ASSERT_TRUE(writer.get());
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_GE(m_window.Blocks(), 16);
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (order[i] == 'B') {
+            EXPECT_EQ(order[i - 1], 'm') << "block " << i << " came before the event loop ran";
+        }
+    }
+    EXPECT_TRUE(m_window.Received() == burst);
+}
+
+TEST_F(CComPortReceiveTest, CloseWhileTheReaderWaitsReturnsAtOnce) {
+    ASSERT_TRUE(m_pty.WriteAll(QByteArray("x")));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() == 1; }));
+    // The reader is back in its wait now.
+    ASSERT_TRUE(WaitFor([] { return ReaderState() == 'S'; }));
+    {
+        Watchdog watchdog("Close");
+        m_port.Close();
+    }
+    EXPECT_FALSE(m_port.IsOpen());
+    EXPECT_EQ(ReaderState(), 0);  // the thread is gone
+}
+
+TEST_F(CComPortReceiveTest, CloseBeforeTheReaderRanIsSafe) {
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+        m_port.StartReceiveThread();
+        Watchdog watchdog("Close");
+        m_port.Close();
+    }
+    EXPECT_EQ(ReaderState(), 0);
+}
+
+// Where the window closes the port while bytes are still queued.
+enum class CloseFrom { Handler, QueuedAfterBlock };
+
+class CComPortCloseTest : public CComPortReceiveTest,
+                          public testing::WithParamInterface<CloseFrom> {};
+
+TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
+    const QByteArray burst = Pattern(200000);
+    std::future<bool> writer;
+    int blocksAtClose = -1;
+    m_window.OnBlock([&](int) {
+        if (m_window.Blocks() != 1) {
+            return;
+        }
+        // Let the whole burst reach the queue first, so that deliveries are pending.
+        writer = WriteInBackground(burst);
+        ASSERT_EQ(writer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        auto close = [&] {
+            blocksAtClose = m_window.Blocks();
+            m_port.Close();
+        };
+        if (GetParam() == CloseFrom::Handler) {
+            close();
+        } else {
+            // Runs after this handler, before the next block's turn.
+            QMetaObject::invokeMethod(qApp, close, Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(m_pty.WriteAll(QByteArray("a")));
+    ASSERT_TRUE(WaitFor([&] { return blocksAtClose >= 0; }));
+    ASSERT_TRUE(writer.get());
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(blocksAtClose, 1);
+    EXPECT_EQ(m_window.Blocks(), 1);
+    EXPECT_FALSE(m_port.IsOpen());
+
+    // The object opens again and starts afresh: nothing left over from the old connection.
+    m_window.OnBlock(nullptr);
+    ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    m_port.StartReceiveThread();
+    ASSERT_TRUE(m_pty.WriteAll(QByteArray("next")));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().endsWith("next"); }));
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(m_window.Received(), QByteArray("anext"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, CComPortCloseTest,
+                         testing::Values(CloseFrom::Handler, CloseFrom::QueuedAfterBlock));
+
+TEST_F(CComPortReceiveTest, HangUpDeliversWhatCameAndLeavesTheReaderAsleep) {
+    // Closing the master hangs the slave up at once, and what the reader has not taken by then
+    // is gone (as with a device pulled out): the test waits for the bytes first.
+    const QByteArray last = Pattern(3000, 7);
+    ASSERT_TRUE(m_pty.WriteAll(last));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= last.size(); }));
+    EXPECT_TRUE(m_window.Received() == last);
+    EXPECT_FALSE(m_port.IsHungUp());
+    m_pty.CloseSlave();
+    m_pty.CloseMaster();
+    ASSERT_TRUE(WaitFor([&] { return m_port.IsHungUp(); }));
+    // A reader that kept polling the dead port would be running on every look.
+    for (int look = 0; look < 50; ++look) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ReaderState(), 'S') << "look " << look;
+    }
+    const uint8_t byte = 1;
+    EXPECT_EQ(m_port.Write(&byte, 1), 0);
+    Watchdog watchdog("Close after hang-up");
+    m_port.Close();
+}
+
+}  // namespace

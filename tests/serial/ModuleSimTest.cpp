@@ -1,0 +1,169 @@
+// The simulator program end to end: started as a user starts it, talked to through the port.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "RxRecorderDialog.h"
+#include "TempPortMap.h"
+#include "WaitFor.h"
+#include "serial/CComPort.h"
+#include "serial/PortDirectory.h"
+
+namespace {
+
+// The build puts the simulator beside the tests: <build>/tools/module-sim.
+QString SimulatorPath() {
+    const QString configured = qEnvironmentVariable("VELTRIX_MODULE_SIM");
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    return QCoreApplication::applicationDirPath() + "/../tools/module-sim";
+}
+
+class Simulator {
+public:
+    explicit Simulator(const QStringList& arguments) {
+        m_process.setProgram(SimulatorPath());
+        m_process.setArguments(arguments);
+        m_process.start();
+    }
+    ~Simulator() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    // The one line the simulator prints when it serves: "module-sim: COM<n> -> <device>".
+    bool ReadBanner(int& port, QString& device) {
+        if (!m_process.waitForStarted(10000)) {
+            return false;
+        }
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(10000)) {
+                return false;
+            }
+        }
+        const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        static const QRegularExpression banner("^module-sim: COM(\\d+) -> (/\\S+)$");
+        const QRegularExpressionMatch match = banner.match(line);
+        if (!match.hasMatch()) {
+            ADD_FAILURE() << "banner: " << line.toStdString();
+            return false;
+        }
+        port = match.captured(1).toInt();
+        device = match.captured(2);
+        return true;
+    }
+    void Signal(int number) { ::kill(static_cast<pid_t>(m_process.processId()), number); }
+    bool Finished() { return m_process.waitForFinished(10000); }
+    int ExitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return m_process.exitStatus(); }
+
+private:
+    QProcess m_process;
+};
+
+class ModuleSimTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFileInfo(SimulatorPath()).isExecutable())
+            << "module-sim not built at " << SimulatorPath().toStdString();
+    }
+
+    // Sends bytes through the port and waits for the echo.
+    void ExpectEcho(CComPort& port, RxRecorderDialog& window, const QByteArray& bytes) {
+        const int before = window.Received().size();
+        ASSERT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()),
+                  bytes.size());
+        ASSERT_TRUE(WaitFor([&] { return window.Received().size() >= before + bytes.size(); }, 20000));
+        EXPECT_TRUE(window.Received().mid(before) == bytes);
+    }
+
+    TempPortMap m_map;  // the simulator inherits XDG_CONFIG_HOME
+};
+
+TEST_P(ModuleSimTest, RegistersEchoesAcrossReopensAndUnregistersOnSignal) {
+    Simulator simulator({"--port", "201"});
+    int number = 0;
+    QString device;
+    ASSERT_TRUE(simulator.ReadBanner(number, device));
+    EXPECT_EQ(number, 201);
+    EXPECT_EQ(PortDirectory().DevicePath(201), device);
+
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) {
+        all.append(static_cast<char>(i));
+    }
+    RxRecorderDialog window;
+    CComPort port;
+    // The terminal connects, disconnects and connects again: the simulator stays usable.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(port.Open(&window, {201, 8, NOPARITY, ONESTOPBIT, 115200}), 1) << round;
+        port.StartReceiveThread();
+        ExpectEcho(port, window, "hello\r\n");
+        ExpectEcho(port, window, all);
+        port.Close();
+    }
+
+    simulator.Signal(GetParam());
+    ASSERT_TRUE(simulator.Finished());
+    EXPECT_EQ(simulator.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(simulator.ExitCode(), 0);
+    EXPECT_FALSE(QFileInfo(m_map.MapDir() + "/COM201").isSymLink());
+    EXPECT_EQ(PortDirectory().DevicePath(201), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimTest, testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+TEST_F(ModuleSimTest, EchoesALargeBurstCompleteAndInOrder) {
+    Simulator simulator({});
+    int number = 0;
+    QString device;
+    ASSERT_TRUE(simulator.ReadBanner(number, device));
+    EXPECT_EQ(number, 200);  // the default
+    QByteArray burst(300000, '\0');
+    for (int i = 0; i < burst.size(); ++i) {
+        burst[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    }
+    RxRecorderDialog window;
+    CComPort port;
+    ASSERT_EQ(port.Open(&window, {200, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+    port.StartReceiveThread();
+    ExpectEcho(port, window, burst);
+}
+
+TEST_F(ModuleSimTest, NewerSimulatorKeepsItsRegistrationWhenTheOlderOneEnds) {
+    Simulator older({"--port", "202"});
+    int number = 0;
+    QString olderDevice;
+    ASSERT_TRUE(older.ReadBanner(number, olderDevice));
+    Simulator newer({"--port=202"});
+    QString newerDevice;
+    ASSERT_TRUE(newer.ReadBanner(number, newerDevice));
+    ASSERT_NE(olderDevice, newerDevice);
+    EXPECT_EQ(PortDirectory().DevicePath(202), newerDevice);
+    older.Signal(SIGINT);
+    ASSERT_TRUE(older.Finished());
+    EXPECT_EQ(PortDirectory().DevicePath(202), newerDevice);
+    newer.Signal(SIGINT);
+    ASSERT_TRUE(newer.Finished());
+    EXPECT_EQ(PortDirectory().DevicePath(202), QString());
+}
+
+TEST_F(ModuleSimTest, RefusesBadArguments) {
+    for (const QStringList& arguments :
+         {QStringList{"--port", "0"}, QStringList{"--port", "256"}, QStringList{"--port", "x"},
+          QStringList{"--port"}, QStringList{"--bogus"}}) {
+        Simulator simulator(arguments);
+        ASSERT_TRUE(simulator.Finished()) << arguments.join(' ').toStdString();
+        EXPECT_EQ(simulator.ExitCode(), 2) << arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(m_map.MapDir()).exists());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "PtyPair.h"
+#include "TempPortMap.h"
+#include "serial/CComPort.h"
+#include "serial/PortDirectory.h"
+
+namespace {
+
+// A small machine of its own: a sysfs tty class folder, a /dev and a map folder.
+class FakeMachine {
+public:
+    FakeMachine() {
+        EXPECT_TRUE(m_root.isValid());
+        for (const char* dir : {"sys", "dev/serial/by-id", "devices/uart", "map"}) {
+            EXPECT_TRUE(QDir().mkpath(Path(dir)));
+        }
+    }
+    QString Path(const QString& relative) const { return m_root.path() + "/" + relative; }
+    QString Sys() const { return Path("sys"); }
+    QString Dev() const { return Path("dev"); }
+    QString Map() const { return Path("map"); }
+    QString DevNode(const QString& name) const { return Dev() + "/" + name; }
+
+    // A tty as sysfs shows it. type < 0: no "type" attribute.
+    void AddTty(const QString& name, bool withDevice = true, int type = -1, bool withNode = true) {
+        const QString dir = Sys() + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        if (withDevice) {
+            ASSERT_TRUE(QFile::link(Path("devices/uart"), dir + "/device"));
+        }
+        if (type >= 0) {
+            Write(dir + "/type", QByteArray::number(type) + "\n");
+        }
+        if (withNode) {
+            Write(DevNode(name), "");
+        }
+    }
+    void Write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void Link(const QString& target, const QString& link) {
+        ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+    }
+    PortDirectory Directory() const { return PortDirectory(Sys(), Dev(), Map()); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+using Expected = std::vector<std::pair<int, QString>>;  // number, device
+
+void ExpectEntries(const PortDirectory& directory, const Expected& expected) {
+    const std::vector<PortEntry> entries = directory.Entries();
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].number, expected[i].first) << i;
+        EXPECT_EQ(entries[i].name, QStringLiteral("COM%1").arg(expected[i].first)) << i;
+        EXPECT_EQ(entries[i].device, expected[i].second) << i;
+        EXPECT_EQ(directory.DevicePath(expected[i].first), expected[i].second) << i;
+    }
+}
+
+class PortDirectoryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m.AddTty("ttyS0", true, 4);     // a 16550A
+        m.AddTty("ttyS1", true, 0);     // registered by the driver, no UART behind it
+        m.AddTty("ttyS2", true);        // a driver without the type attribute
+        m.AddTty("ttyS3", false, 4);    // no device
+        m.AddTty("ttyS31", true, 4);
+        m.AddTty("ttyS32", true, 4);    // past the fixed range
+        m.AddTty("ttyUSB0");
+        m.AddTty("ttyUSB3");
+        m.AddTty("ttyACM0");
+        m.AddTty("ttyACM31");
+        m.AddTty("ttyAMA10");
+        m.AddTty("ttyAMA2");
+        m.AddTty("ttyAMA0");
+        m.AddTty("rfcomm0");
+        m.AddTty("ttyUSB5", true, -1, false);  // no device node
+        m.AddTty("tty0", true);                // virtual consoles never count
+        m.AddTty("tty7", false);
+        m.AddTty("console", true);
+        m.AddTty("ptmx", false);
+        m.AddTty("ttyprintk", false);          // virtual: no device behind it
+    }
+
+    Expected Automatic() const {
+        return {{1, m.DevNode("ttyS0")},     {3, m.DevNode("ttyS2")},
+                {32, m.DevNode("ttyS31")},   {33, m.DevNode("ttyUSB0")},
+                {36, m.DevNode("ttyUSB3")},  {65, m.DevNode("ttyACM0")},
+                {96, m.DevNode("ttyACM31")}, {97, m.DevNode("rfcomm0")},
+                {98, m.DevNode("ttyAMA0")},  {99, m.DevNode("ttyAMA2")},
+                {100, m.DevNode("ttyAMA10")}, {101, m.DevNode("ttyS32")}};
+    }
+
+    FakeMachine m;
+};
+
+TEST_F(PortDirectoryTest, NumbersTheMachinesSerialDevices) { ExpectEntries(m.Directory(), Automatic()); }
+
+TEST_F(PortDirectoryTest, PinsTakeTheirNumbersAndDisplaceAutomaticDevices) {
+    m.Link("../../ttyUSB0", m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0");
+    m.Write(m.DevNode("pts7"), "");
+    m.Write(m.DevNode("pts8"), "");
+    // COM5 names ttyUSB0 through its by-id link: it leaves COM33.
+    m.Link(m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0", m.Map() + "/COM5");
+    // COM1 takes ttyS0's number: ttyS0 moves to the first free number from 97 up, after the
+    // devices of the open range.
+    m.Link(m.DevNode("pts7"), m.Map() + "/COM1");
+    // COM98 takes a number of the open range: that device moves on too.
+    m.Link("../dev/pts8", m.Map() + "/COM98");
+    // Skipped: dangling, not a link, not a port name, out of range, leading zero.
+    m.Link(m.DevNode("gone"), m.Map() + "/COM7");
+    m.Write(m.Map() + "/COM8", "");
+    for (const char* name : {"foo", "COM0", "COM256", "COM007", "com9", "COM9x"}) {
+        m.Link(m.DevNode("pts7"), m.Map() + "/" + name);
+    }
+
+    ExpectEntries(m.Directory(),
+                  {{1, m.DevNode("pts7")},
+                   {3, m.DevNode("ttyS2")},
+                   {5, m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+                   {32, m.DevNode("ttyS31")},
+                   {36, m.DevNode("ttyUSB3")},
+                   {65, m.DevNode("ttyACM0")},
+                   {96, m.DevNode("ttyACM31")},
+                   {97, m.DevNode("rfcomm0")},
+                   {98, m.DevNode("pts8")},
+                   {99, m.DevNode("ttyAMA0")},
+                   {100, m.DevNode("ttyAMA2")},
+                   {101, m.DevNode("ttyAMA10")},
+                   {102, m.DevNode("ttyS32")},
+                   {103, m.DevNode("ttyS0")}});
+    EXPECT_EQ(m.Directory().DevicePath(7), QString());
+    EXPECT_EQ(m.Directory().DevicePath(33), QString());
+}
+
+TEST_F(PortDirectoryTest, MissingOrUnreadableFoldersAreSkipped) {
+    ExpectEntries(PortDirectory(m.Sys(), m.Dev(), m.Path("no/such/map")), Automatic());
+    m.Write(m.Path("file-not-folder"), "x");
+    ExpectEntries(PortDirectory(m.Sys(), m.Dev(), m.Path("file-not-folder")), Automatic());
+    ExpectEntries(PortDirectory(m.Path("no/such/sys"), m.Dev(), m.Map()), {});
+}
+
+TEST(PortDirectoryNames, PortNamesParseOnlyInRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"COM1", 1},  {"COM12", 12}, {"COM255", 255}, {"COM256", 0}, {"COM0", 0},
+        {"COM01", 0}, {"COM", 0},    {"com3", 0},     {"COM3 ", 0},  {"XCOM3", 0}};
+    for (const auto& [name, number] : cases) {
+        EXPECT_EQ(PortDirectory::ParsePortName(name), number) << name;
+    }
+    EXPECT_EQ(PortDirectory::PortName(42), QStringLiteral("COM42"));
+}
+
+TEST(PortDirectoryNames, MapFolderFollowsXdgConfigHome) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QString fallback = QDir::homePath() + "/.config/veltrix-terminal/ports";
+    const std::pair<const char*, QString> cases[] = {
+        {"/tmp/cfg", "/tmp/cfg/veltrix-terminal/ports"},
+        {"", fallback},
+        {"relative/cfg", fallback},  // invalid by the base-directory rules
+    };
+    for (const auto& [value, expected] : cases) {
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(PortDirectory::DefaultMapDir(), expected) << value;
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(PortDirectory::DefaultMapDir(), fallback);
+    if (wasSet) {
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+}
+
+TEST(PortDirectoryPins, PinReplacesAndUnpinRemovesOnlyItsOwnLink) {
+    QTemporaryDir root;
+    const QString map = root.path() + "/a/b/ports";  // created on demand
+    ASSERT_TRUE(PortDirectory::Pin(map, 200, "/dev/pts/90"));
+    EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), "/dev/pts/90");
+    ASSERT_TRUE(PortDirectory::Pin(map, 200, "/dev/pts/91"));  // a newer simulator took over
+    EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), "/dev/pts/91");
+    EXPECT_FALSE(PortDirectory::Unpin(map, 200, "/dev/pts/90"));
+    EXPECT_TRUE(QFileInfo(map + "/COM200").isSymLink());
+    EXPECT_TRUE(PortDirectory::Unpin(map, 200, "/dev/pts/91"));
+    EXPECT_FALSE(QFileInfo(map + "/COM200").isSymLink());
+    EXPECT_EQ(QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    QString error;
+    EXPECT_FALSE(PortDirectory::Pin(map, 0, "/dev/pts/91", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(PortDirectory::Pin(map, 256, "/dev/pts/91"));
+}
+
+TEST(EnumeratePorts, AppendsTheDirectorysNamesInNumberOrder) {
+    TempPortMap map;
+    PtyPair first;
+    PtyPair second;
+    map.Pin(150, first.SlavePath());
+    map.Pin(12, second.SlavePath());
+    map.Pin(13, map.MapDir() + "/dangling");
+
+    QStringList machine;
+    for (const PortEntry& entry : PortDirectory().Entries()) {
+        machine.append(entry.name);
+    }
+    ASSERT_TRUE(machine.contains("COM12"));
+    ASSERT_TRUE(machine.contains("COM150"));
+    EXPECT_FALSE(machine.contains("COM13"));
+    EXPECT_LT(machine.indexOf("COM12"), machine.indexOf("COM150"));
+    EXPECT_EQ(PortDirectory().DevicePath(150), first.SlavePath());
+
+    CComPort port;
+    QStringList list{"kept"};
+    EXPECT_EQ(port.EnumeratePorts(list), 1 + machine.size());
+    EXPECT_EQ(list, QStringList{"kept"} + machine);
+}
+
+}  // namespace
