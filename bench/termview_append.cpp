@@ -152,7 +152,10 @@ PaneFigures RunPane(const std::vector<Piece>& pieces, bool withBreaks) {
         const std::size_t block = bytes / kBlock;
         return block == 0 ? 0.0 : static_cast<double>(blockEndNs[block - 1]);
     };
-    const std::size_t fill = figures.emptied ? figures.fillBytes : pieces.size();
+    if (figures.emptied == 0) {
+        figures.fillBytes = pieces.size() / kBlock * kBlock;
+    }
+    const std::size_t fill = figures.fillBytes;
     figures.firstMiBNsPerByte = (timeAt(kMiB) - timeAt(0)) / kMiB;
     figures.lastMiBNsPerByte = (timeAt(fill) - timeAt(fill - kMiB)) / kMiB;
     figures.peakChars = charsAtPeak;
@@ -193,26 +196,22 @@ BaselineFigures RunBaseline(const std::vector<Piece>& pieces, bool withBreaks, d
     const std::size_t count = std::min<std::size_t>(pieces.size(), 64 * 1024);
     QElapsedTimer clock;
     clock.start();
-    qint64 lastKiBStart = 0;
+    std::vector<qint64> kibEndNs;
     std::size_t i = 0;
-    for (; i < count; ++i) {
-        if (i % 1024 == 0) {
-            lastKiBStart = clock.nsecsElapsed();
-            if (clock.elapsed() > capSeconds * 1000) {
-                break;
+    while (i < count && clock.elapsed() < capSeconds * 1000) {
+        for (const std::size_t end = std::min(count, i + 1024); i < end; ++i) {
+            write(QString::fromLatin1(pieces[i].text, pieces[i].length));
+            if (withBreaks && i % kBreakEvery == kBreakEvery - 1) {
+                write(QStringLiteral("\n"));
             }
-            QCoreApplication::processEvents();
         }
-        write(QString::fromLatin1(pieces[i].text, pieces[i].length));
-        if (withBreaks && i % kBreakEvery == kBreakEvery - 1) {
-            write(QStringLiteral("\n"));
-        }
+        QCoreApplication::processEvents();
+        kibEndNs.push_back(clock.nsecsElapsed());
     }
-    const qint64 totalNs = clock.nsecsElapsed();
     figures.bytes = i;
-    figures.bytesPerSecond = i / (totalNs / 1e9);
-    const std::size_t lastKiBBytes = i % 1024 ? i % 1024 : 1024;
-    figures.lastKiBMsPerByte = (totalNs - lastKiBStart) / 1e6 / lastKiBBytes;
+    figures.bytesPerSecond = i / (kibEndNs.back() / 1e9);
+    const qint64 lastStart = kibEndNs.size() > 1 ? kibEndNs[kibEndNs.size() - 2] : 0;
+    figures.lastKiBMsPerByte = (kibEndNs.back() - lastStart) / 1e6 / 1024;
     return figures;
 }
 
@@ -220,9 +219,10 @@ void Report(const char* name, const PaneFigures& pane, const BaselineFigures& ba
     std::printf("\n%s\n", name);
     std::printf("  pane:     %.2f MiB/s received (%.0f ns per byte), %d emptyings by the limit\n",
                 pane.bytesPerSecond / kMiB, 1e9 / pane.bytesPerSecond, pane.emptied);
-    std::printf("  constant-time append: first MiB %.1f ns/byte, last MiB before emptying (at "
-                "%.2f MiB) %.1f ns/byte, ratio %.2f (target <= 1.5)\n",
-                pane.firstMiBNsPerByte, pane.fillBytes / double(kMiB), pane.lastMiBNsPerByte,
+    std::printf("  constant-time append: first MiB %.1f ns/byte, last MiB %s (%.2f MiB in) "
+                "%.1f ns/byte, ratio %.2f (target <= 1.5)\n",
+                pane.firstMiBNsPerByte, pane.emptied ? "before the first emptying" : "of the run",
+                pane.fillBytes / double(kMiB), pane.lastMiBNsPerByte,
                 pane.lastMiBNsPerByte / pane.firstMiBNsPerByte);
     std::printf("  memory at %lld characters: heap %.2f bytes/char, storage %.2f bytes/char "
                 "(target <= 4)\n",

@@ -372,6 +372,16 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     }
     widget->setEnabled(!(style & kDisabled));
     widget->setVisible(!(style & kHidden));
+    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::EtchedFrame ||
+        control.kind == ControlKind::Text || control.kind == ControlKind::Bitmap ||
+        control.kind == ControlKind::Icon) {
+        // Frames and static texts take no clicks, as on the desktop the templates were drawn
+        // for, and frames lie beneath the controls they surround.
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::EtchedFrame) {
+            widget->lower();
+        }
+    }
     return widget;
 }
 

@@ -43,6 +43,19 @@ protected:
     }
 };
 
+class FocusOutRecorder : public QObject {
+public:
+    QList<Qt::FocusReason> m_reasons;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            m_reasons << static_cast<QFocusEvent*>(event)->reason();
+        }
+        return false;
+    }
+};
+
 class HexFieldEdit : public QtAppFixture {
 protected:
     void SetUp() override {
@@ -393,14 +406,17 @@ TEST_F(HexFieldEdit, CommitsWhenLeftOnEnterAndAfterConfigure) {
 
 TEST_F(HexFieldEdit, OpeningItsContextMenuIsNoLeaving) {
     UseLineFeedField();
+    FocusOutRecorder focusOuts;
+    m_field->installEventFilter(&focusOuts);
     QSignalSpy commits(m_field, &CHexFieldEdit::Committed);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
                             m_field->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(m_field, &event);
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(m_field->hasFocus());
     menu->close();
+    // The field did lose the keyboard to the menu, and that did not commit it.
+    EXPECT_EQ(focusOuts.m_reasons, QList<Qt::FocusReason>({Qt::PopupFocusReason}));
     EXPECT_EQ(commits.count(), 0);
     m_other->setFocus();
     EXPECT_EQ(commits.count(), 1);

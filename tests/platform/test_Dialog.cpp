@@ -51,6 +51,8 @@ const DialogTemplate& TestTemplate() {
             {17, ControlKind::DropList, "", 80, 40, 40, 50, kSorted, {"2", "1.5", "1"}},
             {18, ControlKind::Edit, "", 130, 40, 40, 12},
             {19, ControlKind::WhiteRect, "", 130, 60, 40, 20, kHidden},
+            {-1, ControlKind::EtchedFrame, "", 0, 0, 100, 30},
+            {-1, ControlKind::GroupBox, "Group", 0, 0, 100, 30},
         }};
     return t;
 }
@@ -124,6 +126,27 @@ TEST_F(DialogTest, BuildsEveryControlAtItsPlaceInTabOrder) {
     EXPECT_EQ(combo->itemText(2), QStringLiteral("2"));
     EXPECT_NE(dlg.Item<QRadioButton>(13)->group(), dlg.Item<QRadioButton>(15)->group());
     EXPECT_EQ(dlg.Item<QRadioButton>(13)->group(), dlg.Item<QRadioButton>(14)->group());
+}
+
+TEST_F(DialogTest, FramesAndTextsLetClicksThroughToTheControlsTheyCover) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int id : {10, 11}) {
+        QWidget* control = dlg.GetDlgItem(id);
+        const QPoint centre = control->geometry().center();
+        QWidget* hit = dlg.Client()->childAt(centre);
+        while (hit && hit->parentWidget() != dlg.Client()) {
+            hit = hit->parentWidget();
+        }
+        EXPECT_EQ(hit, control) << id;
+    }
+    int clicks = 0;
+    QObject::connect(dlg.Item<QPushButton>(10), &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(dlg.Client()->childAt(dlg.GetDlgItem(10)->geometry().center()),
+                      Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(DialogTest, ExchangesMembersBothWays) {

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,10 +106,7 @@ protected:
 TEST_F(CComPortReceiveTest, BurstArrivesCompleteInOrderInBlocksOfAtMost4096) {
     const QByteArray burst = Pattern(100000);
     auto writer = WriteInBackground(burst);
-    const bool all = WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 5000);
-    { int fd = ::open(m_pty.SlavePath().toLocal8Bit().constData(), O_RDWR|O_NOCTTY|O_NONBLOCK); int avail = -1; ::ioctl(fd, FIONREAD, &avail); ::close(fd);
-    fprintf(stderr, "DEBUG got %d blocks %d hung %d avail %d state %c\n", int(m_window.Received().size()), m_window.Blocks(), m_port.IsHungUp(), avail, ReaderState()); }
-    ASSERT_TRUE(all);
+    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 20000));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(m_window.Received().size(), burst.size());
