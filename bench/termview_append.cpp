@@ -4,7 +4,8 @@
 // so the pane paints as it would on screen.
 //
 //   (a) hex without a line-feed byte: one line that grows until the limit empties the pane;
-//   (b) hex with a line break after every 21 bytes (63 characters).
+//   (b) hex with a line break after every 21 bytes (63 characters);
+//   (c) repaints scrolled sideways to random places on one line of ten million characters.
 //
 // For each: received bytes per second; cost per byte in the first MiB and in the last MiB before
 // the limit (10,485,760 characters) empties the pane, and their ratio; memory per stored
@@ -215,6 +216,47 @@ BaselineFigures RunBaseline(const std::vector<Piece>& pieces, bool withBreaks, d
     return figures;
 }
 
+// Scrolling sideways on a line of ten million characters: a repaint at random offsets against a
+// repaint at the line's start, where no block needs to be skipped.
+void RunLongLineScroll() {
+    QWidget window;
+    window.resize(640, 300);
+    CTermView pane;
+    pane.Create(0x50B01804, QRect(4, 4, 603, 242), &window, 100);
+    pane.SetPaneFont(15, QStringLiteral("Arial"));
+    pane.SetBackgroundColor(Qt::white);
+    window.show();
+    WaitExposed(pane);
+    std::string hex;
+    hex.reserve(kTextLimit + 3);
+    while (hex.size() < static_cast<std::size_t>(kTextLimit)) {
+        hex += "41 ";
+    }
+    pane.AppendText(hex);
+    pane.FlushPendingFrame();
+    QScrollBar* hbar = pane.horizontalScrollBar();
+    const auto paintAt = [&](int value) {
+        hbar->setValue(value);
+        QElapsedTimer clock;
+        clock.start();
+        pane.viewport()->repaint();
+        return clock.nsecsElapsed();
+    };
+    constexpr int kPaints = 200;
+    std::mt19937 random(99);
+    qint64 startNs = 0;
+    qint64 farNs = 0;
+    for (int i = 0; i < kPaints; ++i) {
+        startNs += paintAt(static_cast<int>(random() % 64));
+        farNs += paintAt(static_cast<int>(random() % (hbar->maximum() + 1)));
+    }
+    std::printf("
+(c) sideways on one line of %lld characters (%d px wide)\n",
+                static_cast<long long>(pane.TextLength()), hbar->maximum());
+    std::printf("  repaint at a random offset %.3f ms, at the line start %.3f ms, ratio %.2f\n",
+                farNs / 1e6 / kPaints, startNs / 1e6 / kPaints, double(farNs) / startNs);
+}
+
 void Report(const char* name, const PaneFigures& pane, const BaselineFigures& baseline) {
     std::printf("\n%s\n", name);
     std::printf("  pane:     %.2f MiB/s received (%.0f ns per byte), %d emptyings by the limit\n",
@@ -258,5 +300,6 @@ int main(int argc, char** argv) {
                           : "(a) hex, no line-feed byte (one growing line)",
                pane, baseline);
     }
+    RunLongLineScroll();
     return 0;
 }

@@ -37,7 +37,7 @@ void TermTextMetrics::SetFont(const QFont& font) {
     m_averageCharWidth = std::max(1.0, metrics.averageCharWidth());
 
     m_symbolFont = m_font;
-    const int symbolPixels = std::max(6, static_cast<int>(std::lround(m_lineHeight * 0.5)));
+    const int symbolPixels = std::max(6, static_cast<int>(std::lround(m_lineHeight * 0.6)));
     m_symbolFont.setPixelSize(symbolPixels);
     const QFontMetricsF symbolMetrics(m_symbolFont);
     m_symbolAscent = static_cast<int>(std::ceil(symbolMetrics.ascent()));

@@ -142,7 +142,7 @@ void CComPort::ReceiveThreadProc() {
         }
         // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
         // every call, and the reader must then wait for Close without spinning.
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? m_hComm : -1, POLLIN, 0}};
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {!paused ? m_hComm : -1, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
