@@ -36,7 +36,9 @@ constexpr std::size_t kBlock = 4096;  // what the receive path hands the UI thre
 constexpr int kTextLimit = 0xA00000;
 constexpr int kBreakEvery = 21;
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
 
 struct Piece {
     char text[4];
@@ -157,8 +159,10 @@ PaneFigures RunPane(const std::vector<Piece>& pieces, bool withBreaks) {
         figures.fillBytes = pieces.size() / kBlock * kBlock;
     }
     const std::size_t fill = figures.fillBytes;
-    figures.firstMiBNsPerByte = (timeAt(kMiB) - timeAt(0)) / kMiB;
-    figures.lastMiBNsPerByte = (timeAt(fill) - timeAt(fill - kMiB)) / kMiB;
+    // A short run compares its first and last block spans instead.
+    const std::size_t span = std::min(kMiB, fill / 2 / kBlock * kBlock);
+    figures.firstMiBNsPerByte = (timeAt(span) - timeAt(0)) / span;
+    figures.lastMiBNsPerByte = (timeAt(fill) - timeAt(fill - span)) / span;
     figures.peakChars = charsAtPeak;
     figures.heapPerChar =
         charsAtPeak ? double(heapPeak - std::min(heapPeak, heapBefore)) / charsAtPeak : 0;
@@ -250,8 +254,7 @@ void RunLongLineScroll() {
         startNs += paintAt(static_cast<int>(random() % 64));
         farNs += paintAt(static_cast<int>(random() % (hbar->maximum() + 1)));
     }
-    std::printf("
-(c) sideways on one line of %lld characters (%d px wide)\n",
+    std::printf("\n(c) sideways on one line of %lld characters (%d px wide)\n",
                 static_cast<long long>(pane.TextLength()), hbar->maximum());
     std::printf("  repaint at a random offset %.3f ms, at the line start %.3f ms, ratio %.2f\n",
                 farNs / 1e6 / kPaints, startNs / 1e6 / kPaints, double(farNs) / startNs);
@@ -261,19 +264,22 @@ void Report(const char* name, const PaneFigures& pane, const BaselineFigures& ba
     std::printf("\n%s\n", name);
     std::printf("  pane:     %.2f MiB/s received (%.0f ns per byte), %d emptyings by the limit\n",
                 pane.bytesPerSecond / kMiB, 1e9 / pane.bytesPerSecond, pane.emptied);
-    std::printf("  constant-time append: first MiB %.1f ns/byte, last MiB %s (%.2f MiB in) "
-                "%.1f ns/byte, ratio %.2f (target <= 1.5)\n",
-                pane.firstMiBNsPerByte, pane.emptied ? "before the first emptying" : "of the run",
-                pane.fillBytes / double(kMiB), pane.lastMiBNsPerByte,
-                pane.lastMiBNsPerByte / pane.firstMiBNsPerByte);
-    std::printf("  memory at %lld characters: heap %.2f bytes/char, storage %.2f bytes/char "
-                "(target <= 4)\n",
-                static_cast<long long>(pane.peakChars), pane.heapPerChar, pane.storagePerChar);
+    std::printf(
+        "  constant-time append: first MiB %.1f ns/byte, last MiB %s (%.2f MiB in) "
+        "%.1f ns/byte, ratio %.2f (target <= 1.5)\n",
+        pane.firstMiBNsPerByte, pane.emptied ? "before the first emptying" : "of the run",
+        pane.fillBytes / double(kMiB), pane.lastMiBNsPerByte,
+        pane.lastMiBNsPerByte / pane.firstMiBNsPerByte);
+    std::printf(
+        "  memory at %lld characters: heap %.2f bytes/char, storage %.2f bytes/char "
+        "(target <= 4)\n",
+        static_cast<long long>(pane.peakChars), pane.heapPerChar, pane.storagePerChar);
     std::printf("  frames painted %llu, longest gap between frames %.1f ms\n",
                 static_cast<unsigned long long>(pane.frames), pane.longestFrameGapMs);
-    std::printf("  baseline QPlainTextEdit (repaint per byte): %zu bytes, %.0f bytes/s, "
-                "%.3f ms/byte over its last KiB\n",
-                baseline.bytes, baseline.bytesPerSecond, baseline.lastKiBMsPerByte);
+    std::printf(
+        "  baseline QPlainTextEdit (repaint per byte): %zu bytes, %.0f bytes/s, "
+        "%.3f ms/byte over its last KiB\n",
+        baseline.bytes, baseline.bytesPerSecond, baseline.lastKiBMsPerByte);
     std::printf("  pane / baseline: %.0f x faster\n",
                 pane.bytesPerSecond / baseline.bytesPerSecond);
 }
@@ -288,9 +294,10 @@ int main(int argc, char** argv) {
     const double mib = argc > 1 ? std::atof(argv[1]) : 10.0;
     const double capSeconds = argc > 2 ? std::atof(argv[2]) : 30.0;
     const auto bytes = static_cast<std::size_t>(mib * kMiB);
-    std::printf("log pane append: %.1f MiB of received bytes per case, hex notation \"41 \", "
-                "blocks of %zu bytes, limit %d characters, platform %s\n",
-                mib, kBlock, kTextLimit, qPrintable(QGuiApplication::platformName()));
+    std::printf(
+        "log pane append: %.1f MiB of received bytes per case, hex notation \"41 \", "
+        "blocks of %zu bytes, limit %d characters, platform %s\n",
+        mib, kBlock, kTextLimit, qPrintable(QGuiApplication::platformName()));
 
     const std::vector<Piece> pieces = MakePieces(bytes);
     for (const bool withBreaks : {false, true}) {

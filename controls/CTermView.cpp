@@ -142,8 +142,7 @@ void CTermView::ApplyLimitRule() {
 
 void CTermView::EmptyPane() {
     if (m_accessibleLength > 0 && QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent removed(this, 0,
-                                           m_store.Mid(0, m_accessibleLength));
+        QAccessibleTextRemoveEvent removed(this, 0, m_store.Mid(0, m_accessibleLength));
         QAccessible::updateAccessibility(&removed);
     }
     m_accessibleLength = 0;
@@ -187,7 +186,9 @@ void CTermView::ScrollToBottom() {
     ScheduleFrame();
 }
 
-void CTermView::RepaintNow() { ScheduleFrame(); }
+void CTermView::RepaintNow() {
+    ScheduleFrame();
+}
 
 // --- frames ------------------------------------------------------------------------------------
 
@@ -279,7 +280,9 @@ void CTermView::OnCopy() {
     }
 }
 
-void CTermView::OnSelectAll() { SetSelection(0, m_store.Length(), true); }
+void CTermView::OnSelectAll() {
+    SetSelection(0, m_store.Length(), true);
+}
 
 void CTermView::OnClear() {
     OnSelectAll();
@@ -342,7 +345,9 @@ void CTermView::GetSel(qsizetype& start, qsizetype& end) const {
     end = std::max(m_anchor, m_caret);
 }
 
-void CTermView::SetSel(qsizetype anchor, qsizetype caret) { SetSelection(anchor, caret, true); }
+void CTermView::SetSel(qsizetype anchor, qsizetype caret) {
+    SetSelection(anchor, caret, true);
+}
 
 void CTermView::SetSelection(qsizetype anchor, qsizetype caret, bool notify) {
     const qsizetype length = m_store.Length();
@@ -369,8 +374,7 @@ void CTermView::NotifySelection() {
     qsizetype start = 0;
     qsizetype end = 0;
     GetSel(start, end);
-    QAccessibleTextSelectionEvent selection(this, static_cast<int>(start),
-                                            static_cast<int>(end));
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(start), static_cast<int>(end));
     selection.setCursorPosition(static_cast<int>(m_caret));
     QAccessible::updateAccessibility(&selection);
 }
@@ -420,7 +424,8 @@ void CTermView::WordBounds(qsizetype position, qsizetype* start, qsizetype* end)
 qsizetype CTermView::LineAtY(int y) const {
     const int lineHeight = m_metrics.LineHeight();
     const int offset = y - kMarginTop;
-    const qsizetype rows = offset >= 0 ? offset / lineHeight : -((-offset + lineHeight - 1) / lineHeight);
+    const qsizetype rows =
+        offset >= 0 ? offset / lineHeight : -((-offset + lineHeight - 1) / lineHeight);
     return std::clamp<qsizetype>(verticalScrollBar()->value() + rows, 0, m_store.LineCount() - 1);
 }
 
@@ -505,7 +510,9 @@ void CTermView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void CTermView::scrollContentsBy(int, int) { viewport()->update(); }
+void CTermView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 void CTermView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_frameTimer.timerId()) {

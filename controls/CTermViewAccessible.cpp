@@ -33,9 +33,13 @@ void CTermViewAccessible::InstallFactory() {
     (void)installed;
 }
 
-CTermView* CTermViewAccessible::View() const { return static_cast<CTermView*>(widget()); }
+CTermView* CTermViewAccessible::View() const {
+    return static_cast<CTermView*>(widget());
+}
 
-QAccessible::Role CTermViewAccessible::role() const { return QAccessible::EditableText; }
+QAccessible::Role CTermViewAccessible::role() const {
+    return QAccessible::EditableText;
+}
 
 QAccessible::State CTermViewAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
@@ -98,9 +102,13 @@ void CTermViewAccessible::setSelection(int selectionIndex, int startOffset, int 
     }
 }
 
-int CTermViewAccessible::cursorPosition() const { return ToOffset(View()->CaretPosition()); }
+int CTermViewAccessible::cursorPosition() const {
+    return ToOffset(View()->CaretPosition());
+}
 
-void CTermViewAccessible::setCursorPosition(int position) { View()->SetSel(position, position); }
+void CTermViewAccessible::setCursorPosition(int position) {
+    View()->SetSel(position, position);
+}
 
 QString CTermViewAccessible::text(int startOffset, int endOffset) const {
     return View()->TextRange(startOffset, endOffset);
@@ -126,7 +134,9 @@ QString CTermViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryT
     return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
 }
 
-int CTermViewAccessible::characterCount() const { return ToOffset(View()->TextLength()); }
+int CTermViewAccessible::characterCount() const {
+    return ToOffset(View()->TextLength());
+}
 
 QRect CTermViewAccessible::characterRect(int offset) const {
     const CTermView* view = View();

@@ -20,7 +20,9 @@ constexpr double kSymbolGap = 1.0;
 
 }  // namespace
 
-TermTextMetrics::TermTextMetrics() { SetFont(QFont()); }
+TermTextMetrics::TermTextMetrics() {
+    SetFont(QFont());
+}
 
 TermTextMetrics::~TermTextMetrics() = default;
 
@@ -66,8 +68,8 @@ double TermTextMetrics::MeasureUnit(char16_t c) const {
     const QChar ch(c);
     if (IsSymbol(c)) {
         const QFontMetricsF symbolMetrics(m_symbolFont);
-        advance = symbolMetrics.horizontalAdvance(SymbolName(c)) + 2 * kSymbolPadding +
-                  2 * kSymbolGap;
+        advance =
+            symbolMetrics.horizontalAdvance(SymbolName(c)) + 2 * kSymbolPadding + 2 * kSymbolGap;
     } else if (ch.isSurrogate()) {
         // A lone surrogate cannot come from the decoder; give it the width of a replacement mark.
         advance = Advance(0xFFFD);

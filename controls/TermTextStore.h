@@ -81,8 +81,8 @@ private:
 
     const TermTextMetrics& m_metrics;
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    std::vector<double> m_blockX;           // offset of each block's first unit within its line
-    std::vector<qsizetype> m_blockBreaks;   // line breaks before each block
+    std::vector<double> m_blockX;          // offset of each block's first unit within its line
+    std::vector<qsizetype> m_blockBreaks;  // line breaks before each block
     qsizetype m_breakCount = 0;
     qsizetype m_length = 0;
     // The last breaks looked up: painting asks for the same and the following lines in turn.

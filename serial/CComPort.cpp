@@ -56,7 +56,9 @@ void Wake(int eventFd) {
 
 CComPort::CComPort() = default;
 
-CComPort::~CComPort() { Close(); }
+CComPort::~CComPort() {
+    Close();
+}
 
 int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
     Close();
@@ -69,14 +71,14 @@ int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
         return 0;
     }
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_hComm = ::open(QFile::encodeName(device).constData(),
-                     O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    m_hComm =
+        ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     // Exclusive as a desktop serial driver opens it. TIOCEXCL makes the kernel refuse further
     // opens of the tty, but not to root; flock is refused to anyone, root included, whose program
     // locks the port the same way (this program, and the common serial tools).
     const bool ok = m_wakeFd >= 0 && m_hComm >= 0 && ::isatty(m_hComm) &&
-                    ::flock(m_hComm, LOCK_EX | LOCK_NB) == 0 &&
-                    ::ioctl(m_hComm, TIOCEXCL) == 0 && Configure(settings);
+                    ::flock(m_hComm, LOCK_EX | LOCK_NB) == 0 && ::ioctl(m_hComm, TIOCEXCL) == 0 &&
+                    Configure(settings);
     if (!ok) {
         Close();
         return 0;
@@ -108,8 +110,8 @@ bool CComPort::Configure(const PortSettings& settings) {
     if (::tcgetattr(m_hComm, &applied) != 0) {
         return false;
     }
-    const tcflag_t checked = IsPseudoTerminal(m_hComm) ? kFramingFlags & ~(CSIZE | PARENB)
-                                                       : kFramingFlags;
+    const tcflag_t checked =
+        IsPseudoTerminal(m_hComm) ? kFramingFlags & ~(CSIZE | PARENB) : kFramingFlags;
     return (applied.c_cflag & checked) == (tio.c_cflag & checked);
 }
 
@@ -142,7 +144,7 @@ void CComPort::ReceiveThreadProc() {
         }
         // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
         // every call, and the reader must then wait for Close without spinning.
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {!paused ? m_hComm : -1, POLLIN, 0}};
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? m_hComm : -1, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -185,7 +187,8 @@ void CComPort::ReceiveThreadProc() {
 }
 
 void CComPort::PostDelivery() {
-    QMetaObject::invokeMethod(m_pNotifier, [this] { DeliverBytes(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pNotifier, [this] { DeliverBytes(); }, Qt::QueuedConnection);
 }
 
 void CComPort::DeliverBytes() {
@@ -251,8 +254,8 @@ int CComPort::WriteTimeLimitMs(int count, const PortSettings& settings) {
     const int64_t bitsPerByte = 1 + settings.byteSize + (settings.parity != NOPARITY ? 1 : 0) +
                                 (settings.stopBits == ONESTOPBIT ? 1 : 2);
     const int64_t baud = std::max<uint32_t>(settings.baudRate, 1);
-    const int64_t lineMs = (static_cast<int64_t>(std::max(count, 0)) * bitsPerByte * 1000 +
-                            baud - 1) / baud;
+    const int64_t lineMs =
+        (static_cast<int64_t>(std::max(count, 0)) * bitsPerByte * 1000 + baud - 1) / baud;
     return static_cast<int>(std::min<int64_t>(2 * lineMs + 1000, INT_MAX));
 }
 

@@ -69,8 +69,8 @@ private:
 
     platform::WorkerThread m_thread;
     std::atomic<int> m_bRunning{0};
-    int m_hComm = -1;    // the port's descriptor; -1 when closed
-    int m_wakeFd = -1;   // eventfd that wakes the reader (Close, room in the queue)
+    int m_hComm = -1;   // the port's descriptor; -1 when closed
+    int m_wakeFd = -1;  // eventfd that wakes the reader (Close, room in the queue)
     platform::Dialog* m_pOwner = nullptr;
     int m_nPort = 0;
     PortSettings m_settings{};

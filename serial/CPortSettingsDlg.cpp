@@ -11,8 +11,7 @@
 
 using namespace platform;
 
-CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
-    : Dialog(res::PortSettingsDialog(), parent) {}
+CPortSettingsDlg::CPortSettingsDlg(QWidget* parent) : Dialog(res::PortSettingsDialog(), parent) {}
 
 void CPortSettingsDlg::DoDataExchange(DataExchange& dx) {
     DDX_Check(dx, 1038, m_bTxInterval);
@@ -113,7 +112,12 @@ void CPortSettingsDlg::OnSelChangeStopBits() {
 }
 
 void CPortSettingsDlg::OnConnect() {
-    UpdateData(true);
+    // A field that refused its text has already said so and holds the focus: asking the same
+    // fields again on the way out would only repeat the prompt (or follow it with a range
+    // message about a value the user never entered).
+    if (!UpdateData(true)) {
+        return;
+    }
     if (m_bTxInterval && (m_nTxIntervalMs < 1 || m_nTxIntervalMs > 1000)) {
         AfxMessageBox(QStringLiteral("0과 1000 사이의 정수를 입력하십시오."),
                       MB_OK | MB_ICONEXCLAMATION);

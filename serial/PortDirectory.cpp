@@ -76,7 +76,9 @@ QString PortDirectory::DefaultMapDir() {
     return base + QStringLiteral("/veltrix-terminal/ports");
 }
 
-QString PortDirectory::PortName(int number) { return QStringLiteral("COM%1").arg(number); }
+QString PortDirectory::PortName(int number) {
+    return QStringLiteral("COM%1").arg(number);
+}
 
 int PortDirectory::ParsePortName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
@@ -135,8 +137,7 @@ std::vector<PortDirectory::Found> PortDirectory::ScanDevices() const {
             }
             if (prefix == QLatin1String("ttyUSB") && index >= 0 && index < kFixedRangeSize) {
                 number = kUsbFirstPort + index;
-            } else if (prefix == QLatin1String("ttyACM") && index >= 0 &&
-                       index < kFixedRangeSize) {
+            } else if (prefix == QLatin1String("ttyACM") && index >= 0 && index < kFixedRangeSize) {
                 number = kAcmFirstPort + index;
             }
         }
@@ -228,8 +229,7 @@ QString PortDirectory::DevicePath(int number) const {
     return {};
 }
 
-bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device,
-                        QString* error) {
+bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device, QString* error) {
     auto fail = [error](const QString& text) {
         if (error != nullptr) {
             *error = text + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
@@ -244,7 +244,8 @@ bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device
         return fail(QStringLiteral("cannot create %1").arg(mapDir));
     }
     const QString link = mapDir + QLatin1Char('/') + PortName(number);
-    const QString temporary = mapDir + QStringLiteral("/.%1.%2").arg(PortName(number)).arg(getpid());
+    const QString temporary =
+        mapDir + QStringLiteral("/.%1.%2").arg(PortName(number)).arg(getpid());
     const QByteArray nativeTemporary = QFile::encodeName(temporary);
     ::unlink(nativeTemporary.constData());
     if (::symlink(QFile::encodeName(device).constData(), nativeTemporary.constData()) != 0) {

@@ -13,8 +13,8 @@
 // ${XDG_CONFIG_HOME:-~/.config}/veltrix-terminal/ports. A pinned device is listed only under its
 // pinned number. When a pin takes a number that a device had automatically, the pin wins and that
 // device moves to the first free number from COM97 up: an explicit choice beats a default, and the
-// displaced device stays reachable. Dangling links, links that are no COM1 ... COM255 and unreadable
-// folders are skipped.
+// displaced device stays reachable. Dangling links, links that are no COM1 ... COM255 and
+// unreadable folders are skipped.
 //
 // The directory is read afresh by each call, so hot-plugged devices and new pins show at once.
 
@@ -64,7 +64,7 @@ private:
     struct Found {
         QString name;  // tty name, e.g. "ttyUSB0"
         QString device;
-        int number;    // 0 = from the range of other devices
+        int number;  // 0 = from the range of other devices
     };
     std::vector<Found> ScanDevices() const;
     bool UartPresent(const QString& ttyDir) const;

@@ -15,7 +15,9 @@ class TermViewAccessible : public PaneFixture {
 protected:
     void SetUp() override {
         PaneFixture::SetUp();
-        Write("first line\r\n\x1b" "41 \xc3\xa9\r\nlast");
+        Write(
+            "first line\r\n\x1b"
+            "41 \xc3\xa9\r\nlast");
         WaitForFrame();
         m_iface = QAccessible::queryAccessibleInterface(&m_pane);
         ASSERT_NE(m_iface, nullptr);
@@ -52,9 +54,9 @@ TEST_F(TermViewAccessible, LinesAreReadWithTheirBreak) {
               QStringLiteral("first line\n"));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 11);
-    EXPECT_EQ(m_text->textAtOffset(m_text->characterCount(), QAccessible::LineBoundary, &start,
-                                   &end),
-              QStringLiteral("last"));
+    EXPECT_EQ(
+        m_text->textAtOffset(m_text->characterCount(), QAccessible::LineBoundary, &start, &end),
+        QStringLiteral("last"));
 }
 
 TEST_F(TermViewAccessible, SelectionAndCaretGoBothWays) {

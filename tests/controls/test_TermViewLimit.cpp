@@ -19,6 +19,11 @@ struct LimitCase {
     std::u16string text;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::string kThousand(1000, 'x');
 
 const LimitCase kLimitCases[] = {
@@ -26,8 +31,7 @@ const LimitCase kLimitCases[] = {
     {"ExactlyAtLimitIsKept", 5, {"12345"}, "ab", u"12345ab"},
     {"EmptyAppendStillEmpties", 5, {"123456"}, "", u""},
     {"EmptyAppendBelowLimitKeeps", 5, {"1234"}, "", u"1234"},
-    {"LimitZeroNeverEmpties", 0, {kThousand, kThousand}, "y",
-     std::u16string(2000, u'x') + u"y"},
+    {"LimitZeroNeverEmpties", 0, {kThousand, kThousand}, "y", std::u16string(2000, u'x') + u"y"},
     {"LineBreakCountsOnce", 3, {"ab\r\n"}, "x", u"ab\nx"},
     {"LineBreaksCountTowardsTheLimit", 3, {"a\r\nb\r\n"}, "x", u"x"},
     {"RuleRunsBeforeTheAppendNotAfter", 3, {"ab"}, "cdefgh", u"abcdefgh"},

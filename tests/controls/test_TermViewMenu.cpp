@@ -81,8 +81,8 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabled) {
         const char* text;
         unsigned command;
     };
-    const Item items[] = {{"Copy\tCtrl+C", 32798}, {"Select All\tCtrl+A", 32795},
-                          {nullptr, 0}, {"Clear", 32799}};
+    const Item items[] = {
+        {"Copy\tCtrl+C", 32798}, {"Select All\tCtrl+A", 32795}, {nullptr, 0}, {"Clear", 32799}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         if (!items[i].text) {

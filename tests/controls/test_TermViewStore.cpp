@@ -154,7 +154,8 @@ TEST_F(TermViewStore, RecomputedWidthsEqualThoseOfAFreshAppend) {
     fresh.Append(text.data(), static_cast<qsizetype>(text.size()));
     EXPECT_DOUBLE_EQ(m_store.MaxLineWidth(), fresh.MaxLineWidth());
     EXPECT_DOUBLE_EQ(m_store.LastLineWidth(), fresh.LastLineWidth());
-    for (qsizetype position : {qsizetype(5000), qsizetype(8191), qsizetype(8192), qsizetype(11999)}) {
+    for (qsizetype position :
+         {qsizetype(5000), qsizetype(8191), qsizetype(8192), qsizetype(11999)}) {
         const qsizetype line = fresh.LineOfPosition(position);
         EXPECT_DOUBLE_EQ(m_store.XOfPosition(line, position), fresh.XOfPosition(line, position));
     }

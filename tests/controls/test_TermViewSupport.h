@@ -31,7 +31,9 @@ bool WaitFor(Condition condition, int deadlineMs = 5000) {
     return true;
 }
 
-inline std::string Bytes(std::string_view text) { return std::string(text); }
+inline std::string Bytes(std::string_view text) {
+    return std::string(text);
+}
 
 // The text the pane reports, as UTF-16 for comparing with u"" literals.
 inline std::u16string U16(const QString& text) {

@@ -22,6 +22,11 @@ struct TextCase {
     qsizetype lines;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const TextCase kTextCases[] = {
     {"CrLf", {"a\r\nb"}, u"a\nb", 2},
     {"Cr", {"a\rb"}, u"a\nb", 2},
@@ -35,8 +40,10 @@ const TextCase kTextCases[] = {
     {"ZeroBetweenCrAndLf", {"a\r", "\0"s, "\nb"}, u"a\nb", 2},
     {"TrailingBreakStartsAnEmptyLine", {"abc\r\n"}, u"abc\n", 2},
     {"OnlyBreaks", {"\n", "\r", "\r\n"}, u"\n\n\n", 4},
-    {"ControlCharactersAsPictures", {"\x01\x09\x0b\x0c\x1b\x1f\x7f"},
-     u"\u2401\u2409\u240b\u240c\u241b\u241f\u2421", 1},
+    {"ControlCharactersAsPictures",
+     {"\x01\x09\x0b\x0c\x1b\x1f\x7f"},
+     u"\u2401\u2409\u240b\u240c\u241b\u241f\u2421",
+     1},
     {"ControlBetweenCrAndLfEndsThePair", {"a\r\x1b\n"}, u"a\n\u241b\n", 3},
     {"ZeroAddsNothing", {"a\0b"s, "\0"s}, u"ab", 1},
     {"OnlyZeros", {"\0\0\0"s}, u"", 1},

@@ -9,13 +9,15 @@
 #include <future>
 #include <thread>
 
-#include "PtyPair.h"
 #include "RxRecorderDialog.h"
-#include "TempPortMap.h"
-#include "WaitFor.h"
 #include "serial/CComPort.h"
+#include "support/PtyPair.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 constexpr int kPort = 151;
 
@@ -33,8 +35,9 @@ QByteArray Pattern(int size, uint32_t seed = 12345) {
 // last comes back only after everything posted before it.
 bool RunQueuedEvents() {
     bool done = false;
-    QMetaObject::invokeMethod(qApp, [&done] { done = true; }, Qt::QueuedConnection);
-    return WaitFor([&] { return done; });
+    QMetaObject::invokeMethod(
+        qApp, [&done] { done = true; }, Qt::QueuedConnection);
+    return WaitUntil([&] { return done; });
 }
 
 // Fails loudly instead of hanging when a call does not return.
@@ -67,7 +70,8 @@ private:
 
 // The reader thread's scheduler state from /proc ('S' = asleep, 'R' = running), 0 if not found.
 char ReaderState() {
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& task : tasks) {
         QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
         if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "veltrix-rx") {
@@ -94,7 +98,9 @@ protected:
 
     // Writes on a thread of its own, as a device would, while the test's thread runs the window.
     std::future<bool> WriteInBackground(const QByteArray& bytes) {
-        return std::async(std::launch::async, [this, bytes] { return m_pty.WriteAll(bytes, 20000); });
+        return std::async(std::launch::async, [this, bytes] {
+            return m_pty.WriteAll(bytes.constData(), bytes.size(), 20000);
+        });
     }
 
     TempPortMap m_map;
@@ -106,7 +112,8 @@ protected:
 TEST_F(CComPortReceiveTest, BurstArrivesCompleteInOrderInBlocksOfAtMost4096) {
     const QByteArray burst = Pattern(100000);
     auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= burst.size(); },
+                          std::chrono::milliseconds(20000)));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(m_window.Received().size(), burst.size());
@@ -129,12 +136,12 @@ TEST_F(CComPortReceiveTest, ReaderDrainsThePortWhileTheWindowIsBusy) {
             return;
         }
         writer = WriteInBackground(rest);
-        writerDone = writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready &&
-                     writer.get();
+        writerDone =
+            writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready && writer.get();
     });
     ASSERT_TRUE(m_pty.WriteAll(first));
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= first.size() + rest.size(); },
-                        30000));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= first.size() + rest.size(); },
+                          std::chrono::milliseconds(30000)));
     EXPECT_TRUE(writerDone);
     EXPECT_TRUE(m_window.Received() == first + rest);
     EXPECT_LE(m_window.LargestBlock(), kRxBufferSize);
@@ -146,11 +153,13 @@ TEST_F(CComPortReceiveTest, EventLoopRunsBetweenBlocks) {
     std::vector<char> order;
     m_window.OnBlock([&](int) {
         order.push_back('B');
-        QMetaObject::invokeMethod(qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
     });
     const QByteArray burst = Pattern(64 * 1024);
     auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= burst.size(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= burst.size(); },
+                          std::chrono::milliseconds(20000)));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
     ASSERT_GE(m_window.Blocks(), 16);
@@ -164,9 +173,9 @@ TEST_F(CComPortReceiveTest, EventLoopRunsBetweenBlocks) {
 
 TEST_F(CComPortReceiveTest, CloseWhileTheReaderWaitsReturnsAtOnce) {
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("x")));
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() == 1; }));
     // The reader is back in its wait now.
-    ASSERT_TRUE(WaitFor([] { return ReaderState() == 'S'; }));
+    ASSERT_TRUE(WaitUntil([] { return ReaderState() == 'S'; }));
     {
         Watchdog watchdog("Close");
         m_port.Close();
@@ -187,6 +196,10 @@ TEST_F(CComPortReceiveTest, CloseBeforeTheReaderRanIsSafe) {
 
 // Where the window closes the port while bytes are still queued.
 enum class CloseFrom { Handler, QueuedAfterBlock };
+
+void PrintTo(CloseFrom where, std::ostream* out) {
+    *out << (where == CloseFrom::Handler ? "in the handler" : "queued after the block");
+}
 
 class CComPortCloseTest : public CComPortReceiveTest,
                           public testing::WithParamInterface<CloseFrom> {};
@@ -214,7 +227,7 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
         }
     });
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("a")));
-    ASSERT_TRUE(WaitFor([&] { return blocksAtClose >= 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return blocksAtClose >= 0; }));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
     ASSERT_TRUE(RunQueuedEvents());
@@ -227,7 +240,7 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
     m_port.StartReceiveThread();
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("next")));
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().endsWith("next"); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().endsWith("next"); }));
     ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(m_window.Received(), QByteArray("anext"));
 }
@@ -240,12 +253,12 @@ TEST_F(CComPortReceiveTest, HangUpDeliversWhatCameAndLeavesTheReaderAsleep) {
     // is gone (as with a device pulled out): the test waits for the bytes first.
     const QByteArray last = Pattern(3000, 7);
     ASSERT_TRUE(m_pty.WriteAll(last));
-    ASSERT_TRUE(WaitFor([&] { return m_window.Received().size() >= last.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= last.size(); }));
     EXPECT_TRUE(m_window.Received() == last);
     EXPECT_FALSE(m_port.IsHungUp());
     m_pty.CloseSlave();
     m_pty.CloseMaster();
-    ASSERT_TRUE(WaitFor([&] { return m_port.IsHungUp(); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_port.IsHungUp(); }));
     // A reader that kept polling the dead port would be running on every look.
     for (int look = 0; look < 50; ++look) {
         QCoreApplication::processEvents();

@@ -2,9 +2,9 @@
 
 #include <future>
 
-#include "PtyPair.h"
-#include "TempPortMap.h"
 #include "serial/CComPort.h"
+#include "support/PtyPair.h"
+#include "support/TempPortMap.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST_P(CComPortWriteSizeTest, ReturnsTheCountAndTheOtherEndReadsEveryByte) {
     const QByteArray bytes = Counting(GetParam());
     CComPort port;
     ASSERT_EQ(port.Open(nullptr, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
-    auto reader = std::async(std::launch::async, [&] { return m_pty.ReadExactly(bytes.size(), 20000); });
+    auto reader =
+        std::async(std::launch::async, [&] { return m_pty.ReadExactly(bytes.size(), 20000); });
     EXPECT_EQ(Write(port, bytes), bytes.size());
     EXPECT_TRUE(reader.get() == bytes);
 }

@@ -13,5 +13,9 @@ bool ReadKernelLineState(int fd, KernelLineState& state) {
     return true;
 }
 
-uint32_t KernelArbitrarySpeedFlag() { return BOTHER; }
-uint32_t KernelSpeedMask() { return CBAUD; }
+uint32_t KernelArbitrarySpeedFlag() {
+    return BOTHER;
+}
+uint32_t KernelSpeedMask() {
+    return CBAUD;
+}

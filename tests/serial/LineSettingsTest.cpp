@@ -66,9 +66,9 @@ TEST(LineSettings, RatesWithoutConstantGoThroughTermios2) {
     const struct {
         uint32_t baud;
         speed_t constant;
-    } cases[] = {{300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},
-                 {4800, B4800},   {9600, B9600},   {14400, B0},     {19200, B19200},
-                 {38400, B38400}, {56000, B0},     {57600, B57600}, {115200, B115200},
+    } cases[] = {{300, B300},     {600, B600},      {1200, B1200},   {2400, B2400},
+                 {4800, B4800},   {9600, B9600},    {14400, B0},     {19200, B19200},
+                 {38400, B38400}, {56000, B0},      {57600, B57600}, {115200, B115200},
                  {250000, B0},    {921600, B921600}};
     for (const auto& c : cases) {
         EXPECT_EQ(TermiosSpeedConstant(c.baud), c.constant) << c.baud;
@@ -77,9 +77,9 @@ TEST(LineSettings, RatesWithoutConstantGoThroughTermios2) {
 
 TEST(LineSettings, RefusesWhatNoUartRuns) {
     const PortSettings refused[] = {
-        {1, 4, NOPARITY, ONESTOPBIT, 9600},   {1, 9, NOPARITY, ONESTOPBIT, 9600},
-        {1, 8, 5, ONESTOPBIT, 9600},          {1, 8, NOPARITY, 3, 9600},
-        {1, 8, NOPARITY, ONESTOPBIT, 0},      {1, 6, NOPARITY, ONE5STOPBITS, 9600},
+        {1, 4, NOPARITY, ONESTOPBIT, 9600},    {1, 9, NOPARITY, ONESTOPBIT, 9600},
+        {1, 8, 5, ONESTOPBIT, 9600},           {1, 8, NOPARITY, 3, 9600},
+        {1, 8, NOPARITY, ONESTOPBIT, 0},       {1, 6, NOPARITY, ONE5STOPBITS, 9600},
         {1, 8, EVENPARITY, ONE5STOPBITS, 9600}};
     for (const PortSettings& settings : refused) {
         EXPECT_FALSE(IsValidLineSetting(settings))

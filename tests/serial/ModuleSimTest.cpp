@@ -9,12 +9,14 @@
 #include <QRegularExpression>
 
 #include "RxRecorderDialog.h"
-#include "TempPortMap.h"
-#include "WaitFor.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 // The build puts the simulator beside the tests: <build>/tools/module-sim.
 QString SimulatorPath() {
@@ -80,7 +82,8 @@ protected:
         const int before = window.Received().size();
         ASSERT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()),
                   bytes.size());
-        ASSERT_TRUE(WaitFor([&] { return window.Received().size() >= before + bytes.size(); }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return window.Received().size() >= before + bytes.size(); },
+                              std::chrono::milliseconds(20000)));
         EXPECT_TRUE(window.Received().mid(before) == bytes);
     }
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PtyPair.h"
-#include "TempPortMap.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/PtyPair.h"
+#include "support/TempPortMap.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ void ExpectEntries(const PortDirectory& directory, const Expected& expected) {
 class PortDirectoryTest : public testing::Test {
 protected:
     void SetUp() override {
-        m.AddTty("ttyS0", true, 4);     // a 16550A
-        m.AddTty("ttyS1", true, 0);     // registered by the driver, no UART behind it
-        m.AddTty("ttyS2", true);        // a driver without the type attribute
-        m.AddTty("ttyS3", false, 4);    // no device
+        m.AddTty("ttyS0", true, 4);   // a 16550A
+        m.AddTty("ttyS1", true, 0);   // registered by the driver, no UART behind it
+        m.AddTty("ttyS2", true);      // a driver without the type attribute
+        m.AddTty("ttyS3", false, 4);  // no device
         m.AddTty("ttyS31", true, 4);
-        m.AddTty("ttyS32", true, 4);    // past the fixed range
+        m.AddTty("ttyS32", true, 4);  // past the fixed range
         m.AddTty("ttyUSB0");
         m.AddTty("ttyUSB3");
         m.AddTty("ttyACM0");
@@ -89,22 +89,23 @@ protected:
         m.AddTty("tty7", false);
         m.AddTty("console", true);
         m.AddTty("ptmx", false);
-        m.AddTty("ttyprintk", false);          // virtual: no device behind it
+        m.AddTty("ttyprintk", false);  // virtual: no device behind it
     }
 
     Expected Automatic() const {
-        return {{1, m.DevNode("ttyS0")},     {3, m.DevNode("ttyS2")},
-                {32, m.DevNode("ttyS31")},   {33, m.DevNode("ttyUSB0")},
-                {36, m.DevNode("ttyUSB3")},  {65, m.DevNode("ttyACM0")},
-                {96, m.DevNode("ttyACM31")}, {97, m.DevNode("rfcomm0")},
-                {98, m.DevNode("ttyAMA0")},  {99, m.DevNode("ttyAMA2")},
-                {100, m.DevNode("ttyAMA10")}, {101, m.DevNode("ttyS32")}};
+        return {
+            {1, m.DevNode("ttyS0")},     {3, m.DevNode("ttyS2")},      {32, m.DevNode("ttyS31")},
+            {33, m.DevNode("ttyUSB0")},  {36, m.DevNode("ttyUSB3")},   {65, m.DevNode("ttyACM0")},
+            {96, m.DevNode("ttyACM31")}, {97, m.DevNode("rfcomm0")},   {98, m.DevNode("ttyAMA0")},
+            {99, m.DevNode("ttyAMA2")},  {100, m.DevNode("ttyAMA10")}, {101, m.DevNode("ttyS32")}};
     }
 
     FakeMachine m;
 };
 
-TEST_F(PortDirectoryTest, NumbersTheMachinesSerialDevices) { ExpectEntries(m.Directory(), Automatic()); }
+TEST_F(PortDirectoryTest, NumbersTheMachinesSerialDevices) {
+    ExpectEntries(m.Directory(), Automatic());
+}
 
 TEST_F(PortDirectoryTest, PinsTakeTheirNumbersAndDisplaceAutomaticDevices) {
     m.Link("../../ttyUSB0", m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0");
@@ -124,21 +125,20 @@ TEST_F(PortDirectoryTest, PinsTakeTheirNumbersAndDisplaceAutomaticDevices) {
         m.Link(m.DevNode("pts7"), m.Map() + "/" + name);
     }
 
-    ExpectEntries(m.Directory(),
-                  {{1, m.DevNode("pts7")},
-                   {3, m.DevNode("ttyS2")},
-                   {5, m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0"},
-                   {32, m.DevNode("ttyS31")},
-                   {36, m.DevNode("ttyUSB3")},
-                   {65, m.DevNode("ttyACM0")},
-                   {96, m.DevNode("ttyACM31")},
-                   {97, m.DevNode("rfcomm0")},
-                   {98, m.DevNode("pts8")},
-                   {99, m.DevNode("ttyAMA0")},
-                   {100, m.DevNode("ttyAMA2")},
-                   {101, m.DevNode("ttyAMA10")},
-                   {102, m.DevNode("ttyS32")},
-                   {103, m.DevNode("ttyS0")}});
+    ExpectEntries(m.Directory(), {{1, m.DevNode("pts7")},
+                                  {3, m.DevNode("ttyS2")},
+                                  {5, m.Dev() + "/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+                                  {32, m.DevNode("ttyS31")},
+                                  {36, m.DevNode("ttyUSB3")},
+                                  {65, m.DevNode("ttyACM0")},
+                                  {96, m.DevNode("ttyACM31")},
+                                  {97, m.DevNode("rfcomm0")},
+                                  {98, m.DevNode("pts8")},
+                                  {99, m.DevNode("ttyAMA0")},
+                                  {100, m.DevNode("ttyAMA2")},
+                                  {101, m.DevNode("ttyAMA10")},
+                                  {102, m.DevNode("ttyS32")},
+                                  {103, m.DevNode("ttyS0")}});
     EXPECT_EQ(m.Directory().DevicePath(7), QString());
     EXPECT_EQ(m.Directory().DevicePath(33), QString());
 }
@@ -191,8 +191,9 @@ TEST(PortDirectoryPins, PinReplacesAndUnpinRemovesOnlyItsOwnLink) {
     EXPECT_TRUE(QFileInfo(map + "/COM200").isSymLink());
     EXPECT_TRUE(PortDirectory::Unpin(map, 200, "/dev/pts/91"));
     EXPECT_FALSE(QFileInfo(map + "/COM200").isSymLink());
-    EXPECT_EQ(QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList());
+    EXPECT_EQ(
+        QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
     QString error;
     EXPECT_FALSE(PortDirectory::Pin(map, 0, "/dev/pts/91", &error));
     EXPECT_FALSE(error.isEmpty());

@@ -5,7 +5,8 @@
 namespace {
 
 TEST(PortSettingsTables, ValueAndTextTablesAgree) {
-    const int bauds[] = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+    const int bauds[] = {300,   600,   1200,  2400,  4800,  9600,
+                         14400, 19200, 38400, 56000, 57600, 115200};
     ASSERT_EQ(g_baudRateText.size(), kBaudRateCount);
     for (int i = 0; i < kBaudRateCount; ++i) {
         EXPECT_EQ(g_baudRateValues[i], bauds[i]) << i;
@@ -43,6 +44,12 @@ struct SelectionCase {
     PortSelection selection;
     PortSettings expected;
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << "port " << c.selection.port << " baud " << c.selection.baudIndex << " data "
+         << c.selection.dataBitsIndex << " parity " << c.selection.parityIndex << " stop "
+         << c.selection.stopBitsIndex;
+}
 
 class MakePortSettingsTest : public testing::TestWithParam<SelectionCase> {};
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-const platform::DialogTemplate kRecorderTemplate{
-    9001, "rx recorder", 100, 50, "Sans", 9, platform::kDlgNone, 0, {}};
+const platform::DialogTemplate kRecorderTemplate{9001, "rx recorder",      100, 50, "Sans",
+                                                 9,    platform::kDlgNone, 0,   {}};
 
 }  // namespace
 

@@ -22,7 +22,9 @@ public:
 
     // Writes all bytes (waiting while the line is full); false on error or after timeoutMs.
     bool WriteAll(const void* data, size_t count, int timeoutMs = 10000);
-    bool WriteAll(const QByteArray& bytes) { return WriteAll(bytes.constData(), bytes.size()); }
+    bool WriteAll(const QByteArray& bytes, int timeoutMs = 10000) {
+        return WriteAll(bytes.constData(), static_cast<size_t>(bytes.size()), timeoutMs);
+    }
     // Reads until count bytes have come or timeoutMs ran out; returns what came.
     QByteArray ReadExactly(size_t count, int timeoutMs = 10000);
     // Reads what is there now without waiting.

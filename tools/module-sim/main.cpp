@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> pending;
     int status = 0;
     for (;;) {
-        pollfd fds[2] = {{signalFd, POLLIN, 0},
-                         {pty.MasterFd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)),
-                          0}};
+        pollfd fds[2] = {
+            {signalFd, POLLIN, 0},
+            {pty.MasterFd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
                     simulator.Feed(buffer.data(), static_cast<size_t>(n));
                 pending.insert(pending.end(), reply.begin(), reply.end());
                 if (pending.size() > kMaxPending) {
-                    pending.erase(pending.begin(),
-                                  pending.begin() + static_cast<ptrdiff_t>(pending.size() - kMaxPending));
+                    pending.erase(
+                        pending.begin(),
+                        pending.begin() + static_cast<ptrdiff_t>(pending.size() - kMaxPending));
                 }
             }
         }

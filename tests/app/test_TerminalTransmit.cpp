@@ -1,0 +1,623 @@
+// The transmit path: the TX edit's bytes on the far end of a real pseudo-terminal, the TX interval,
+// RET, immediate sending, the hex text of the wireless dialog, the TX echo and the refusals.
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "TerminalFixture.h"
+#include "platform/MessageBox.h"
+#include "platform/UserMessages.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+using testing_support::WaitUntil;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString kNotConnected = QStringLiteral("Serial이 연결되지 않았습니다.");
+const QString kNoData = QStringLiteral("전송할 Data가 현재 존재하지 않습니다.");
+const QString kMultiDataRefusal =
+    QStringLiteral("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.");
+const QString kWirelessRefusal = QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int value : values) {
+        bytes.append(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+std::string Hex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper().toStdString(); }
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The far end, read on a thread of its own: a transmission keeps the window's thread until its
+// last byte has been written, so the bytes are taken and timed while it runs. Every byte gets the
+// time of the read that brought it.
+class FarEndReader {
+public:
+    FarEndReader(PtyPair& pty, int count, std::function<void()> onFirstByte = {})
+        : m_thread([this, &pty, count, onFirstByte]() mutable {
+              const auto deadline = Clock::now() + 30s;
+              while (m_bytes.size() < count && Clock::now() < deadline) {
+                  const QByteArray got = pty.ReadExactly(1, 1000);
+                  const Clock::time_point now = Clock::now();
+                  for (char byte : got) {
+                      m_bytes.append(byte);
+                      m_arrivals.push_back(now);
+                  }
+                  if (!got.isEmpty() && onFirstByte) {
+                      onFirstByte();
+                      onFirstByte = {};
+                  }
+              }
+          }) {}
+    ~FarEndReader() { Join(); }
+
+    void Join() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    const QByteArray& Bytes() const { return m_bytes; }
+    const std::vector<Clock::time_point>& Arrivals() const { return m_arrivals; }
+
+private:
+    QByteArray m_bytes;
+    std::vector<Clock::time_point> m_arrivals;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+class TerminalTransmit : public TerminalFixture {
+protected:
+    void SetTxMode(int mode) { m_dlg->Item<QRadioButton>(mode ? 1014 : 1013)->click(); }
+    // ASCII notation with the Immediately box ticked through its click handler.
+    void StartImmediateMode() {
+        SetTxMode(0);
+        auto* box = m_dlg->Item<QCheckBox>(1021);
+        ASSERT_TRUE(box->isEnabled());
+        box->click();
+        ASSERT_EQ(m_dlg->m_bImmediately, 1);
+    }
+    void Send() { m_dlg->Item<QPushButton>(1029)->click(); }
+    void Ret() { m_dlg->Item<QPushButton>(1059)->click(); }
+    QString TxPane() const { return m_dlg->m_txView.Text(); }
+    QString TxEdit() const { return m_dlg->m_txEdit.text(); }
+    // Nothing (more) reaches the far end within a short while.
+    QByteArray Stray() { return m_pty.ReadExactly(1, 200); }
+    void ConnectWithInterval(bool on, int ms) {
+        ConnectToPty([&](CPortSettingsDlg& s) {
+            s.Item<QCheckBox>(1038)->setChecked(on);
+            s.SetDlgItemText(1039, QString::number(ms));
+        });
+        ASSERT_EQ(m_dlg->m_bTxInterval, on ? 1 : 0);
+        ASSERT_EQ(m_dlg->m_nTxIntervalMs, ms);
+    }
+};
+
+TEST_F(TerminalTransmit, TheWireCarriesTheEditsBytesInBothNotations) {
+    struct Case {
+        int mode;
+        const char* text;  // UTF-8
+        QByteArray wire;
+        const char* echo;       // the TX pane afterwards
+        const char* editAfter;  // the TX edit afterwards: SEND leaves the text for another go
+    };
+    const Case cases[] = {
+        {1, "00 7F 80 FF", Bytes({0x00, 0x7F, 0x80, 0xFF}), "00 7F 80 FF ", "00 7F 80 FF"},
+        {1, "0a1B2c", Bytes({0x0A, 0x1B, 0x2C}), "0A 1B 2C ", "0A 1B 2C"},
+        // An odd digit count: the last digit is the high digit of the last byte, and the edit
+        // shows what was taken.
+        {1, "12 3", Bytes({0x12, 0x30}), "12 30 ", "12 30"},
+        {1, "A1 B", Bytes({0xA1, 0xB0}), "A1 B0 ", "A1 B0"},
+        {0, "Hi there", QByteArray("Hi there"), "Hi there", "Hi there"},
+        // Outside ASCII a character goes out as its UTF-8 bytes.
+        {0, "é€x", Bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC, 'x'}), "é€x", "é€x"},
+    };
+    ConnectToPty();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetTxMode(c.mode);
+        ASSERT_EQ(m_dlg->m_txEdit.m_bHexMode, c.mode);
+        m_dlg->m_txEdit.setText(QString::fromUtf8(c.text));
+        m_dlg->m_txView.OnClear();
+        Send();
+        EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
+        EXPECT_EQ(TxPane(), QString::fromUtf8(c.echo));
+        EXPECT_EQ(TxEdit(), QString::fromUtf8(c.editAfter));
+    }
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalTransmit, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorAfterTheLast) {
+    struct Case {
+        int intervalMs;
+        const char* text;
+        QByteArray wire;
+        double minGapMs;         // between two consecutive arrivals
+        double firstWithinMs;    // SEND to the first byte
+        double returnWithinMs;   // the last byte to SEND returning
+    };
+    const Case cases[] = {
+        {150, "01 02 03 04 05", Bytes({1, 2, 3, 4, 5}), 135, 0, 0},
+        {400, "0A 0B 0C", Bytes({0x0A, 0x0B, 0x0C}), 360, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intervalMs);
+        if (g_bConnected) {
+            Disconnect();
+        }
+        ConnectWithInterval(true, c.intervalMs);
+        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        m_dlg->m_txView.OnClear();
+
+        FarEndReader reader(m_pty, static_cast<int>(c.wire.size()));
+        const Clock::time_point start = Clock::now();
+        Send();
+        const Clock::time_point returned = Clock::now();
+        reader.Join();
+
+        ASSERT_EQ(Hex(reader.Bytes()), Hex(c.wire));
+        const auto& at = reader.Arrivals();
+        for (size_t i = 0; i < at.size(); ++i) {
+            // Byte i is written after i pauses at the earliest.
+            EXPECT_GE(MsBetween(start, at[i]), i * c.intervalMs - 1.0) << "byte " << i;
+            if (i > 0) {
+                EXPECT_GE(MsBetween(at[i - 1], at[i]), c.minGapMs) << "before byte " << i;
+            }
+        }
+        if (c.firstWithinMs > 0) {
+            EXPECT_LT(MsBetween(start, at.front()), c.firstWithinMs);
+        }
+        if (c.returnWithinMs > 0) {
+            EXPECT_LT(MsBetween(at.back(), returned), c.returnWithinMs);
+        }
+        EXPECT_EQ(TxPane(), QString::fromLatin1(c.text) + u' ');
+    }
+}
+
+TEST_F(TerminalTransmit, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePiece) {
+    // The interval field holds 400 ms, but its box is off: no pauses.
+    ConnectWithInterval(false, 400);
+    m_dlg->m_txEdit.setText(QStringLiteral("01 02"));
+    Send();
+    ASSERT_EQ(Hex(m_pty.ReadExactly(2)), "01 02");
+    ASSERT_EQ(TxPane(), QStringLiteral("01 02 "));
+
+    // The pane past its limit is emptied by the next append: a transmission echoed in one
+    // append then stands alone in the pane, one echoed byte by byte leaves only its tail.
+    m_dlg->m_txView.SetTextLimit(4);
+    m_dlg->m_txEdit.setText(QStringLiteral("0A 0B 0C 0D 0E 0F"));
+    const Clock::time_point start = Clock::now();
+    Send();
+    EXPECT_LT(MsBetween(start, Clock::now()), 400);  // five pauses would take 2 s
+    EXPECT_EQ(Hex(m_pty.ReadExactly(6)), "0A 0B 0C 0D 0E 0F");
+    EXPECT_EQ(TxPane(), QStringLiteral("0A 0B 0C 0D 0E 0F "));
+    EXPECT_EQ(Stray(), QByteArray());
+}
+
+TEST_F(TerminalTransmit, APacedTransmissionIsAlsoEchoedInOnePiece) {
+    ConnectWithInterval(true, 20);
+    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    Send();
+    ASSERT_EQ(Hex(m_pty.ReadExactly(3)), "01 02 03");
+    m_dlg->m_txView.SetTextLimit(4);
+    m_dlg->m_txEdit.setText(QStringLiteral("0A 0B 0C 0D"));
+    FarEndReader reader(m_pty, 4);
+    Send();
+    reader.Join();
+    EXPECT_EQ(Hex(reader.Bytes()), "0A 0B 0C 0D");
+    EXPECT_EQ(TxPane(), QStringLiteral("0A 0B 0C 0D "));
+}
+
+TEST_F(TerminalTransmit, MoreThan4096BytesGoOutWholeWithOneEcho) {
+    ConnectToPty();
+    constexpr int kCount = 10000;
+    QByteArray wire;
+    QString text;
+    for (int i = 0; i < kCount; ++i) {
+        const auto byte = static_cast<uint8_t>((i * 13 + i / 256) & 0xFF);
+        wire.append(static_cast<char>(byte));
+        text += QString::asprintf("%02X ", byte);
+    }
+    m_dlg->m_txEdit.setText(text);
+    // A second append would empty the pane and leave only the rest of the transmission.
+    m_dlg->m_txView.SetTextLimit(100);
+    FarEndReader reader(m_pty, kCount);
+    Send();
+    reader.Join();
+    EXPECT_EQ(reader.Bytes().size(), kCount);
+    EXPECT_TRUE(reader.Bytes() == wire);
+    EXPECT_EQ(TxPane().size(), text.size());
+    EXPECT_TRUE(TxPane() == text);
+    EXPECT_EQ(Stray(), QByteArray());
+}
+
+TEST_F(TerminalTransmit, BytesArrivingDuringAPacedTransmissionAreShownAfterIt) {
+    ConnectWithInterval(true, 150);
+    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    // The far end answers as soon as the first byte is there, while the window still paces.
+    FarEndReader reader(m_pty, 3, [this] { m_pty.WriteAll(QByteArray("QRS")); });
+    Send();
+    reader.Join();
+    EXPECT_EQ(Hex(reader.Bytes()), "01 02 03");
+    // The window was busy until the last byte: nothing shown yet, nothing lost.
+    EXPECT_EQ(m_dlg->m_rxView.Text(), QString());
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("51 52 53 "))) << m_dlg->m_rxView.Text().toStdString();
+}
+
+TEST_F(TerminalTransmit, RetSendsACarriageReturnAndPutsTheTextBack) {
+    struct Case {
+        int mode;
+        const char* text;
+        const char* echo;  // 0x0D in ASCII is a line break in the pane
+    };
+    const Case cases[] = {
+        {1, "41 42", "0D "},
+        {1, "", "0D "},
+        {0, "hi", "\n"},
+    };
+    ConnectToPty();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetTxMode(c.mode);
+        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        m_dlg->m_txView.OnClear();
+        Ret();
+        EXPECT_EQ(Hex(m_pty.ReadExactly(1)), "0D");
+        EXPECT_EQ(Stray(), QByteArray());
+        EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
+        EXPECT_EQ(TxEdit(), QString::fromLatin1(c.text));
+    }
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalTransmit, RetInImmediateModeIsSentByTheEditThenFindsNoData) {
+    ConnectToPty();
+    StartImmediateMode();
+    Ret();
+    // Setting the carriage return into the edit sent it at once and emptied the edit; RET's own
+    // transmission then found nothing.
+    EXPECT_EQ(Hex(m_pty.ReadExactly(1)), "0D");
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_EQ(TxPane(), QStringLiteral("\n"));
+    EXPECT_EQ(TxEdit(), QString());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, kNoData);
+}
+
+TEST_F(TerminalTransmit, ImmediateModeSendsEveryKeystroke) {
+    ConnectToPty();
+    StartImmediateMode();
+    QWidget* edit = &m_dlg->m_txEdit;
+    for (char key : {'a', 'b', '1', ' '}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(edit, key);
+        EXPECT_EQ(m_pty.ReadExactly(1), QByteArray(1, key));
+        EXPECT_EQ(TxEdit(), QString());
+    }
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_EQ(TxPane(), QStringLiteral("ab1 "));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalTransmit, ImmediateModeSendsAPasteAsOneTransmission) {
+    ConnectToPty();
+    StartImmediateMode();
+    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("xy"));
+    ASSERT_EQ(m_pty.ReadExactly(2), QByteArray("xy"));
+    ASSERT_EQ(TxPane(), QStringLiteral("xy"));
+    // Past its limit the pane is emptied by the next append: one transmission stands alone
+    // afterwards, one per character would leave only the last.
+    m_dlg->m_txView.SetTextLimit(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("hé€!"));
+    QTest::keyClick(&m_dlg->m_txEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Hex(m_pty.ReadExactly(7)), Hex(Bytes({'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, '!'})));
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_EQ(TxPane(), QStringLiteral("hé€!"));
+    EXPECT_EQ(TxEdit(), QString());
+}
+
+TEST_F(TerminalTransmit, ImmediateModeWhileDisconnectedKeepsTheTextForTheNextChange) {
+    StartImmediateMode();
+    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("ab"));
+    EXPECT_EQ(TxEdit(), QStringLiteral("ab"));
+    EXPECT_TRUE(m_boxes->Boxes().empty());  // no "not connected" per keystroke
+    EXPECT_EQ(TxPane(), QString());
+
+    ConnectToPty();
+    QTest::keyClick(&m_dlg->m_txEdit, 'c');
+    EXPECT_EQ(m_pty.ReadExactly(3), QByteArray("abc"));
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_EQ(TxEdit(), QString());
+    EXPECT_EQ(TxPane(), QStringLiteral("abc"));
+}
+
+TEST_F(TerminalTransmit, SwitchingToAsciiWithImmediatelySetSendsTheConvertedText) {
+    ConnectToPty();
+    StartImmediateMode();
+    SetTxMode(1);
+    // HEX disables the box but keeps its value.
+    EXPECT_FALSE(m_dlg->GetDlgItem(1021)->isEnabled());
+    EXPECT_EQ(m_dlg->m_bImmediately, 1);
+    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("414243"));
+    EXPECT_EQ(TxEdit(), QStringLiteral("41 42 43"));
+    EXPECT_EQ(Stray(), QByteArray());  // no immediate sending in HEX
+
+    SetTxMode(0);
+    EXPECT_TRUE(m_dlg->GetDlgItem(1021)->isEnabled());
+    EXPECT_EQ(m_pty.ReadExactly(3), QByteArray("ABC"));
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_EQ(TxEdit(), QString());
+    EXPECT_EQ(TxPane(), QStringLiteral("ABC"));
+}
+
+TEST_F(TerminalTransmit, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) {
+    struct Case {
+        const char* hexText;
+        QByteArray wire;
+        const char* echo;
+    };
+    const Case cases[] = {
+        {"01 02 A0", Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
+        {"0102a0", Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
+        {"7E 0", Bytes({0x7E, 0x00}), "7E 00 "},
+    };
+    ConnectToPty();
+    m_dlg->OnWirelessUart();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hexText);
+        SetTxMode(0);
+        ASSERT_EQ(m_dlg->m_nTxMode, 0);
+        m_dlg->m_txEdit.setText(QStringLiteral("zz"));
+        m_dlg->m_txView.OnClear();
+        m_dlg->m_pWirelessDlg->SetProtocolState(0);
+        const QByteArray text(c.hexText);  // zero-terminated, owned by the sender
+        m_dlg->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(text.constData()));
+        EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
+        EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
+        EXPECT_EQ(TxEdit(), QString());
+        EXPECT_EQ(m_dlg->m_nTxMode, 1);
+        EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, 1);
+        EXPECT_TRUE(m_dlg->Item<QRadioButton>(1014)->isChecked());
+        EXPECT_FALSE(m_dlg->Item<QRadioButton>(1013)->isChecked());
+        EXPECT_EQ(m_dlg->m_pWirelessDlg->ProtocolState(), STATE_SENT);
+    }
+    EXPECT_EQ(Stray(), QByteArray());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalTransmit, EchoFollowsTheLineFeedRule) {
+    struct Case {
+        int mode;
+        const char* lineFeed;
+        const char* text;
+        const char* echo;  // line breaks as \n
+    };
+    const Case cases[] = {
+        {1, "02", "01 02 03", "01 \n02 03 "},
+        {1, "", "01 02 03", "01 02 03 "},
+        {1, "FF", "01 FF 02", "01 FF 02 "},
+        {1, "0A", "0A 0A", "\n0A \n0A "},
+        {0, "41", "BAB", "B\nAB"},
+    };
+    ConnectToPty();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.echo);
+        SetTxMode(c.mode);
+        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        m_dlg->m_txView.OnClear();
+        Send();
+        EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
+        // The rule is for the pane only: the wire carries the bytes alone.
+        const QByteArray wire = m_dlg->m_txEdit.GetBytes(true);
+        EXPECT_EQ(Hex(m_pty.ReadExactly(wire.size())), Hex(wire));
+    }
+    EXPECT_EQ(Stray(), QByteArray());
+}
+
+TEST_F(TerminalTransmit, RefusedTransmissionsSayWhyAndSendNothing) {
+    struct Case {
+        bool connected;
+        bool ret;  // RET in place of SEND
+        int mode;
+        const char* text;
+        const QString& message;
+    };
+    const Case cases[] = {
+        {false, false, 1, "41", kNotConnected},
+        {false, false, 1, "", kNotConnected},  // the connection is checked first
+        {false, true, 1, "41 42", kNotConnected},
+        {true, false, 1, "", kNoData},
+        {true, false, 1, " x ", kNoData},  // nothing hexadecimal in it
+        {true, false, 0, "", kNoData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.connected << c.ret << c.mode << c.text);
+        if (c.connected && !g_bConnected) {
+            ConnectToPty();
+        }
+        SetTxMode(c.mode);
+        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        const QString editBefore = TxEdit();
+        m_boxes->Clear();
+        c.ret ? Ret() : Send();
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes->Boxes()[0].text, c.message);
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, ApplicationTitle());
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+        EXPECT_EQ(TxPane(), QString());
+        EXPECT_EQ(TxEdit(), editBefore);
+        if (c.connected) {
+            EXPECT_EQ(Stray(), QByteArray());
+        }
+    }
+}
+
+TEST_F(TerminalTransmit, AGoodWriteTellsTheWirelessDialog) {
+    ConnectToPty();
+    m_dlg->OnWirelessUart();
+    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_NE(wireless->ProtocolState(), STATE_SENT);
+    m_dlg->m_txEdit.setText(QStringLiteral("55"));
+    Send();
+    EXPECT_EQ(Hex(m_pty.ReadExactly(1)), "55");
+    EXPECT_EQ(wireless->ProtocolState(), STATE_SENT);
+}
+
+TEST_F(TerminalTransmit, AFailedWriteLeavesNoEchoAndTellsNobody) {
+    struct Case {
+        int port;
+        bool interval;
+    };
+    const Case cases[] = {{8, false}, {9, true}};
+    m_dlg->OnWirelessUart();
+    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    ASSERT_NE(wireless, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        PtyPair line;
+        m_map->Pin(c.port, line.SlavePath());
+        RunConnection(c.port, [&](CPortSettingsDlg& s) {
+            s.Item<QCheckBox>(1038)->setChecked(c.interval);
+            s.SetDlgItemText(1039, QStringLiteral("400"));
+        });
+        ASSERT_EQ(g_bConnected.load(), 1);
+        m_boxes->Clear();
+        m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+        m_dlg->m_txView.OnClear();
+        wireless->SetProtocolState(0);
+
+        line.CloseMaster();  // the other end hangs up
+        const Clock::time_point start = Clock::now();
+        Send();
+        // A paced transmission stops at its first failed byte instead of pausing on.
+        EXPECT_LT(MsBetween(start, Clock::now()), 400);
+        EXPECT_EQ(TxPane(), QString());
+        EXPECT_EQ(wireless->ProtocolState(), 0);
+        EXPECT_TRUE(m_boxes->Boxes().empty());
+        EXPECT_EQ(TxEdit(), QStringLiteral("01 02 03"));
+        Disconnect();
+    }
+}
+
+TEST_F(TerminalTransmit, TxRadiosAreRefusedInMultiDataMode) {
+    struct Case {
+        int mode;  // the notation before the click; the click asks for the other one
+        const char* text;
+    };
+    const Case cases[] = {{1, "41 42"}, {0, "AB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_dlg->m_bMultiData = 0;
+        SetTxMode(c.mode);
+        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        const bool immediatelyEnabled = m_dlg->GetDlgItem(1021)->isEnabled();
+        m_dlg->m_bMultiData = 1;
+        m_dlg->UpdateData(false);
+        m_boxes->Clear();
+
+        m_dlg->Item<QRadioButton>(c.mode ? 1013 : 1014)->click();
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes->Boxes()[0].text, kMultiDataRefusal);
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+        EXPECT_TRUE(m_dlg->Item<QRadioButton>(c.mode ? 1014 : 1013)->isChecked());
+        EXPECT_FALSE(m_dlg->Item<QRadioButton>(c.mode ? 1013 : 1014)->isChecked());
+        EXPECT_EQ(m_dlg->m_nTxMode, c.mode);
+        EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, c.mode);
+        EXPECT_EQ(TxEdit(), QString::fromLatin1(c.text));
+        EXPECT_EQ(m_dlg->GetDlgItem(1021)->isEnabled(), immediatelyEnabled);
+    }
+}
+
+TEST_F(TerminalTransmit, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
+    SetTxMode(0);
+    auto* box = m_dlg->Item<QCheckBox>(1021);
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        if (m_dlg->m_pWirelessDlg) {
+            m_dlg->m_pWirelessDlg->DestroyWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(WaitUntil([&] { return m_dlg->m_pWirelessDlg == nullptr; }));
+        }
+        if (box->isChecked() != ticked) {
+            box->click();
+        }
+        ASSERT_EQ(m_dlg->m_bImmediately, ticked ? 1 : 0);
+        m_dlg->OnWirelessUart();
+        ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+        m_boxes->Clear();
+
+        box->click();
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes->Boxes()[0].text, kWirelessRefusal);
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+        EXPECT_EQ(box->isChecked(), ticked);
+        EXPECT_EQ(m_dlg->m_bImmediately, ticked ? 1 : 0);
+    }
+}
+
+TEST(TerminalTransmitFormat, FormatBytesInAndOutOfOrder) {
+    struct Case {
+        int mode;
+        QByteArray bytes;
+        bool inOrder;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, Bytes({0x01, 0x0A, 0xFF}), true, "01 0A FF "},
+        {1, Bytes({0x01, 0x0A, 0xFF}), false, "FF 0A 01 "},
+        {5, Bytes({0x00}), true, "00 "},  // any non-zero mode is hex
+        {0, Bytes({'A', 0x00, 'B', 0x0D}), true, "AB\r"},  // 0x00 adds nothing
+        {0, Bytes({'A', 0x00, 'B', 0x0D}), false, "\rBA"},
+        {0, Bytes({0xE9}), true, "\xE9"},
+        {1, QByteArray(), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CTerminalDlg::FormatBytes(c.mode,
+                                            reinterpret_cast<const uint8_t*>(c.bytes.constData()),
+                                            static_cast<int>(c.bytes.size()), c.inOrder),
+                  c.text);
+    }
+}
+
+TEST_F(TerminalTransmit, AFieldWithoutAnIntegerStopsTheTransmission) {
+    const QString prompt = QStringLiteral("정수를 입력하십시오.");
+    ConnectToPty();
+    for (int field : {1028, 1040}) {
+        SCOPED_TRACE(field);
+        const QString good = m_dlg->GetDlgItemText(field);
+        m_dlg->SetDlgItemText(field, QStringLiteral("x"));
+        m_dlg->m_txEdit.setText(QStringLiteral("41"));
+        m_boxes->Clear();
+        Send();
+        std::cerr << "boxes " << m_boxes->Boxes().size() << "\n";
+        EXPECT_GE(BoxesWithText(prompt), 1);
+        EXPECT_EQ(BoxesWithText(prompt), static_cast<int>(m_boxes->Boxes().size()));
+        EXPECT_EQ(Stray(), QByteArray());
+        EXPECT_EQ(TxPane(), QString());
+        m_dlg->SetDlgItemText(field, good);
+    }
+}

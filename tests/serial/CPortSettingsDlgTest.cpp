@@ -1,0 +1,195 @@
+// The Serial Configuration dialog on its own, run modally as the main window runs it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "platform/MessageBox.h"
+#include "platform/MessageBoxRecorder.h"
+#include "serial/CPortSettingsDlg.h"
+#include "serial/PortDirectory.h"
+#include "support/PtyPair.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
+
+namespace {
+
+using namespace platform;
+
+class CPortSettingsDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::QtApp();
+        m_map.Pin(12, m_twelfth.SlavePath());
+        m_map.Pin(150, m_other.SlavePath());
+        for (const PortEntry& entry : PortDirectory().Entries()) {
+            m_names.append(entry.name);
+            m_devices.append(entry.device);
+        }
+        ASSERT_GE(m_names.size(), 2);
+        m_dlg.m_selection = PortSelection{};
+    }
+
+    // Runs the dialog modally; act runs once it is up and must end it.
+    int Run(const std::function<void()>& act) {
+        bool acted = false;
+        QObject* watcher = testing_support::WhenModalShown([&](QWidget*) {
+            acted = true;
+            act();
+        });
+        const int result = m_dlg.DoModal();
+        delete watcher;
+        EXPECT_TRUE(acted);
+        return result;
+    }
+    QComboBox* List(int id) { return m_dlg.Item<QComboBox>(id); }
+    void Click(int id) { QTest::mouseClick(m_dlg.GetDlgItem(id), Qt::LeftButton); }
+    // A user's choice in a closed drop-down list: one step with the arrow key.
+    void StepDown(int id) { QTest::keyClick(List(id), Qt::Key_Down); }
+
+    TempPortMap m_map;
+    PtyPair m_twelfth;
+    PtyPair m_other;
+    QStringList m_names;
+    QStringList m_devices;
+    MessageBoxRecorder m_boxes;
+    CPortSettingsDlg m_dlg;
+};
+
+TEST_F(CPortSettingsDlgTest, ListsTheDirectoryInItsOrderWithDevicesAsToolTips) {
+    m_dlg.m_selection.port = 150;
+    const int result = Run([&] {
+        QComboBox* ports = List(1000);
+        ASSERT_EQ(ports->count(), m_names.size());
+        for (int i = 0; i < ports->count(); ++i) {
+            EXPECT_EQ(ports->itemText(i), m_names[i]);
+            EXPECT_EQ(ports->itemData(i, Qt::ToolTipRole).toString(), m_devices[i]);
+        }
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM150"));
+        Click(1006);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_dlg.m_selection.port, 150);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(CPortSettingsDlgTest, APortThatIsGoneGivesWayToTheFirstEntry) {
+    for (const int last : {77, -1}) {
+        CPortSettingsDlg dlg;
+        dlg.m_selection.port = last;
+        QObject* watcher = testing_support::WhenModalShown([&](QWidget*) {
+            EXPECT_EQ(dlg.Item<QComboBox>(1000)->currentIndex(), 0);
+            dlg.EndDialog(IDOK);
+        });
+        dlg.DoModal();
+        delete watcher;
+        EXPECT_EQ(dlg.m_selection.port, PortDirectory::ParsePortName(m_names[0])) << last;
+    }
+}
+
+TEST_F(CPortSettingsDlgTest, TheUsersChoiceSetsThePortNumberAndEachListItsIndex) {
+    m_dlg.m_selection = {12, 11, 2, 2, 2};
+    const int result = Run([&] {
+        // The lists show the selection, their items in table order (the sorted ones too).
+        EXPECT_EQ(List(1001)->currentText(), QStringLiteral("115200"));
+        EXPECT_EQ(List(1002)->currentText(), QStringLiteral("7"));
+        EXPECT_EQ(List(1004)->currentText(), QStringLiteral("Even"));
+        EXPECT_EQ(List(1003)->currentText(), QStringLiteral("2"));
+        for (int i = 0; i < kDataBitsCount; ++i) {
+            EXPECT_EQ(List(1002)->itemText(i), g_dataBitsText[i]);
+        }
+        for (int i = 0; i < kStopBitsCount; ++i) {
+            EXPECT_EQ(List(1003)->itemText(i), g_stopBitsText[i]);
+        }
+        StepDown(1000);  // COM12 -> the next port
+        StepDown(1004);  // Even -> Mark
+        Click(1006);
+    });
+    EXPECT_EQ(result, IDOK);
+    const int next = m_names.indexOf(QStringLiteral("COM12")) + 1;
+    ASSERT_LT(next, m_names.size());
+    EXPECT_EQ(m_dlg.m_selection.port, PortDirectory::ParsePortName(m_names[next]));
+    EXPECT_EQ(m_dlg.m_selection.parityIndex, MARKPARITY);
+    // Lists the user did not touch keep the values of the selection.
+    EXPECT_EQ(m_dlg.m_selection.baudIndex, 11);
+    EXPECT_EQ(m_dlg.m_selection.dataBitsIndex, 2);
+    EXPECT_EQ(m_dlg.m_selection.stopBitsIndex, 2);
+    const PortSettings settings = MakePortSettings(m_dlg.m_selection);
+    EXPECT_EQ(settings.baudRate, 115200u);
+    EXPECT_EQ(settings.byteSize, 7);
+}
+
+struct IntervalCase {
+    bool on;
+    const char* text;
+    std::vector<const char*> boxes;  // the messages, in order; none: accepted
+};
+
+void PrintTo(const IntervalCase& c, std::ostream* out) {
+    *out << (c.on ? "on, \"" : "off, \"") << c.text << "\"";
+}
+
+class CPortSettingsIntervalTest : public CPortSettingsDlgTest,
+                                  public testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(CPortSettingsIntervalTest, ConnectChecksTheTxInterval) {
+    const IntervalCase& c = GetParam();
+    m_dlg.m_selection.port = 12;
+    bool stayedOpen = false;
+    QWidget* focus = nullptr;
+    const int result = Run([&] {
+        m_dlg.Item<QAbstractButton>(1038)->setChecked(c.on);
+        m_dlg.Item<QLineEdit>(1039)->setText(QString::fromUtf8(c.text));
+        Click(1006);
+        stayedOpen = m_dlg.isVisible();
+        focus = m_dlg.focusWidget();
+        if (stayedOpen) {
+            Click(IDCANCEL);
+        }
+    });
+    if (c.boxes.empty()) {
+        EXPECT_EQ(result, IDOK);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_dlg.m_nTxIntervalMs, QString(c.text).toInt());
+        EXPECT_EQ(m_dlg.m_bTxInterval, c.on ? 1 : 0);
+        return;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focus, m_dlg.GetDlgItem(1039));
+    ASSERT_EQ(m_boxes.Boxes().size(), c.boxes.size());
+    for (size_t i = 0; i < c.boxes.size(); ++i) {
+        EXPECT_EQ(m_boxes.Boxes()[i].text, QString::fromUtf8(c.boxes[i])) << i;
+        EXPECT_EQ(m_boxes.Boxes()[i].caption, ApplicationTitle()) << i;
+        EXPECT_EQ(m_boxes.Boxes()[i].icon, MB_ICONEXCLAMATION) << i;
+    }
+}
+
+const char* const kRange = "0과 1000 사이의 정수를 입력하십시오.";
+const char* const kInteger = "정수를 입력하십시오.";
+
+// An empty field fails the exchange that Connect starts with: one prompt, and the dialog stays
+// open whether the option is on or off.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CPortSettingsIntervalTest,
+    testing::Values(IntervalCase{true, "0", {kRange}}, IntervalCase{true, "1001", {kRange}},
+                    IntervalCase{true, "1", {}}, IntervalCase{true, "1000", {}},
+                    IntervalCase{false, "0", {}}, IntervalCase{false, "5000", {}},
+                    IntervalCase{false, "", {kInteger}},
+                    IntervalCase{true, "", {kInteger}}));
+
+TEST(CPortSettingsDlgNames, PortNumberOfNameDropsTheLettersOfCom) {
+    const std::pair<const char*, int> cases[] = {{"COM12", 12}, {"COM3", 3}, {"COM", 0},
+                                                 {"COMX1", 0},  {"MOC7", 7}, {"COM255", 255},
+                                                 {"COM1a2", 1}, {"XYZ", 0}};
+    for (const auto& [name, number] : cases) {
+        EXPECT_EQ(CPortSettingsDlg::PortNumberOfName(name), number) << name;
+    }
+}
+
+}  // namespace
