@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libbenchmark-dev
     fonts-nanum fonts-liberation
-    xvfb xdotool xclip imagemagick x11-utils
+    xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
 )
 

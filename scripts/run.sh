@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the terminal beside the module simulator, which
-# serves a virtual wireless module on a pseudo-terminal as port COM200.
+# serves a virtual wireless module on a pseudo-terminal as port COM200. Without a display it
+# says how to run on a virtual one (xvfb comes with the install step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/build.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'TEXT'
@@ -12,9 +16,6 @@ empty). Run this command from a desktop session, over "ssh -X", or on a virtual 
 TEXT
     exit 1
 fi
-
-bash scripts/install-deps.sh
-bash scripts/build.sh
 
 sim_log=$(mktemp)
 build/tools/module-sim >"$sim_log" 2>&1 &

@@ -613,7 +613,6 @@ TEST_F(TerminalTransmit, AFieldWithoutAnIntegerStopsTheTransmission) {
         m_dlg->m_txEdit.setText(QStringLiteral("41"));
         m_boxes->Clear();
         Send();
-        std::cerr << "boxes " << m_boxes->Boxes().size() << "\n";
         EXPECT_GE(BoxesWithText(prompt), 1);
         EXPECT_EQ(BoxesWithText(prompt), static_cast<int>(m_boxes->Boxes().size()));
         EXPECT_EQ(Stray(), QByteArray());
