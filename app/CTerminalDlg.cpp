@@ -135,6 +135,7 @@ void CTerminalDlg::ConnectHandlers() {
     onClick(1021, &CTerminalDlg::OnImmediately);
     onClick(1013, &CTerminalDlg::OnTxModeRadio);
     onClick(1059, &CTerminalDlg::OnRet);
+    connect(&m_lineFeedEdit, &QLineEdit::textChanged, this, [this] { m_bLineFeedStale = true; });
 }
 
 // --- input -------------------------------------------------------------------------------------

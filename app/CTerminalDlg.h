@@ -102,7 +102,7 @@ private:
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
 
-    QString m_lineFeedText;      // the line-feed field's text when m_lineFeedByte was taken
+    bool m_bLineFeedStale = true;  // the line-feed field changed since m_lineFeedByte was taken
     uint8_t m_lineFeedByte = 0xFF;
     int m_refusedFieldId = 0;    // an integer field the receive path already prompted for
     QString m_refusedFieldText;  // ... and the text it held then

@@ -58,17 +58,19 @@ void CTerminalDlg::ShowRxByte(uint8_t byte) {
 }
 
 uint8_t CTerminalDlg::GetLineFeedByte() {
-    // The field is read for every byte, so an edit applies to the next one. Its value is parsed
-    // again only when its text has changed; parsing can rewrite the field (an odd digit count is
-    // completed), which the cached text then reflects.
-    const QString text = m_lineFeedEdit.text();
-    if (text.isEmpty()) {
-        return 0xFF;
-    }
-    if (text != m_lineFeedText) {
-        const QByteArray bytes = m_lineFeedEdit.GetBytes(true);
-        m_lineFeedByte = bytes.isEmpty() ? 0xFF : static_cast<uint8_t>(bytes[0]);
-        m_lineFeedText = m_lineFeedEdit.text();
+    // The field counts for every byte, so an edit applies to the next one. Its value is parsed
+    // again only after its text has changed (edits reach the field on this thread, between two
+    // bytes); copying and comparing the text for every byte cost more than showing the byte.
+    if (m_bLineFeedStale) {
+        m_bLineFeedStale = false;
+        if (m_lineFeedEdit.text().isEmpty()) {
+            m_lineFeedByte = 0xFF;
+        } else {
+            // Reading can rewrite the field (an odd digit count is completed), which marks the
+            // value stale once more and costs one more parse of the completed text.
+            const QByteArray bytes = m_lineFeedEdit.GetBytes(true);
+            m_lineFeedByte = bytes.isEmpty() ? 0xFF : static_cast<uint8_t>(bytes[0]);
+        }
     }
     return m_lineFeedByte;
 }

@@ -14,7 +14,8 @@
 // same per-byte appends ("41 " with a repaint each) into a QPlainTextEdit, on 64 KiB or as many
 // bytes as fit into the time cap, as a ratio to (a).
 //
-// Usage: receive_display [baseline seconds cap, default 20]
+// Usage: receive_display [baseline seconds cap, default 20] [cases to run, default abc]
+// (a cap of 0 leaves the baseline out; one case alone is handy under a profiler)
 
 #include <malloc.h>
 #include <unistd.h>
@@ -357,11 +358,17 @@ BaselineFigures RunBaseline(std::size_t count, double capSeconds) {
 
 // --- report -------------------------------------------------------------------------------------
 
-const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+const char* Verdict(bool met) {
+    return met ? "ok" : "MISSED";
+}
 
 void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
             const BaselineFigures& baseline) {
-    std::printf("\n%-46s %10s %10s %10s\n", "", "(a)", "(b)", "(c)");
+    std::printf("\n%-46s", "");
+    for (const Case& c : cases) {
+        std::printf(" %10.3s", c.name);
+    }
+    std::printf("\n");
     const auto row = [&](const char* label, const char* format, auto value) {
         std::printf("%-46s", label);
         for (const Figures& f : results) {
@@ -411,20 +418,28 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
                     Verdict(f.heapPerChar <= 4.0), Verdict(f.lateMaxMs < 50.0),
                     f.capped ? "  (stopped by the time cap)" : "");
         if (f.emptied == 0) {
-            std::printf("    the limit was not reached: the ratio compares the run's first and "
-                        "last spans\n");
+            std::printf(
+                "    the limit was not reached: the ratio compares the run's first and "
+                "last spans\n");
         }
     }
 
-    std::printf("\nbaseline: QPlainTextEdit, \"41 \" per byte, moveCursor(End) + insertPlainText "
-                "+ repaint() each\n");
-    std::printf("  %zu bytes in %.2f s%s: %.0f bytes/s, %.3f ms/byte over the first KiB, %.3f "
-                "ms/byte over the last KiB\n",
-                baseline.bytes, baseline.seconds,
-                baseline.capped ? " (stopped by the time cap before 64 KiB)" : "",
-                baseline.bytesPerSecond, baseline.firstKiBMsPerByte, baseline.lastKiBMsPerByte);
-    if (!results.empty() && baseline.bytesPerSecond > 0) {
-        std::printf("  case (a) / baseline: %.0f x the bytes per second", 
+    if (baseline.bytes == 0) {
+        std::printf("\nbaseline left out\n");
+        return;
+    }
+    std::printf(
+        "\nbaseline: QPlainTextEdit, \"41 \" per byte, moveCursor(End) + insertPlainText "
+        "+ repaint() each\n");
+    std::printf(
+        "  %zu bytes in %.2f s%s: %.0f bytes/s, %.3f ms/byte over the first KiB, %.3f "
+        "ms/byte over the last KiB\n",
+        baseline.bytes, baseline.seconds,
+        baseline.capped ? " (stopped by the time cap before 64 KiB)" : "", baseline.bytesPerSecond,
+        baseline.firstKiBMsPerByte, baseline.lastKiBMsPerByte);
+    if (!results.empty() && std::strncmp(cases[0].name, "(a)", 3) == 0 &&
+        baseline.bytesPerSecond > 0) {
+        std::printf("  case (a) / baseline: %.0f x the bytes per second",
                     results[0].bytesPerSecond / baseline.bytesPerSecond);
         std::printf("%s\n", baseline.capped ? " (the baseline only slows down further: its "
                                               "figure flatters it)"
@@ -440,19 +455,29 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const double capSeconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+    const QByteArray selected = argc > 2 ? QByteArray(argv[2]) : QByteArray("abc");
     MessageBoxRecorder boxes;
 
     std::vector<Case> cases;
-    cases.push_back({"(a) hex, no line-feed byte, random bytes", 1, "", RandomBytes(10 * kMiB, 1)});
-    cases.push_back({"(b) hex, line-feed byte 0A, random bytes", 1, "0A", RandomBytes(10 * kMiB, 2)});
+    if (selected.contains('a')) {
+        cases.push_back(
+            {"(a) hex, no line-feed byte, random bytes", 1, "", RandomBytes(10 * kMiB, 1)});
+    }
+    if (selected.contains('b')) {
+        cases.push_back(
+            {"(b) hex, line-feed byte 0A, random bytes", 1, "0A", RandomBytes(10 * kMiB, 2)});
+    }
     // A line of 64 characters and its break make 65 of the pane's characters for 66 bytes, so
     // the limit is passed only after about 10.15 MiB: this case runs 12 MiB to get there.
-    cases.push_back({"(c) ASCII, 64-character lines with \"\\r\\n\"", 0, "", TextLines(12 * kMiB, 3)});
+    if (selected.contains('c')) {
+        cases.push_back(
+            {"(c) ASCII, 64-character lines with \"\\r\\n\"", 0, "", TextLines(12 * kMiB, 3)});
+    }
 
-    std::printf("receive display: OnCommRxData into the shown RX pane, blocks of %zu bytes with "
-                "the events handled between blocks, limit %lld characters, platform %s\n",
-                kBlock, static_cast<long long>(kTextLimit),
-                qPrintable(QGuiApplication::platformName()));
+    std::printf(
+        "receive display: OnCommRxData into the shown RX pane, blocks of %zu bytes with "
+        "the events handled between blocks, limit %lld characters, platform %s\n",
+        kBlock, static_cast<long long>(kTextLimit), qPrintable(QGuiApplication::platformName()));
     for (const Case& c : cases) {
         std::printf("  %s: %.0f MiB\n", c.name, c.bytes.size() / double(kMiB));
     }
@@ -464,7 +489,8 @@ int main(int argc, char** argv) {
         std::printf("  done %s\n", c.name);
         std::fflush(stdout);
     }
-    const BaselineFigures baseline = RunBaseline(64 * 1024, capSeconds);
+    const BaselineFigures baseline =
+        capSeconds > 0 ? RunBaseline(64 * 1024, capSeconds) : BaselineFigures{};
     Report(cases, results, baseline);
     if (!boxes.Boxes().empty()) {
         std::printf("\nmessage boxes raised during the run: %zu (first: %s)\n",
