@@ -1,5 +1,7 @@
 #include "CTermView.h"
 
+#include "platform/Resources.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -308,19 +310,26 @@ void CTermView::OnCommand(unsigned command) {
 
 QMenu* CTermView::CreateContextMenu() {
     auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("MENU_INRICH"));
     menu->setProperty("menuId", kMenuId);
-    const auto add = [this, menu](unsigned command, const char* text) {
-        QAction* action = menu->addAction(QString::fromLatin1(text));
+    const platform::MenuTemplate* resource = platform::FindMenu(kMenuId);
+    if (!resource || resource->popups.empty()) {
+        return menu;
+    }
+    // The first pop-up of the menu resource.
+    const platform::PopupTemplate& popup = resource->popups.front();
+    menu->setObjectName(QString::fromUtf8(popup.text));
+    for (const platform::MenuItemTemplate& item : popup.items) {
+        if (item.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        const unsigned command = item.command;
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
         action->setData(command);
         // The pane handles its own commands: with two panes of the same id in one window, the
         // command must reach the pane whose menu it came from.
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-    };
-    add(kCmdCopy, "Copy\tCtrl+C");
-    add(kCmdSelectAll, "Select All\tCtrl+A");
-    menu->addSeparator();
-    add(kCmdClear, "Clear");
+    }
     return menu;
 }
 
