@@ -62,7 +62,11 @@ void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {
 }
 
 void CTerminalDlg::OnSend() {
-    UpdateData(true);
+    // A field that refused its text has prompted already; the transmission's own read would
+    // refuse it again with a second, identical prompt, and send nothing either way.
+    if (!UpdateData(true)) {
+        return;
+    }
     if (!m_bMultiData) {
         SendMessage(WM_TX_SEND);
     }
@@ -81,7 +85,9 @@ void CTerminalDlg::OnChangeTxEdit() {
 }
 
 void CTerminalDlg::OnRet() {
-    UpdateData(true);
+    if (!UpdateData(true)) {
+        return;  // prompted once; nothing would be sent (see OnSend)
+    }
     const QString kept = m_txEdit.text();
     const uint8_t carriageReturn = 0x0D;
     m_txEdit.setText(QString::fromStdString(FormatBytes(m_nTxMode, &carriageReturn, 1, true)));

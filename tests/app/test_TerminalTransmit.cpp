@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -83,7 +84,7 @@ private:
 
 }  // namespace
 
-class TerminalTransmit : public TerminalFixture {
+class TerminalTransmitTest : public TerminalFixture {
 protected:
     void SetTxMode(int mode) { m_dlg->Item<QRadioButton>(mode ? 1014 : 1013)->click(); }
     // ASCII notation with the Immediately box ticked through its click handler.
@@ -110,7 +111,7 @@ protected:
     }
 };
 
-TEST_F(TerminalTransmit, TheWireCarriesTheEditsBytesInBothNotations) {
+TEST_F(TerminalTransmitTest, TheWireCarriesTheEditsBytesInBothNotations) {
     struct Case {
         int mode;
         const char* text;  // UTF-8
@@ -145,7 +146,7 @@ TEST_F(TerminalTransmit, TheWireCarriesTheEditsBytesInBothNotations) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
-TEST_F(TerminalTransmit, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorAfterTheLast) {
+TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorAfterTheLast) {
     struct Case {
         int intervalMs;
         const char* text;
@@ -192,7 +193,7 @@ TEST_F(TerminalTransmit, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorAfter
     }
 }
 
-TEST_F(TerminalTransmit, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePiece) {
+TEST_F(TerminalTransmitTest, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePiece) {
     // The interval field holds 400 ms, but its box is off: no pauses.
     ConnectWithInterval(false, 400);
     m_dlg->m_txEdit.setText(QStringLiteral("01 02"));
@@ -212,7 +213,7 @@ TEST_F(TerminalTransmit, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePiece)
     EXPECT_EQ(Stray(), QByteArray());
 }
 
-TEST_F(TerminalTransmit, APacedTransmissionIsAlsoEchoedInOnePiece) {
+TEST_F(TerminalTransmitTest, APacedTransmissionIsAlsoEchoedInOnePiece) {
     ConnectWithInterval(true, 20);
     m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
     Send();
@@ -226,7 +227,7 @@ TEST_F(TerminalTransmit, APacedTransmissionIsAlsoEchoedInOnePiece) {
     EXPECT_EQ(TxPane(), QStringLiteral("0A 0B 0C 0D "));
 }
 
-TEST_F(TerminalTransmit, MoreThan4096BytesGoOutWholeWithOneEcho) {
+TEST_F(TerminalTransmitTest, MoreThan4096BytesGoOutWholeWithOneEcho) {
     ConnectToPty();
     constexpr int kCount = 10000;
     QByteArray wire;
@@ -249,7 +250,7 @@ TEST_F(TerminalTransmit, MoreThan4096BytesGoOutWholeWithOneEcho) {
     EXPECT_EQ(Stray(), QByteArray());
 }
 
-TEST_F(TerminalTransmit, BytesArrivingDuringAPacedTransmissionAreShownAfterIt) {
+TEST_F(TerminalTransmitTest, BytesArrivingDuringAPacedTransmissionAreShownAfterIt) {
     ConnectWithInterval(true, 150);
     m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
     // The far end answers as soon as the first byte is there, while the window still paces.
@@ -262,7 +263,7 @@ TEST_F(TerminalTransmit, BytesArrivingDuringAPacedTransmissionAreShownAfterIt) {
     EXPECT_TRUE(RxPaneShows(QStringLiteral("51 52 53 "))) << m_dlg->m_rxView.Text().toStdString();
 }
 
-TEST_F(TerminalTransmit, RetSendsACarriageReturnAndPutsTheTextBack) {
+TEST_F(TerminalTransmitTest, RetSendsACarriageReturnAndPutsTheTextBack) {
     struct Case {
         int mode;
         const char* text;
@@ -288,7 +289,7 @@ TEST_F(TerminalTransmit, RetSendsACarriageReturnAndPutsTheTextBack) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
-TEST_F(TerminalTransmit, RetInImmediateModeIsSentByTheEditThenFindsNoData) {
+TEST_F(TerminalTransmitTest, RetInImmediateModeIsSentByTheEditThenFindsNoData) {
     ConnectToPty();
     StartImmediateMode();
     Ret();
@@ -302,7 +303,7 @@ TEST_F(TerminalTransmit, RetInImmediateModeIsSentByTheEditThenFindsNoData) {
     EXPECT_EQ(m_boxes->Boxes()[0].text, kNoData);
 }
 
-TEST_F(TerminalTransmit, ImmediateModeSendsEveryKeystroke) {
+TEST_F(TerminalTransmitTest, ImmediateModeSendsEveryKeystroke) {
     ConnectToPty();
     StartImmediateMode();
     QWidget* edit = &m_dlg->m_txEdit;
@@ -317,7 +318,7 @@ TEST_F(TerminalTransmit, ImmediateModeSendsEveryKeystroke) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
-TEST_F(TerminalTransmit, ImmediateModeSendsAPasteAsOneTransmission) {
+TEST_F(TerminalTransmitTest, ImmediateModeSendsAPasteAsOneTransmission) {
     ConnectToPty();
     StartImmediateMode();
     QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("xy"));
@@ -334,7 +335,7 @@ TEST_F(TerminalTransmit, ImmediateModeSendsAPasteAsOneTransmission) {
     EXPECT_EQ(TxEdit(), QString());
 }
 
-TEST_F(TerminalTransmit, ImmediateModeWhileDisconnectedKeepsTheTextForTheNextChange) {
+TEST_F(TerminalTransmitTest, ImmediateModeWhileDisconnectedKeepsTheTextForTheNextChange) {
     StartImmediateMode();
     QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("ab"));
     EXPECT_EQ(TxEdit(), QStringLiteral("ab"));
@@ -349,7 +350,7 @@ TEST_F(TerminalTransmit, ImmediateModeWhileDisconnectedKeepsTheTextForTheNextCha
     EXPECT_EQ(TxPane(), QStringLiteral("abc"));
 }
 
-TEST_F(TerminalTransmit, SwitchingToAsciiWithImmediatelySetSendsTheConvertedText) {
+TEST_F(TerminalTransmitTest, SwitchingToAsciiWithImmediatelySetSendsTheConvertedText) {
     ConnectToPty();
     StartImmediateMode();
     SetTxMode(1);
@@ -368,7 +369,7 @@ TEST_F(TerminalTransmit, SwitchingToAsciiWithImmediatelySetSendsTheConvertedText
     EXPECT_EQ(TxPane(), QStringLiteral("ABC"));
 }
 
-TEST_F(TerminalTransmit, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) {
+TEST_F(TerminalTransmitTest, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) {
     struct Case {
         const char* hexText;
         QByteArray wire;
@@ -404,7 +405,7 @@ TEST_F(TerminalTransmit, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
-TEST_F(TerminalTransmit, EchoFollowsTheLineFeedRule) {
+TEST_F(TerminalTransmitTest, EchoFollowsTheLineFeedRule) {
     struct Case {
         int mode;
         const char* lineFeed;
@@ -434,7 +435,7 @@ TEST_F(TerminalTransmit, EchoFollowsTheLineFeedRule) {
     EXPECT_EQ(Stray(), QByteArray());
 }
 
-TEST_F(TerminalTransmit, RefusedTransmissionsSayWhyAndSendNothing) {
+TEST_F(TerminalTransmitTest, RefusedTransmissionsSayWhyAndSendNothing) {
     struct Case {
         bool connected;
         bool ret;  // RET in place of SEND
@@ -472,7 +473,7 @@ TEST_F(TerminalTransmit, RefusedTransmissionsSayWhyAndSendNothing) {
     }
 }
 
-TEST_F(TerminalTransmit, AGoodWriteTellsTheWirelessDialog) {
+TEST_F(TerminalTransmitTest, AGoodWriteTellsTheWirelessDialog) {
     ConnectToPty();
     m_dlg->OnWirelessUart();
     CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
@@ -484,7 +485,7 @@ TEST_F(TerminalTransmit, AGoodWriteTellsTheWirelessDialog) {
     EXPECT_EQ(wireless->ProtocolState(), STATE_SENT);
 }
 
-TEST_F(TerminalTransmit, AFailedWriteLeavesNoEchoAndTellsNobody) {
+TEST_F(TerminalTransmitTest, AFailedWriteLeavesNoEchoAndTellsNobody) {
     struct Case {
         int port;
         bool interval;
@@ -520,7 +521,7 @@ TEST_F(TerminalTransmit, AFailedWriteLeavesNoEchoAndTellsNobody) {
     }
 }
 
-TEST_F(TerminalTransmit, TxRadiosAreRefusedInMultiDataMode) {
+TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
     struct Case {
         int mode;  // the notation before the click; the click asks for the other one
         const char* text;
@@ -550,7 +551,7 @@ TEST_F(TerminalTransmit, TxRadiosAreRefusedInMultiDataMode) {
     }
 }
 
-TEST_F(TerminalTransmit, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
+TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
     SetTxMode(0);
     auto* box = m_dlg->Item<QCheckBox>(1021);
     for (bool ticked : {false, true}) {
@@ -578,7 +579,7 @@ TEST_F(TerminalTransmit, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
     }
 }
 
-TEST(TerminalTransmitFormat, FormatBytesInAndOutOfOrder) {
+TEST(TerminalTransmitFormatTest, FormatBytesInAndOutOfOrder) {
     struct Case {
         int mode;
         QByteArray bytes;
@@ -603,7 +604,7 @@ TEST(TerminalTransmitFormat, FormatBytesInAndOutOfOrder) {
     }
 }
 
-TEST_F(TerminalTransmit, AFieldWithoutAnIntegerStopsTheTransmission) {
+TEST_F(TerminalTransmitTest, AFieldWithoutAnIntegerStopsTheTransmission) {
     const QString prompt = QStringLiteral("정수를 입력하십시오.");
     ConnectToPty();
     for (int field : {1028, 1040}) {
@@ -611,12 +612,16 @@ TEST_F(TerminalTransmit, AFieldWithoutAnIntegerStopsTheTransmission) {
         const QString good = m_dlg->GetDlgItemText(field);
         m_dlg->SetDlgItemText(field, QStringLiteral("x"));
         m_dlg->m_txEdit.setText(QStringLiteral("41"));
-        m_boxes->Clear();
-        Send();
-        EXPECT_GE(BoxesWithText(prompt), 1);
-        EXPECT_EQ(BoxesWithText(prompt), static_cast<int>(m_boxes->Boxes().size()));
-        EXPECT_EQ(Stray(), QByteArray());
-        EXPECT_EQ(TxPane(), QString());
+        // SEND and RET prompt once, not once more for the transmission they start.
+        for (int button : {1029, 1059}) {
+            m_boxes->Clear();
+            m_dlg->Item<QAbstractButton>(button)->click();
+            EXPECT_EQ(BoxesWithText(prompt), 1) << button;
+            EXPECT_EQ(static_cast<int>(m_boxes->Boxes().size()), 1) << button;
+            EXPECT_EQ(Stray(), QByteArray());
+            EXPECT_EQ(TxPane(), QString());
+            EXPECT_EQ(m_dlg->m_txEdit.text(), QStringLiteral("41"));
+        }
         m_dlg->SetDlgItemText(field, good);
     }
 }
