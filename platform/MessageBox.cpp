@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "Dialog.h"
 #include "MessageBoxRecorder.h"
 #include "Messages.h"
 
@@ -31,7 +32,13 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     if (recorded >= 0) {
         return recorded;
     }
-    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    // The box blocks the window it belongs to (a box without a window belongs to the main
+    // window), not every window of the program: a modeless window stays usable meanwhile.
+    QWidget* parent = owner ? owner->window() : Dialog::MainWindow();
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, parent);
+    if (parent) {
+        box.setWindowModality(Qt::WindowModal);
+    }
     box.exec();
     return IDOK;
 }

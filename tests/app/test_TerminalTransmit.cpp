@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractButton>
 #include <QTest>
 #include <chrono>
 #include <thread>
