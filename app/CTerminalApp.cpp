@@ -1,5 +1,7 @@
 #include "CTerminalApp.h"
 
+#include <QCoreApplication>
+
 #include "CTerminalDlg.h"
 #include "wireless/CWirelessUartDlg.h"
 
@@ -14,6 +16,8 @@ bool CTerminalApp::InitInstance() {
     // that nothing of the program is left when the window has closed.
     if (dlg.m_pWirelessDlg) {
         dlg.m_pWirelessDlg->DestroyWindow();
+        // It deletes itself at the next turn of the event loop, which has ended: turn it once.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     platform::Dialog::SetMainWindow(nullptr);
     return false;
