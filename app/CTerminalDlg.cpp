@@ -183,8 +183,7 @@ void CTerminalDlg::OnCommand(unsigned command) {
 
 void CTerminalDlg::OnSysCommand(unsigned command) {
     if ((command & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about;
-        about.DoModal();
+        OnAbout();
         return;
     }
     Dialog::OnSysCommand(command);
