@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""The far end of the line for the end-to-end tests: a third-party serial client (pyserial) on one
+side of a socat pseudo-terminal pair.
+
+  peer.py DEVICE send HEX          write the bytes
+  peer.py DEVICE expect HEX READY  read exactly those bytes (within 10 s) or fail; the file READY
+                                   is made once the port is open (opening discards what waits)
+  peer.py DEVICE burst N SEED      write N pseudo-random bytes; print their hex display text
+"""
+import random
+import sys
+
+import serial
+
+
+def main():
+    device, verb = sys.argv[1], sys.argv[2]
+    port = serial.Serial(device, 115200, timeout=10)
+    if verb == "send":
+        port.write(bytes.fromhex(sys.argv[3]))
+        port.flush()
+    elif verb == "expect":
+        want = bytes.fromhex(sys.argv[3])
+        with open(sys.argv[4], "w"):
+            pass
+        got = port.read(len(want))
+        if got != want:
+            sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
+    elif verb == "burst":
+        rng = random.Random(int(sys.argv[4]))
+        data = bytes(rng.getrandbits(8) for _ in range(int(sys.argv[3])))
+        port.write(data)
+        port.flush()
+        sys.stdout.write("".join(f"{b:02X} " for b in data))
+    port.close()
+
+
+if __name__ == "__main__":
+    main()
