@@ -281,11 +281,15 @@ LRESULT CTerminalDlg::OnWirelessClosed(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CTerminalDlg::OnUpdateDataMsg(WPARAM, LPARAM lParam) { return UpdateData(lParam != 0); }
+LRESULT CTerminalDlg::OnUpdateDataMsg(WPARAM, LPARAM lParam) {
+    return UpdateData(lParam != 0);
+}
 
 // --- closing -----------------------------------------------------------------------------------
 
-void CTerminalDlg::OnAppExit() { EndDialog(IDCANCEL); }
+void CTerminalDlg::OnAppExit() {
+    EndDialog(IDCANCEL);
+}
 
 void CTerminalDlg::OnClose() {
     m_nPeriodMs = 1;

@@ -29,7 +29,8 @@ void CTerminalDlg::ReadControlsWhileReceiving() {
     // With data streaming in, a field that holds no integer would raise one prompt per received
     // block, each prompt's own event loop letting the next block in. So the receive path prompts
     // once, and quietly after that while the field keeps the text it was prompted for.
-    const bool quiet = m_refusedFieldId != 0 && GetDlgItemText(m_refusedFieldId) == m_refusedFieldText;
+    const bool quiet =
+        m_refusedFieldId != 0 && GetDlgItemText(m_refusedFieldId) == m_refusedFieldText;
     if (UpdateData(true, quiet)) {
         m_refusedFieldId = 0;
         return;
@@ -82,7 +83,9 @@ void CTerminalDlg::WriteToPane(CTermView& pane, std::string_view text) {
     pane.RepaintNow();
 }
 
-QString CTerminalDlg::MakeDateTimeText() { return MakeDateTimeText(QDateTime::currentDateTime()); }
+QString CTerminalDlg::MakeDateTimeText() {
+    return MakeDateTimeText(QDateTime::currentDateTime());
+}
 
 QString CTerminalDlg::MakeDateTimeText(const QDateTime& time) {
     const QDate date = time.date();

@@ -67,9 +67,13 @@ QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) {
     return QRect(x * kBaseX / 4, y * kBaseY / 8, cx * kBaseX / 4, cy * kBaseY / 8);
 }
 
-QSize Dialog::MapDialogSize(int cx, int cy) { return QSize(cx * kBaseX / 4, cy * kBaseY / 8); }
+QSize Dialog::MapDialogSize(int cx, int cy) {
+    return QSize(cx * kBaseX / 4, cy * kBaseY / 8);
+}
 
-void Dialog::BindControl(int id, QWidget* widget) { m_bound.insert(id, widget); }
+void Dialog::BindControl(int id, QWidget* widget) {
+    m_bound.insert(id, widget);
+}
 
 void Dialog::DoDataExchange(DataExchange&) {}
 
@@ -78,7 +82,9 @@ bool Dialog::OnInitDialog() {
     return true;
 }
 
-LRESULT Dialog::WindowProc(unsigned, WPARAM, LPARAM) { return 0; }
+LRESULT Dialog::WindowProc(unsigned, WPARAM, LPARAM) {
+    return 0;
+}
 
 void Dialog::OnCommand(unsigned) {}
 
@@ -118,16 +124,22 @@ void Dialog::OnOK() {
     }
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void Dialog::OnClose() { OnCancel(); }
+void Dialog::OnClose() {
+    OnCancel();
+}
 
-bool Dialog::PreTranslateMessage(QWidget*, QEvent*) { return false; }
+bool Dialog::PreTranslateMessage(QWidget*, QEvent*) {
+    return false;
+}
 
 bool Dialog::UpdateData(bool saveAndValidate, bool quiet) {
-    DataExchange dx(*this,
-                    saveAndValidate ? DataExchange::Pass::ToMembers : DataExchange::Pass::ToControls,
-                    quiet);
+    DataExchange dx(
+        *this, saveAndValidate ? DataExchange::Pass::ToMembers : DataExchange::Pass::ToControls,
+        quiet);
     try {
         DoDataExchange(dx);
     } catch (const DataExchangeFailure& failure) {
@@ -141,9 +153,8 @@ LRESULT Dialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
     if (QThread::currentThread() == thread()) {
         return WindowProc(message, wParam, lParam);
     }
-    return m_gate->Call([this, message, wParam, lParam] {
-        return WindowProc(message, wParam, lParam);
-    });
+    return m_gate->Call(
+        [this, message, wParam, lParam] { return WindowProc(message, wParam, lParam); });
 }
 
 bool Dialog::event(QEvent* event) {
@@ -326,15 +337,14 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         case ControlKind::Bitmap:
         case ControlKind::Icon: {
             auto* picture = new QLabel;
-            const QRect rect =
-                MapDialogRect(control.x, control.y, control.cx, control.cy);
+            const QRect rect = MapDialogRect(control.x, control.y, control.cx, control.cy);
             const QPixmap pixmap = control.kind == ControlKind::Bitmap
                                        ? LoadBitmap(control.resourceId)
                                        : LoadIcon(control.resourceId).pixmap(32, 32);
-            picture->setPixmap(control.kind == ControlKind::Bitmap
-                                   ? pixmap.scaled(rect.size(), Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation)
-                                   : pixmap);
+            picture->setPixmap(
+                control.kind == ControlKind::Bitmap
+                    ? pixmap.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    : pixmap);
             widget = picture;
             break;
         }
@@ -415,9 +425,9 @@ void Dialog::BuildSystemMenu() {
         unsigned command;
         const char* text;
     };
-    const Item items[] = {{SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"},
-                          {SC_SIZE, "&Size"},         {SC_MINIMIZE, "Mi&nimize"},
-                          {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},
+    const Item items[] = {{SC_RESTORE, "&Restore"},    {SC_MOVE, "&Move"},
+                          {SC_SIZE, "&Size"},          {SC_MINIMIZE, "Mi&nimize"},
+                          {SC_MAXIMIZE, "Ma&ximize"},  {0, nullptr},
                           {SC_CLOSE, "&Close\tAlt+F4"}};
     for (const Item& item : items) {
         if (item.command == 0) {
@@ -506,13 +516,19 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Dialog::reject() { OnCancel(); }
+void Dialog::reject() {
+    OnCancel();
+}
 
-void Dialog::accept() { OnOK(); }
+void Dialog::accept() {
+    OnOK();
+}
 
 // --- lookup ----------------------------------------------------------------------------------
 
-QWidget* Dialog::GetDlgItem(int id) const { return m_items.value(id, nullptr); }
+QWidget* Dialog::GetDlgItem(int id) const {
+    return m_items.value(id, nullptr);
+}
 
 int Dialog::GetDlgCtrlID(const QWidget* widget) const {
     if (!widget) {
@@ -565,8 +581,12 @@ Dialog* OwnerDialog(QWidget* widget) {
     return widget ? qobject_cast<Dialog*>(widget->window()) : nullptr;
 }
 
-void Dialog::SetMainWindow(Dialog* dialog) { g_mainWindow = dialog; }
+void Dialog::SetMainWindow(Dialog* dialog) {
+    g_mainWindow = dialog;
+}
 
-Dialog* Dialog::MainWindow() { return g_mainWindow; }
+Dialog* Dialog::MainWindow() {
+    return g_mainWindow;
+}
 
 }  // namespace platform

@@ -89,7 +89,7 @@ protected:
     virtual void DoDataExchange(DataExchange& dx);
     virtual bool OnInitDialog();  // default: exchange members into the controls
     virtual LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
-    virtual void OnCommand(unsigned command);  // menu commands
+    virtual void OnCommand(unsigned command);     // menu commands
     virtual void OnSysCommand(unsigned command);  // window-menu commands; default carries them out
     virtual void OnOK();      // default: exchange into the members, end with IDOK on success
     virtual void OnCancel();  // default: end with IDCANCEL

@@ -13,7 +13,7 @@ enum class ControlKind {
     CheckBox,     // auto check box
     RadioButton,  // auto radio button; kGroup starts a new group
     GroupBox,
-    Text,         // left-aligned static text
+    Text,  // left-aligned static text
     Edit,
     DropList,     // drop-down list combo box; items follow in the template
     ListView,     // report-style list view

@@ -46,8 +46,8 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
 }  // namespace
 
 QString ApplicationTitle() {
-    const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                      : QString();
+    const QString path =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     return QFileInfo(path).completeBaseName();
 }
 

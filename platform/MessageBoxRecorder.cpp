@@ -6,11 +6,14 @@ namespace {
 MessageBoxRecorder* g_activeRecorder = nullptr;
 }
 
-MessageBoxRecorder::MessageBoxRecorder(int answer) : m_answer(answer), m_previous(g_activeRecorder) {
+MessageBoxRecorder::MessageBoxRecorder(int answer)
+    : m_answer(answer), m_previous(g_activeRecorder) {
     g_activeRecorder = this;
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { g_activeRecorder = m_previous; }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    g_activeRecorder = m_previous;
+}
 
 int MessageBoxRecorder::Record(const QString& text, const QString& caption, unsigned icon) {
     if (!g_activeRecorder) {

@@ -3,7 +3,9 @@
 #include <QFile>
 
 // Outside any namespace, as the resource compiler's initialiser requires.
-static void InitPictureResources() { Q_INIT_RESOURCE(res); }
+static void InitPictureResources() {
+    Q_INIT_RESOURCE(res);
+}
 
 namespace platform {
 

@@ -34,4 +34,6 @@ void CWirelessUartDlg::OnDestroy() {
     }
 }
 
-void CWirelessUartDlg::PostNcDestroy() { deleteLater(); }
+void CWirelessUartDlg::PostNcDestroy() {
+    deleteLater();
+}

@@ -29,9 +29,10 @@ TEST_F(TerminalConnectionTest, ConnectWithTheDefaultsFillsTheStatusRow) {
     CTerminalDlg& dlg = *m_dlg;
     EXPECT_EQ(StatusRow(dlg), (QStringList{"COM 7", "9600", "8", "0", "1", "0"}));
     EXPECT_EQ(dlg.GetDlgItemText(1032), QStringLiteral("COM 7"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}년\\d{2}월[ \\d]\\d일 \\d{2}시\\d{2}분\\d{2}초$"))
-                    .match(dlg.GetDlgItemText(1033))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{4}년\\d{2}월[ \\d]\\d일 \\d{2}시\\d{2}분\\d{2}초$"))
+            .match(dlg.GetDlgItemText(1033))
+            .hasMatch())
         << dlg.GetDlgItemText(1033).toStdString();
     EXPECT_EQ(dlg.GetDlgItemText(1006), QStringLiteral("Disconnect"));
     EXPECT_EQ(g_bConnected.load(), 1);
@@ -149,8 +150,8 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
         auto* s = qobject_cast<CPortSettingsDlg*>(modal);
         preselected = s->m_selection.port;
         EXPECT_EQ(s->Item<QComboBox>(1000)->currentText(), QStringLiteral("COM12"));
-        EXPECT_EQ(s->Item<QComboBox>(1000)->itemData(s->Item<QComboBox>(1000)->currentIndex(),
-                                                      Qt::ToolTipRole)
+        EXPECT_EQ(s->Item<QComboBox>(1000)
+                      ->itemData(s->Item<QComboBox>(1000)->currentIndex(), Qt::ToolTipRole)
                       .toString(),
                   twelfth.SlavePath());
         s->EndDialog(IDCANCEL);

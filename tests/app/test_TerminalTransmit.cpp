@@ -28,7 +28,8 @@ const QString kNotConnected = QStringLiteral("Serial이 연결되지 않았습�
 const QString kNoData = QStringLiteral("전송할 Data가 현재 존재하지 않습니다.");
 const QString kMultiDataRefusal =
     QStringLiteral("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.");
-const QString kWirelessRefusal = QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
+const QString kWirelessRefusal =
+    QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
 
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray bytes;
@@ -38,7 +39,9 @@ QByteArray Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
-std::string Hex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper().toStdString(); }
+std::string Hex(const QByteArray& bytes) {
+    return bytes.toHex(' ').toUpper().toStdString();
+}
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -150,9 +153,9 @@ TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorA
         int intervalMs;
         const char* text;
         QByteArray wire;
-        double minGapMs;         // between two consecutive arrivals
-        double firstWithinMs;    // SEND to the first byte
-        double returnWithinMs;   // the last byte to SEND returning
+        double minGapMs;        // between two consecutive arrivals
+        double firstWithinMs;   // SEND to the first byte
+        double returnWithinMs;  // the last byte to SEND returning
     };
     const Case cases[] = {
         {150, "01 02 03 04 05", Bytes({1, 2, 3, 4, 5}), 135, 0, 0},
@@ -588,7 +591,7 @@ TEST(TerminalTransmitFormatTest, FormatBytesInAndOutOfOrder) {
     const Case cases[] = {
         {1, Bytes({0x01, 0x0A, 0xFF}), true, "01 0A FF "},
         {1, Bytes({0x01, 0x0A, 0xFF}), false, "FF 0A 01 "},
-        {5, Bytes({0x00}), true, "00 "},  // any non-zero mode is hex
+        {5, Bytes({0x00}), true, "00 "},                   // any non-zero mode is hex
         {0, Bytes({'A', 0x00, 'B', 0x0D}), true, "AB\r"},  // 0x00 adds nothing
         {0, Bytes({'A', 0x00, 'B', 0x0D}), false, "\rBA"},
         {0, Bytes({0xE9}), true, "\xE9"},
@@ -596,10 +599,10 @@ TEST(TerminalTransmitFormatTest, FormatBytesInAndOutOfOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(CTerminalDlg::FormatBytes(c.mode,
-                                            reinterpret_cast<const uint8_t*>(c.bytes.constData()),
-                                            static_cast<int>(c.bytes.size()), c.inOrder),
-                  c.text);
+        EXPECT_EQ(
+            CTerminalDlg::FormatBytes(c.mode, reinterpret_cast<const uint8_t*>(c.bytes.constData()),
+                                      static_cast<int>(c.bytes.size()), c.inOrder),
+            c.text);
     }
 }
 

@@ -64,12 +64,18 @@ TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
         const char* text;
     };
     const Place places[] = {
-        {1006, 275, 5, 48, 25, "Connection"}, {1020, 308, 210, 37, 12, "Periodic"},
-        {1013, 29, 210, 33, 12, "ASCII"},     {1016, 65, 42, 33, 12, "HEX"},
-        {1027, 382, 42, 22, 12, ""},          {1031, 2, 323, 344, 13, ""},
-        {1029, 349, 323, 35, 13, "SEND"},     {1059, 385, 323, 19, 13, "RET"},
-        {1032, 2, 407, 52, 12, "Port Closed"}, {1039, 228, 210, 48, 12, "Multi-Data"},
-        {1021, 172, 210, 55, 12, "Immediately"}, {1038, 349, 391, 35, 12, "Delete"},
+        {1006, 275, 5, 48, 25, "Connection"},
+        {1020, 308, 210, 37, 12, "Periodic"},
+        {1013, 29, 210, 33, 12, "ASCII"},
+        {1016, 65, 42, 33, 12, "HEX"},
+        {1027, 382, 42, 22, 12, ""},
+        {1031, 2, 323, 344, 13, ""},
+        {1029, 349, 323, 35, 13, "SEND"},
+        {1059, 385, 323, 19, 13, "RET"},
+        {1032, 2, 407, 52, 12, "Port Closed"},
+        {1039, 228, 210, 48, 12, "Multi-Data"},
+        {1021, 172, 210, 55, 12, "Immediately"},
+        {1038, 349, 391, 35, 12, "Delete"},
     };
     for (const Place& p : places) {
         QWidget* w = m_dlg->GetDlgItem(p.id);
@@ -88,8 +94,9 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         }
         bar << action->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Exit"), QStringLiteral("Tools: Wireless UART"),
-                                QStringLiteral("Veltrix info...: About...")}));
+    EXPECT_EQ(bar,
+              (QStringList{QStringLiteral("File: Exit"), QStringLiteral("Tools: Wireless UART"),
+                           QStringLiteral("Veltrix info...: About...")}));
 
     const QList<QAction*> system = m_dlg->SystemMenu()->actions();
     ASSERT_GE(system.size(), 2);
@@ -112,7 +119,8 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
             m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
         }
         delete watcher;
-        EXPECT_TRUE(history.startsWith(QStringLiteral("\r\n 2005.11.22 Period Value kill focus. \r\n")))
+        EXPECT_TRUE(
+            history.startsWith(QStringLiteral("\r\n 2005.11.22 Period Value kill focus. \r\n")))
             << path;
         EXPECT_TRUE(history.endsWith(QStringLiteral("\r\n 2006.07.25 Wireless UART added. \r\n")));
     }
@@ -167,10 +175,9 @@ TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) 
     wireless->trigger();
     EXPECT_EQ(m_dlg->m_pWirelessDlg, first);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
-                            [](QWidget* w) {
-                                return qobject_cast<CWirelessUartDlg*>(w) && w->isVisible();
-                            }),
+    EXPECT_EQ(std::count_if(
+                  windows.begin(), windows.end(),
+                  [](QWidget* w) { return qobject_cast<CWirelessUartDlg*>(w) && w->isVisible(); }),
               1);
     EXPECT_TRUE(WaitUntil([&] { return first->isActiveWindow(); }));
 

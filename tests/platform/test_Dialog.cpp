@@ -177,8 +177,8 @@ TEST_F(DialogTest, IntegerFieldRefusesTextWithPromptFocusAndSelection) {
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"12", true},   {"+3", true},  {"  5 ", true}, {"", false},
-                          {"1x", false},  {"-", false},  {"1 2", false}, {"99999999999", false}};
+    const Case cases[] = {{"12", true},  {"+3", true}, {"  5 ", true}, {"", false},
+                          {"1x", false}, {"-", false}, {"1 2", false}, {"99999999999", false}};
     for (const Case& c : cases) {
         TestDialog dlg;
         ASSERT_TRUE(dlg.Create());
@@ -258,8 +258,7 @@ TEST_F(DialogTest, ModalRunEndsWithResultAndDestroysWindow) {
         EXPECT_EQ(dlg.m_nDestroyed, 1);
     }
     TestDialog dlg;
-    testing_support::WhenModalShown(
-        [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    testing_support::WhenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 

@@ -180,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IntervalCase{true, "0", {kRange}}, IntervalCase{true, "1001", {kRange}},
                     IntervalCase{true, "1", {}}, IntervalCase{true, "1000", {}},
                     IntervalCase{false, "0", {}}, IntervalCase{false, "5000", {}},
-                    IntervalCase{false, "", {kInteger}},
-                    IntervalCase{true, "", {kInteger}}));
+                    IntervalCase{false, "", {kInteger}}, IntervalCase{true, "", {kInteger}}));
 
 TEST(CPortSettingsDlgNames, PortNumberOfNameDropsTheLettersOfCom) {
     const std::pair<const char*, int> cases[] = {{"COM12", 12}, {"COM3", 3}, {"COM", 0},

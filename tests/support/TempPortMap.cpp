@@ -8,7 +8,8 @@
 #include "serial/PortDirectory.h"
 
 TempPortMap::TempPortMap()
-    : m_previous(qgetenv("XDG_CONFIG_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    : m_previous(qgetenv("XDG_CONFIG_HOME")),
+      m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
     EXPECT_TRUE(m_dir.isValid());
     m_configHome = m_dir.path() + QStringLiteral("/config");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome));
@@ -23,7 +24,9 @@ TempPortMap::~TempPortMap() {
     }
 }
 
-QString TempPortMap::MapDir() const { return m_configHome + QStringLiteral("/veltrix-terminal/ports"); }
+QString TempPortMap::MapDir() const {
+    return m_configHome + QStringLiteral("/veltrix-terminal/ports");
+}
 
 void TempPortMap::Pin(int number, const QString& target) {
     ASSERT_TRUE(QDir().mkpath(MapDir()));
