@@ -14,11 +14,14 @@
 #include "TerminalFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/UserMessages.h"
+#include "support/ByteList.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
 using testing_support::WaitUntil;
+
+using testing_support::Bytes;
 
 namespace {
 
@@ -30,14 +33,6 @@ const QString kMultiDataRefusal =
     QStringLiteral("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.");
 const QString kWirelessRefusal =
     QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int value : values) {
-        bytes.append(static_cast<char>(value));
-    }
-    return bytes;
-}
 
 std::string Hex(const QByteArray& bytes) {
     return bytes.toHex(' ').toUpper().toStdString();

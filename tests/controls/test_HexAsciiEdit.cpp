@@ -8,16 +8,11 @@
 
 #include "QtAppFixture.h"
 #include "controls/CHexAsciiEdit.h"
+#include "support/ByteList.h"
+
+using testing_support::Bytes;
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int value : values) {
-        bytes.append(static_cast<char>(value));
-    }
-    return bytes;
-}
 
 class HexAsciiEdit : public QtAppFixture {
 protected:

@@ -15,16 +15,11 @@
 
 #include "QtAppFixture.h"
 #include "controls/CHexFieldEdit.h"
+#include "support/ByteList.h"
+
+using testing_support::Bytes;
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int value : values) {
-        bytes.append(static_cast<char>(value));
-    }
-    return bytes;
-}
 
 // The field's parent: records the key presses the field hands on. The modifier keys themselves
 // pass the field and are of no interest here.

@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "controls/HexText.h"
+#include "support/ByteList.h"
 
 using namespace hextext;
 
-namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int value : values) {
-        bytes.append(static_cast<char>(value));
-    }
-    return bytes;
-}
-
-}  // namespace
+using testing_support::Bytes;
 
 TEST(HexText, HexValueOfEveryCharacterClass) {
     EXPECT_EQ(HexValue(u'0'), 0);
