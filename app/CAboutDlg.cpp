@@ -14,5 +14,5 @@ CAboutDlg::CAboutDlg() : Dialog(res::AboutDialog(), nullptr) {
 }
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx) {
-    DDX_Text(dx, 1040, m_strHistory);
+    DDX_Text(dx, IDC_HISTORY, m_strHistory);
 }

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/UserMessages.h"
 #include "res/DialogTemplates.h"
+#include "res/resource.h"
 #include "serial/CPortSettingsDlg.h"
 #include "wireless/CWirelessUartDlg.h"
 
@@ -27,7 +28,6 @@ namespace {
 // The panes are created with the styles child, visible, border, both scroll bars, multi-line,
 // read-only and want-return.
 constexpr uint32_t kPaneStyle = 0x50B01804;
-constexpr int kPaneId = 100;
 constexpr int kTextLimit = 10 * 1024 * 1024;
 
 const char* const kPortClosed = "Port Closed";
@@ -36,7 +36,7 @@ const char* const kPortClosed = "Port Closed";
 
 CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), parent) {
     g_bConnected = 0;
-    m_hIcon = LoadIcon(128);
+    m_hIcon = LoadIcon(IDR_MAINFRAME);
 }
 
 CTerminalDlg::~CTerminalDlg() {
@@ -46,15 +46,15 @@ CTerminalDlg::~CTerminalDlg() {
 }
 
 void CTerminalDlg::DoDataExchange(DataExchange& dx) {
-    DDX_Control(dx, 1031, m_txEdit);
-    DDX_Control(dx, 1027, m_lineFeedEdit);
-    DDX_Check(dx, 1020, m_bPeriodic);
-    DDX_Radio(dx, 1015, m_nRxMode);
-    DDX_Radio(dx, 1013, m_nTxMode);
-    DDX_Text(dx, 1028, m_nPeriodMs);
-    DDX_Check(dx, 1021, m_bImmediately);
-    DDX_Check(dx, 1039, m_bMultiData);
-    DDX_Text(dx, 1040, m_nMultiIntervalMs);
+    DDX_Control(dx, IDC_TX_EDIT, m_txEdit);
+    DDX_Control(dx, IDC_LINE_FEED, m_lineFeedEdit);
+    DDX_Check(dx, IDC_PERIODIC, m_bPeriodic);
+    DDX_Radio(dx, IDC_RX_ASCII, m_nRxMode);
+    DDX_Radio(dx, IDC_TX_ASCII, m_nTxMode);
+    DDX_Text(dx, IDC_PERIOD_MS, m_nPeriodMs);
+    DDX_Check(dx, IDC_IMMEDIATELY, m_bImmediately);
+    DDX_Check(dx, IDC_MULTI_DATA, m_bMultiData);
+    DDX_Text(dx, IDC_MULTI_INTERVAL_MS, m_nMultiIntervalMs);
 }
 
 LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
@@ -79,8 +79,8 @@ LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
 int CTerminalDlg::OnCreate() {
     const QRect client(QPoint(0, 0), MapDialogSize(406, 421));
     for (CTermView* pane : {&m_rxView, &m_txView}) {
-        pane->Create(kPaneStyle, client, Client(), kPaneId);
-        pane->setProperty("dlgCtrlId", kPaneId);
+        pane->Create(kPaneStyle, client, Client(), IDC_LOG_PANE);
+        pane->setProperty("dlgCtrlId", IDC_LOG_PANE);
         pane->SetPaneFont(15, QStringLiteral("Arial"));
         pane->SetBackgroundColor(Qt::white);
         // The panes carry no tab stop: Tab moves between the window's controls, a click puts
@@ -93,7 +93,7 @@ int CTerminalDlg::OnCreate() {
 bool CTerminalDlg::OnInitDialog() {
     Dialog::OnInitDialog();
 
-    const QString aboutText = LoadString(101);
+    const QString aboutText = LoadString(IDS_ABOUTBOX);
     if (SystemMenu() && !aboutText.isEmpty()) {
         SystemMenu()->addSeparator();
         SystemMenu()->addAction(aboutText)->setData(IDM_ABOUTBOX);
@@ -103,16 +103,16 @@ bool CTerminalDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     g_hMainWnd = this;
 
-    m_rxView.setGeometry(GetDlgItem(1010)->geometry());
+    m_rxView.setGeometry(GetDlgItem(IDC_RX_PANE_AREA)->geometry());
     m_rxView.SetTextLimit(kTextLimit);
-    m_txView.setGeometry(GetDlgItem(1011)->geometry());
+    m_txView.setGeometry(GetDlgItem(IDC_TX_PANE_AREA)->geometry());
     m_txView.SetTextLimit(kTextLimit);
 
     m_lineFeedEdit.Configure(true, true, 1, false, '.');
-    SetDlgItemText(1032, QString::fromUtf8(kPortClosed));
-    EnableDlgItem(1020, false);
-    EnableDlgItem(1039, false);
-    EnableDlgItem(1021, false);
+    SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
+    EnableDlgItem(IDC_PERIODIC, false);
+    EnableDlgItem(IDC_MULTI_DATA, false);
+    EnableDlgItem(IDC_IMMEDIATELY, false);
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -128,13 +128,13 @@ void CTerminalDlg::ConnectHandlers() {
         connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
                 [this, handler] { (this->*handler)(); });
     };
-    onClick(1006, &CTerminalDlg::OnConnection);
-    onClick(1029, &CTerminalDlg::OnSend);
-    onClick(1014, &CTerminalDlg::OnTxModeRadio);
+    onClick(IDC_CONNECTION, &CTerminalDlg::OnConnection);
+    onClick(IDC_SEND, &CTerminalDlg::OnSend);
+    onClick(IDC_TX_HEX, &CTerminalDlg::OnTxModeRadio);
     connect(&m_txEdit, &CHexAsciiEdit::TextChanged, this, &CTerminalDlg::OnChangeTxEdit);
-    onClick(1021, &CTerminalDlg::OnImmediately);
-    onClick(1013, &CTerminalDlg::OnTxModeRadio);
-    onClick(1059, &CTerminalDlg::OnRet);
+    onClick(IDC_IMMEDIATELY, &CTerminalDlg::OnImmediately);
+    onClick(IDC_TX_ASCII, &CTerminalDlg::OnTxModeRadio);
+    onClick(IDC_RET, &CTerminalDlg::OnRet);
     connect(&m_lineFeedEdit, &QLineEdit::textChanged, this, [this] { m_bLineFeedStale = true; });
 }
 
@@ -167,13 +167,13 @@ void CTerminalDlg::keyPressEvent(QKeyEvent* event) {
 
 void CTerminalDlg::OnCommand(unsigned command) {
     switch (command) {
-        case 57602:
+        case ID_APP_EXIT:
             OnAppExit();
             break;
-        case 32772:
+        case ID_TOOLS_WIRELESS_UART:
             OnWirelessUart();
             break;
-        case 32771:
+        case ID_INFO_ABOUT:
             OnAbout();
             break;
         default:
@@ -220,40 +220,41 @@ void CTerminalDlg::Connect() {
         return;
     }
     m_port.StartReceiveThread();
-    SetDlgItemText(1032, QStringLiteral("COM %1").arg(settings.port));
-    SetDlgItemText(1033, MakeDateTimeText());
+    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(settings.port));
+    SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
     MessageBox(this, QStringLiteral("시리얼 통신 연결에 성공하였습니다."), caption,
                MB_ICONEXCLAMATION);
     g_bConnected = 1;
-    EnableDlgItem(1020, true);
-    EnableDlgItem(1039, true);
-    SetDlgItemText(1006, QStringLiteral("Disconnect"));
+    EnableDlgItem(IDC_PERIODIC, true);
+    EnableDlgItem(IDC_MULTI_DATA, true);
+    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Disconnect"));
 }
 
 void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
-    SetDlgItemText(1022, QStringLiteral("COM %1").arg(settings.port));
-    SetDlgItemText(1025, g_dataBitsText[m_selection.dataBitsIndex]);
-    SetDlgItemText(1023, QString::number(m_selection.parityIndex));
-    SetDlgItemText(1024, g_stopBitsText[m_selection.stopBitsIndex]);
-    SetDlgItemText(1026, g_baudRateText[m_selection.baudIndex]);
-    SetDlgItemText(1030, m_bTxInterval ? QString::number(m_nTxIntervalMs) : QStringLiteral("0"));
+    SetDlgItemText(IDC_SETTINGS_PORT, QStringLiteral("COM %1").arg(settings.port));
+    SetDlgItemText(IDC_SETTINGS_DATA, g_dataBitsText[m_selection.dataBitsIndex]);
+    SetDlgItemText(IDC_SETTINGS_PARITY, QString::number(m_selection.parityIndex));
+    SetDlgItemText(IDC_SETTINGS_STOP, g_stopBitsText[m_selection.stopBitsIndex]);
+    SetDlgItemText(IDC_SETTINGS_RATE, g_baudRateText[m_selection.baudIndex]);
+    SetDlgItemText(IDC_SETTINGS_INTERVAL,
+                   m_bTxInterval ? QString::number(m_nTxIntervalMs) : QStringLiteral("0"));
 }
 
 void CTerminalDlg::Disconnect() {
-    SetDlgItemText(1032, QString::fromUtf8(kPortClosed));
-    SetDlgItemText(1033, QString());
+    SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
+    SetDlgItemText(IDC_STATUS_TIME, QString());
     g_bConnected = 0;
     m_bPeriodic = 0;
     m_bPeriodicRunning = 0;
     m_bMultiSendRunning = 0;
-    EnableDlgItem(1020, false);
-    EnableDlgItem(1039, false);
+    EnableDlgItem(IDC_PERIODIC, false);
+    EnableDlgItem(IDC_MULTI_DATA, false);
     UpdateData(false);
     m_port.Close();
     MessageBox(this, QStringLiteral("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
-    SetDlgItemText(1006, QStringLiteral("Connection"));
+    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
 }
 
 // --- other windows -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "controls/CHexFieldEdit.h"
 #include "controls/CTermView.h"
 #include "platform/Dialog.h"
+#include "res/resource.h"
 #include "serial/CComPort.h"
 #include "serial/PortSettings.h"
 
@@ -19,9 +20,6 @@ class CWirelessUartDlg;
 // The serial link is connected. Set by a successful Connect, cleared by Disconnect and closing;
 // read by the transmit path and by the sending workers without a lock.
 extern std::atomic<int> g_bConnected;
-
-// The window-menu item that shows the about box.
-constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
 class CTerminalDlg : public platform::Dialog {
     Q_OBJECT
@@ -45,8 +43,8 @@ public:
     PortSelection m_selection;
     CTermView m_rxView;
     CTermView m_txView;
-    CHexAsciiEdit m_txEdit;        // 1031
-    CHexFieldEdit m_lineFeedEdit;  // 1027
+    CHexAsciiEdit m_txEdit;        // IDC_TX_EDIT
+    CHexFieldEdit m_lineFeedEdit;  // IDC_LINE_FEED
     int m_bPeriodic = 0;
     int m_nRxMode = 1;
     int m_nTxMode = 1;

@@ -115,7 +115,7 @@ void CTerminalDlg::OnTxModeRadio() {
     }
     UpdateData(true);
     m_txEdit.SetHexMode(m_nTxMode);
-    EnableDlgItem(1021, m_nTxMode == 0);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
 }
 
 void CTerminalDlg::OnImmediately() {

@@ -191,7 +191,7 @@ Figures RunCase(const Case& c) {
         std::exit(1);
     }
     // The notation and the line-feed byte as a user sets them; the receive path reads both anew.
-    dlg->Item<QRadioButton>(c.rxMode ? 1016 : 1015)->setChecked(true);
+    dlg->Item<QRadioButton>(c.rxMode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
     dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
     CTermView& pane = dlg->m_rxView;
     pane.FlushPendingFrame();

@@ -1,6 +1,7 @@
 #include "CTermView.h"
 
 #include "platform/Resources.h"
+#include "res/resource.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -294,13 +295,13 @@ void CTermView::OnClear() {
 
 void CTermView::OnCommand(unsigned command) {
     switch (command) {
-        case kCmdCopy:
+        case ID_INRICH_COPY:
             OnCopy();
             break;
-        case kCmdSelectAll:
+        case ID_INRICH_SELECT_ALL:
             OnSelectAll();
             break;
-        case kCmdClear:
+        case ID_INRICH_CLEAR:
             OnClear();
             break;
         default:
@@ -310,8 +311,8 @@ void CTermView::OnCommand(unsigned command) {
 
 QMenu* CTermView::CreateContextMenu() {
     auto* menu = new QMenu(this);
-    menu->setProperty("menuId", kMenuId);
-    const platform::MenuTemplate* resource = platform::FindMenu(kMenuId);
+    menu->setProperty("menuId", IDR_MENU_INRICH);
+    const platform::MenuTemplate* resource = platform::FindMenu(IDR_MENU_INRICH);
     if (!resource || resource->popups.empty()) {
         return menu;
     }

@@ -33,12 +33,6 @@ public:
     static constexpr std::uint32_t kStyleVScroll = 0x00200000;
     static constexpr std::uint32_t kStyleHScroll = 0x00100000;
 
-    // Menu 184 "MENU_INRICH" and its commands.
-    static constexpr int kMenuId = 184;
-    static constexpr unsigned kCmdCopy = 32798;
-    static constexpr unsigned kCmdSelectAll = 32795;
-    static constexpr unsigned kCmdClear = 32799;
-
     // Longest time between an append and the frame that shows it.
     static constexpr int kFrameIntervalMs = 16;
 
@@ -71,8 +65,8 @@ public:
     void OnSelectAll();
     void OnClear();
     void OnCommand(unsigned command);
-    // The pop-up of menu 184, owned by the pane, its actions wired to OnCommand. Shown at the
-    // cursor on a right-button press; tests trigger its actions directly.
+    // The pop-up of menu IDR_MENU_INRICH, owned by the pane, its actions wired to OnCommand. Shown
+    // at the cursor on a right-button press; tests trigger its actions directly.
     QMenu* CreateContextMenu();
 
     // Reading the pane.

@@ -15,12 +15,12 @@ const DialogTemplate& AboutDialog() {
         kDlgSysMenu,
         0,
         {
-            {-1, ControlKind::Icon, "", 11, 17, 20, 20, kNone, {}, 128},
+            {-1, ControlKind::Icon, "", 11, 17, 20, 20, kNone, {}, IDR_MAINFRAME},
             {-1, ControlKind::Text, "Veltrix Terminal Program", 40, 10, 131, 8, kNoPrefix},
             {-1, ControlKind::Text, "Veltrix Inc. - wireless UART tools", 40, 28, 131, 8},
-            {1, ControlKind::DefPushButton, "OK", 178, 7, 50, 25, kGroup},
+            {IDOK, ControlKind::DefPushButton, "OK", 178, 7, 50, 25, kGroup},
             {-1, ControlKind::Text, "https://veltrix.example/terminal", 40, 46, 131, 8},
-            {1040, ControlKind::Edit, "", 7, 61, 221, 59,
+            {IDC_HISTORY, ControlKind::Edit, "", 7, 61, 221, 59,
              kMultiLine | kReadOnly | kBorder | kVScroll | kAutoVScroll | kAutoHScroll},
         }};
     return dialog;

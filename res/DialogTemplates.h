@@ -2,21 +2,14 @@
 // The program's dialog templates, one table each.
 
 #include "platform/DialogTemplate.h"
+#include "platform/Messages.h"
+#include "resource.h"
 
 namespace res {
 
-// Control ids of the templates that more than one file names.
-constexpr int IDD_TERMINAL = 102;
-constexpr int IDD_WIRELESS_UART = 103;
-constexpr int IDD_ABOUTBOX = 129;
-constexpr int IDD_PORT_SETTINGS = 132;
+const platform::DialogTemplate& TerminalDialog();      // IDD_TERMINAL
+const platform::DialogTemplate& WirelessUartDialog();  // IDD_WIRELESS_UART
+const platform::DialogTemplate& AboutDialog();         // IDD_ABOUTBOX
+const platform::DialogTemplate& PortSettingsDialog();  // IDD_PORT_SETTINGS
 
-const platform::DialogTemplate& TerminalDialog();      // 102
-const platform::DialogTemplate& WirelessUartDialog();  // 103
-const platform::DialogTemplate& AboutDialog();         // 129
-
-}  // namespace res
-
-namespace res {
-const platform::DialogTemplate& PortSettingsDialog();  // 132
 }  // namespace res

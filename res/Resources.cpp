@@ -1,5 +1,7 @@
 #include "platform/Resources.h"
 
+#include "resource.h"
+
 #include <QFile>
 
 // Outside any namespace, as the resource compiler's initialiser requires.
@@ -17,20 +19,23 @@ void EnsurePictures() {
 }
 
 const MenuTemplate g_menus[] = {
-    {184,
+    {IDR_MENU_INRICH,
      {{"MENU_INRICH",
-       {{32798, "Copy\tCtrl+C"}, {32795, "Select All\tCtrl+A"}, {0, nullptr}, {32799, "Clear"}}}}},
-    {185,
-     {{"File", {{57602, "Exit"}}},
-      {"Tools", {{32772, "Wireless UART"}}},
-      {"Veltrix info...", {{32771, "About..."}}}}},
+       {{ID_INRICH_COPY, "Copy\tCtrl+C"},
+        {ID_INRICH_SELECT_ALL, "Select All\tCtrl+A"},
+        {0, nullptr},
+        {ID_INRICH_CLEAR, "Clear"}}}}},
+    {IDR_MENU_TERMINAL,
+     {{"File", {{ID_APP_EXIT, "Exit"}}},
+      {"Tools", {{ID_TOOLS_WIRELESS_UART, "Wireless UART"}}},
+      {"Veltrix info...", {{ID_INFO_ABOUT, "About..."}}}}},
 };
 
 }  // namespace
 
 QString LoadString(int id) {
     switch (id) {
-        case 101:
+        case IDS_ABOUTBOX:
             return QStringLiteral("Veltrix Terminal INFO(&A)...");
         default:
             return {};

@@ -14,13 +14,13 @@ using namespace platform;
 CPortSettingsDlg::CPortSettingsDlg(QWidget* parent) : Dialog(res::PortSettingsDialog(), parent) {}
 
 void CPortSettingsDlg::DoDataExchange(DataExchange& dx) {
-    DDX_Check(dx, 1038, m_bTxInterval);
-    DDX_Text(dx, 1039, m_nTxIntervalMs);
-    DDX_CBIndex(dx, 1000, m_nPortIndex);
-    DDX_CBIndex(dx, 1001, m_nBaudIndex);
-    DDX_CBIndex(dx, 1002, m_nDataIndex);
-    DDX_CBIndex(dx, 1004, m_nParityIndex);
-    DDX_CBIndex(dx, 1003, m_nStopIndex);
+    DDX_Check(dx, IDC_TX_INTERVAL, m_bTxInterval);
+    DDX_Text(dx, IDC_TX_INTERVAL_MS, m_nTxIntervalMs);
+    DDX_CBIndex(dx, IDC_PORT, m_nPortIndex);
+    DDX_CBIndex(dx, IDC_BAUD_RATE, m_nBaudIndex);
+    DDX_CBIndex(dx, IDC_DATA_BITS, m_nDataIndex);
+    DDX_CBIndex(dx, IDC_PARITY, m_nParityIndex);
+    DDX_CBIndex(dx, IDC_STOP_BITS, m_nStopIndex);
 }
 
 bool CPortSettingsDlg::OnInitDialog() {
@@ -39,12 +39,12 @@ bool CPortSettingsDlg::OnInitDialog() {
         connect(Item<QComboBox>(id), &QComboBox::activated, this,
                 [this, handler] { (this->*handler)(); });
     };
-    onSelect(1000, &CPortSettingsDlg::OnSelChangePort);
-    onSelect(1004, &CPortSettingsDlg::OnSelChangeParity);
-    onSelect(1002, &CPortSettingsDlg::OnSelChangeDataBits);
-    onSelect(1001, &CPortSettingsDlg::OnSelChangeBaudRate);
-    onSelect(1003, &CPortSettingsDlg::OnSelChangeStopBits);
-    connect(Item<QAbstractButton>(1006), &QAbstractButton::clicked, this,
+    onSelect(IDC_PORT, &CPortSettingsDlg::OnSelChangePort);
+    onSelect(IDC_PARITY, &CPortSettingsDlg::OnSelChangeParity);
+    onSelect(IDC_DATA_BITS, &CPortSettingsDlg::OnSelChangeDataBits);
+    onSelect(IDC_BAUD_RATE, &CPortSettingsDlg::OnSelChangeBaudRate);
+    onSelect(IDC_STOP_BITS, &CPortSettingsDlg::OnSelChangeStopBits);
+    connect(Item<QAbstractButton>(IDC_CONNECT), &QAbstractButton::clicked, this,
             &CPortSettingsDlg::OnConnect);
     connect(Item<QAbstractButton>(IDCANCEL), &QAbstractButton::clicked, this,
             &CPortSettingsDlg::OnCancel);
@@ -53,7 +53,7 @@ bool CPortSettingsDlg::OnInitDialog() {
 
 void CPortSettingsDlg::FillPortList() {
     const QString lastName = QStringLiteral("COM%1").arg(m_nPortIndex);
-    auto* ports = Item<QComboBox>(1000);
+    auto* ports = Item<QComboBox>(IDC_PORT);
     ports->clear();
     // The entries EnumeratePorts names, read once with their devices for the tool tips.
     const std::vector<PortEntry> entries = PortDirectory().Entries();
@@ -75,7 +75,7 @@ void CPortSettingsDlg::FillPortList() {
 void CPortSettingsDlg::OnSelChangePort() {
     UpdateData(true);
     m_selection.port = m_nPortIndex;
-    m_selection.port = PortNumberOfName(Item<QComboBox>(1000)->currentText());
+    m_selection.port = PortNumberOfName(Item<QComboBox>(IDC_PORT)->currentText());
 }
 
 int CPortSettingsDlg::PortNumberOfName(const QString& name) {
@@ -121,7 +121,7 @@ void CPortSettingsDlg::OnConnect() {
     if (m_bTxInterval && (m_nTxIntervalMs < 1 || m_nTxIntervalMs > 1000)) {
         AfxMessageBox(QStringLiteral("0과 1000 사이의 정수를 입력하십시오."),
                       MB_OK | MB_ICONEXCLAMATION);
-        GetDlgItem(1039)->setFocus(Qt::OtherFocusReason);
+        GetDlgItem(IDC_TX_INTERVAL_MS)->setFocus(Qt::OtherFocusReason);
         return;
     }
     OnOK();

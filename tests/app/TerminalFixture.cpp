@@ -44,7 +44,7 @@ void TerminalFixture::RunConnection(int port, const std::function<void(CPortSett
         auto* settings = qobject_cast<CPortSettingsDlg*>(modal);
         ASSERT_NE(settings, nullptr);
         shown = true;
-        auto* ports = settings->Item<QComboBox>(1000);
+        auto* ports = settings->Item<QComboBox>(IDC_PORT);
         const int index = ports->findText(QStringLiteral("COM%1").arg(port));
         if (index >= 0) {
             ports->setCurrentIndex(index);
@@ -53,16 +53,16 @@ void TerminalFixture::RunConnection(int port, const std::function<void(CPortSett
         if (adjust) {
             adjust(*settings);
         }
-        QTest::mouseClick(settings->GetDlgItem(cancel ? IDCANCEL : 1006), Qt::LeftButton);
+        QTest::mouseClick(settings->GetDlgItem(cancel ? IDCANCEL : IDC_CONNECT), Qt::LeftButton);
     });
-    m_dlg->Item<QPushButton>(1006)->click();
+    m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
     delete watcher;
     EXPECT_TRUE(shown) << "the Serial Configuration dialog did not open";
 }
 
 void TerminalFixture::Disconnect() {
     ASSERT_EQ(g_bConnected.load(), 1);
-    m_dlg->Item<QPushButton>(1006)->click();
+    m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
     ASSERT_EQ(g_bConnected.load(), 0);
 }
 

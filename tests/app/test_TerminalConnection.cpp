@@ -16,7 +16,8 @@ namespace {
 
 QStringList StatusRow(CTerminalDlg& dlg) {
     QStringList row;
-    for (int id : {1022, 1026, 1025, 1023, 1024, 1030}) {
+    for (int id : {IDC_SETTINGS_PORT, IDC_SETTINGS_RATE, IDC_SETTINGS_DATA, IDC_SETTINGS_PARITY,
+                   IDC_SETTINGS_STOP, IDC_SETTINGS_INTERVAL}) {
         row << dlg.GetDlgItemText(id);
     }
     return row;
@@ -28,16 +29,16 @@ TEST_F(TerminalConnectionTest, ConnectWithTheDefaultsFillsTheStatusRow) {
     RunConnection(kPort);
     CTerminalDlg& dlg = *m_dlg;
     EXPECT_EQ(StatusRow(dlg), (QStringList{"COM 7", "9600", "8", "0", "1", "0"}));
-    EXPECT_EQ(dlg.GetDlgItemText(1032), QStringLiteral("COM 7"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("COM 7"));
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{4}년\\d{2}월[ \\d]\\d일 \\d{2}시\\d{2}분\\d{2}초$"))
-            .match(dlg.GetDlgItemText(1033))
+            .match(dlg.GetDlgItemText(IDC_STATUS_TIME))
             .hasMatch())
-        << dlg.GetDlgItemText(1033).toStdString();
-    EXPECT_EQ(dlg.GetDlgItemText(1006), QStringLiteral("Disconnect"));
+        << dlg.GetDlgItemText(IDC_STATUS_TIME).toStdString();
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECTION), QStringLiteral("Disconnect"));
     EXPECT_EQ(g_bConnected.load(), 1);
-    EXPECT_TRUE(dlg.GetDlgItem(1020)->isEnabled());
-    EXPECT_TRUE(dlg.GetDlgItem(1039)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_PERIODIC)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_MULTI_DATA)->isEnabled());
     EXPECT_TRUE(dlg.m_port.IsOpen());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 연결에 성공하였습니다."));
@@ -58,16 +59,16 @@ TEST_F(TerminalConnectionTest, ChosenSettingsReachTheStatusRow) {
     };
     for (const Case& c : cases) {
         RunConnection(kPort, [&](CPortSettingsDlg& s) {
-            s.Item<QComboBox>(1001)->setCurrentIndex(c.baud);
+            s.Item<QComboBox>(IDC_BAUD_RATE)->setCurrentIndex(c.baud);
             s.OnSelChangeBaudRate();
-            s.Item<QComboBox>(1002)->setCurrentIndex(c.data);
+            s.Item<QComboBox>(IDC_DATA_BITS)->setCurrentIndex(c.data);
             s.OnSelChangeDataBits();
-            s.Item<QComboBox>(1004)->setCurrentIndex(c.parity);
+            s.Item<QComboBox>(IDC_PARITY)->setCurrentIndex(c.parity);
             s.OnSelChangeParity();
-            s.Item<QComboBox>(1003)->setCurrentIndex(c.stop);
+            s.Item<QComboBox>(IDC_STOP_BITS)->setCurrentIndex(c.stop);
             s.OnSelChangeStopBits();
-            s.Item<QCheckBox>(1038)->setChecked(c.intervalOn);
-            s.SetDlgItemText(1039, QString::number(c.interval));
+            s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalOn);
+            s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.interval));
         });
         EXPECT_EQ(StatusRow(*m_dlg), c.row);
         EXPECT_EQ(m_dlg->m_bTxInterval, c.intervalOn ? 1 : 0);
@@ -81,7 +82,7 @@ TEST_F(TerminalConnectionTest, CancelChangesNothing) {
     RunConnection(kPort, {}, /*cancel=*/true);
     EXPECT_EQ(m_dlg->m_selection.port, -1);
     EXPECT_EQ(StatusRow(*m_dlg), QStringList(6, QString()));
-    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(g_bConnected.load(), 0);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
@@ -92,9 +93,9 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
     ASSERT_EQ(holder.Open(m_dlg.get(), settings), 1);
     RunConnection(kPort);
     EXPECT_EQ(g_bConnected.load(), 0);
-    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
-    EXPECT_EQ(m_dlg->GetDlgItemText(1032), QStringLiteral("Port Closed"));
-    EXPECT_EQ(m_dlg->GetDlgItemText(1022), QStringLiteral("COM 7"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_SETTINGS_PORT), QStringLiteral("COM 7"));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 연결에 실패하였습니다."));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
@@ -110,14 +111,14 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
 TEST_F(TerminalConnectionTest, DisconnectClosesThePortAndKeepsTheStatusRow) {
     ConnectToPty();
     const QStringList row = StatusRow(*m_dlg);
-    m_dlg->Item<QAbstractButton>(1006)->click();
+    m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
     EXPECT_EQ(g_bConnected.load(), 0);
     EXPECT_FALSE(m_dlg->m_port.IsOpen());
-    EXPECT_EQ(m_dlg->GetDlgItemText(1032), QStringLiteral("Port Closed"));
-    EXPECT_TRUE(m_dlg->GetDlgItemText(1033).isEmpty());
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
+    EXPECT_TRUE(m_dlg->GetDlgItemText(IDC_STATUS_TIME).isEmpty());
     EXPECT_EQ(StatusRow(*m_dlg), row);
-    EXPECT_EQ(m_dlg->GetDlgItemText(1006), QStringLiteral("Connection"));
-    EXPECT_FALSE(m_dlg->GetDlgItem(1020)->isEnabled());
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_PERIODIC)->isEnabled());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 해제에 성공하였습니다."));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QString());
@@ -156,7 +157,7 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
                   twelfth.SlavePath());
         s->EndDialog(IDCANCEL);
     });
-    m_dlg->Item<QAbstractButton>(1006)->click();
+    m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
     delete watcher;
     EXPECT_EQ(preselected, 12);
 }

@@ -16,7 +16,7 @@ using TerminalReceiveTest = TerminalFixture;
 namespace {
 
 void SetRxMode(CTerminalDlg& dlg, int mode) {
-    dlg.Item<QRadioButton>(mode ? 1016 : 1015)->setChecked(true);
+    dlg.Item<QRadioButton>(mode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
 }
 
 }  // namespace
@@ -102,20 +102,20 @@ TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {
 TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
     ConnectToPty();
     const QString prompt = QStringLiteral("정수를 입력하십시오.");
-    m_dlg->SetDlgItemText(1028, QString());
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QString());
     for (int i = 0; i < 5; ++i) {
         Receive(QByteArray("Z"));
     }
     EXPECT_EQ(BoxesWithText(prompt), 1);
     EXPECT_TRUE(RxPaneShows(QStringLiteral("5A 5A 5A 5A 5A ")));  // still displayed
     // Another text in the field earns a new prompt; a good one ends them.
-    m_dlg->SetDlgItemText(1028, QStringLiteral(" "));
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral(" "));
     Receive(QByteArray("Z"));
     EXPECT_EQ(BoxesWithText(prompt), 2);
-    m_dlg->SetDlgItemText(1028, QStringLiteral("10"));
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("10"));
     Receive(QByteArray("Z"));
     EXPECT_EQ(m_dlg->m_nPeriodMs, 10);
-    m_dlg->SetDlgItemText(1028, QString());
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QString());
     Receive(QByteArray("Z"));
     EXPECT_EQ(BoxesWithText(prompt), 3);
 }

@@ -83,25 +83,27 @@ private:
 
 class TerminalTransmitTest : public TerminalFixture {
 protected:
-    void SetTxMode(int mode) { m_dlg->Item<QRadioButton>(mode ? 1014 : 1013)->click(); }
+    void SetTxMode(int mode) {
+        m_dlg->Item<QRadioButton>(mode ? IDC_TX_HEX : IDC_TX_ASCII)->click();
+    }
     // ASCII notation with the Immediately box ticked through its click handler.
     void StartImmediateMode() {
         SetTxMode(0);
-        auto* box = m_dlg->Item<QCheckBox>(1021);
+        auto* box = m_dlg->Item<QCheckBox>(IDC_IMMEDIATELY);
         ASSERT_TRUE(box->isEnabled());
         box->click();
         ASSERT_EQ(m_dlg->m_bImmediately, 1);
     }
-    void Send() { m_dlg->Item<QPushButton>(1029)->click(); }
-    void Ret() { m_dlg->Item<QPushButton>(1059)->click(); }
+    void Send() { m_dlg->Item<QPushButton>(IDC_SEND)->click(); }
+    void Ret() { m_dlg->Item<QPushButton>(IDC_RET)->click(); }
     QString TxPane() const { return m_dlg->m_txView.Text(); }
     QString TxEdit() const { return m_dlg->m_txEdit.text(); }
     // Nothing (more) reaches the far end within a short while.
     QByteArray Stray() { return m_pty.ReadExactly(1, 200); }
     void ConnectWithInterval(bool on, int ms) {
         ConnectToPty([&](CPortSettingsDlg& s) {
-            s.Item<QCheckBox>(1038)->setChecked(on);
-            s.SetDlgItemText(1039, QString::number(ms));
+            s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(on);
+            s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(ms));
         });
         ASSERT_EQ(m_dlg->m_bTxInterval, on ? 1 : 0);
         ASSERT_EQ(m_dlg->m_nTxIntervalMs, ms);
@@ -352,14 +354,14 @@ TEST_F(TerminalTransmitTest, SwitchingToAsciiWithImmediatelySetSendsTheConverted
     StartImmediateMode();
     SetTxMode(1);
     // HEX disables the box but keeps its value.
-    EXPECT_FALSE(m_dlg->GetDlgItem(1021)->isEnabled());
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_EQ(m_dlg->m_bImmediately, 1);
     QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("414243"));
     EXPECT_EQ(TxEdit(), QStringLiteral("41 42 43"));
     EXPECT_EQ(Stray(), QByteArray());  // no immediate sending in HEX
 
     SetTxMode(0);
-    EXPECT_TRUE(m_dlg->GetDlgItem(1021)->isEnabled());
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_EQ(m_pty.ReadExactly(3), QByteArray("ABC"));
     EXPECT_EQ(Stray(), QByteArray());
     EXPECT_EQ(TxEdit(), QString());
@@ -394,8 +396,8 @@ TEST_F(TerminalTransmitTest, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) 
         EXPECT_EQ(TxEdit(), QString());
         EXPECT_EQ(m_dlg->m_nTxMode, 1);
         EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, 1);
-        EXPECT_TRUE(m_dlg->Item<QRadioButton>(1014)->isChecked());
-        EXPECT_FALSE(m_dlg->Item<QRadioButton>(1013)->isChecked());
+        EXPECT_TRUE(m_dlg->Item<QRadioButton>(IDC_TX_HEX)->isChecked());
+        EXPECT_FALSE(m_dlg->Item<QRadioButton>(IDC_TX_ASCII)->isChecked());
         EXPECT_EQ(m_dlg->m_pWirelessDlg->ProtocolState(), STATE_SENT);
     }
     EXPECT_EQ(Stray(), QByteArray());
@@ -496,8 +498,8 @@ TEST_F(TerminalTransmitTest, AFailedWriteLeavesNoEchoAndTellsNobody) {
         PtyPair line;
         m_map->Pin(c.port, line.SlavePath());
         RunConnection(c.port, [&](CPortSettingsDlg& s) {
-            s.Item<QCheckBox>(1038)->setChecked(c.interval);
-            s.SetDlgItemText(1039, QStringLiteral("400"));
+            s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.interval);
+            s.SetDlgItemText(IDC_TX_INTERVAL_MS, QStringLiteral("400"));
         });
         ASSERT_EQ(g_bConnected.load(), 1);
         m_boxes->Clear();
@@ -529,28 +531,28 @@ TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
         m_dlg->m_bMultiData = 0;
         SetTxMode(c.mode);
         m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
-        const bool immediatelyEnabled = m_dlg->GetDlgItem(1021)->isEnabled();
+        const bool immediatelyEnabled = m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled();
         m_dlg->m_bMultiData = 1;
         m_dlg->UpdateData(false);
         m_boxes->Clear();
 
-        m_dlg->Item<QRadioButton>(c.mode ? 1013 : 1014)->click();
+        m_dlg->Item<QRadioButton>(c.mode ? IDC_TX_ASCII : IDC_TX_HEX)->click();
         ASSERT_EQ(m_boxes->Boxes().size(), 1u);
         EXPECT_EQ(m_boxes->Boxes()[0].text, kMultiDataRefusal);
         EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
-        EXPECT_TRUE(m_dlg->Item<QRadioButton>(c.mode ? 1014 : 1013)->isChecked());
-        EXPECT_FALSE(m_dlg->Item<QRadioButton>(c.mode ? 1013 : 1014)->isChecked());
+        EXPECT_TRUE(m_dlg->Item<QRadioButton>(c.mode ? IDC_TX_HEX : IDC_TX_ASCII)->isChecked());
+        EXPECT_FALSE(m_dlg->Item<QRadioButton>(c.mode ? IDC_TX_ASCII : IDC_TX_HEX)->isChecked());
         EXPECT_EQ(m_dlg->m_nTxMode, c.mode);
         EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, c.mode);
         EXPECT_EQ(TxEdit(), QString::fromLatin1(c.text));
-        EXPECT_EQ(m_dlg->GetDlgItem(1021)->isEnabled(), immediatelyEnabled);
+        EXPECT_EQ(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled(), immediatelyEnabled);
     }
 }
 
 TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
     SetTxMode(0);
-    auto* box = m_dlg->Item<QCheckBox>(1021);
+    auto* box = m_dlg->Item<QCheckBox>(IDC_IMMEDIATELY);
     for (bool ticked : {false, true}) {
         SCOPED_TRACE(ticked);
         if (m_dlg->m_pWirelessDlg) {
@@ -604,13 +606,13 @@ TEST(TerminalTransmitFormatTest, FormatBytesInAndOutOfOrder) {
 TEST_F(TerminalTransmitTest, AFieldWithoutAnIntegerStopsTheTransmission) {
     const QString prompt = QStringLiteral("정수를 입력하십시오.");
     ConnectToPty();
-    for (int field : {1028, 1040}) {
+    for (int field : {IDC_PERIOD_MS, IDC_MULTI_INTERVAL_MS}) {
         SCOPED_TRACE(field);
         const QString good = m_dlg->GetDlgItemText(field);
         m_dlg->SetDlgItemText(field, QStringLiteral("x"));
         m_dlg->m_txEdit.setText(QStringLiteral("41"));
         // SEND and RET prompt once, not once more for the transmission they start.
-        for (int button : {1029, 1059}) {
+        for (int button : {IDC_SEND, IDC_RET}) {
             m_boxes->Clear();
             m_dlg->Item<QAbstractButton>(button)->click();
             EXPECT_EQ(BoxesWithText(prompt), 1) << button;

@@ -20,33 +20,34 @@ using TerminalWindowTest = TerminalFixture;
 TEST_F(TerminalWindowTest, StartsDisconnectedWithTheDocumentedState) {
     CTerminalDlg& dlg = *m_dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Veltrix  Inc. - "));
-    EXPECT_EQ(dlg.GetDlgItemText(1032), QStringLiteral("Port Closed"));
-    for (int id : {1022, 1023, 1024, 1025, 1026, 1030, 1033, 1034}) {
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
+    for (int id : {IDC_SETTINGS_PORT, IDC_SETTINGS_PARITY, IDC_SETTINGS_STOP, IDC_SETTINGS_DATA,
+                   IDC_SETTINGS_RATE, IDC_SETTINGS_INTERVAL, IDC_STATUS_TIME, IDC_STATUS_SPARE}) {
         EXPECT_TRUE(dlg.GetDlgItemText(id).isEmpty()) << id;
     }
-    EXPECT_TRUE(dlg.Item<QRadioButton>(1016)->isChecked());
-    EXPECT_TRUE(dlg.Item<QRadioButton>(1014)->isChecked());
-    EXPECT_FALSE(dlg.Item<QRadioButton>(1013)->isChecked());
-    EXPECT_EQ(dlg.GetDlgItemText(1028), QStringLiteral("1000"));
-    EXPECT_EQ(dlg.GetDlgItemText(1040), QStringLiteral("0"));
-    for (int id : {1020, 1039, 1021}) {
+    EXPECT_TRUE(dlg.Item<QRadioButton>(IDC_RX_HEX)->isChecked());
+    EXPECT_TRUE(dlg.Item<QRadioButton>(IDC_TX_HEX)->isChecked());
+    EXPECT_FALSE(dlg.Item<QRadioButton>(IDC_TX_ASCII)->isChecked());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PERIOD_MS), QStringLiteral("1000"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MULTI_INTERVAL_MS), QStringLiteral("0"));
+    for (int id : {IDC_PERIODIC, IDC_MULTI_DATA, IDC_IMMEDIATELY}) {
         EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
     }
-    EXPECT_EQ(dlg.GetDlgItemText(1006), QStringLiteral("Connection"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(g_bConnected.load(), 0);
     EXPECT_EQ(g_hMainWnd, &dlg);
-    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(1006));  // the first control
+    EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_CONNECTION));  // the first control
 }
 
 TEST_F(TerminalWindowTest, PanesLieOnTheirPlaceholdersWithTheirLimitAndFont) {
     CTerminalDlg& dlg = *m_dlg;
-    EXPECT_EQ(dlg.m_rxView.geometry(), dlg.GetDlgItem(1010)->geometry());
-    EXPECT_EQ(dlg.m_txView.geometry(), dlg.GetDlgItem(1011)->geometry());
+    EXPECT_EQ(dlg.m_rxView.geometry(), dlg.GetDlgItem(IDC_RX_PANE_AREA)->geometry());
+    EXPECT_EQ(dlg.m_txView.geometry(), dlg.GetDlgItem(IDC_TX_PANE_AREA)->geometry());
     EXPECT_EQ(dlg.m_rxView.geometry(), Dialog::MapDialogRect(2, 56, 402, 149));
     EXPECT_EQ(dlg.m_txView.geometry(), Dialog::MapDialogRect(2, 224, 402, 96));
     for (CTermView* pane : {&dlg.m_rxView, &dlg.m_txView}) {
         EXPECT_EQ(pane->GetTextLimit(), 10 * 1024 * 1024);
-        EXPECT_EQ(dlg.GetDlgCtrlID(pane), 100);
+        EXPECT_EQ(dlg.GetDlgCtrlID(pane), IDC_LOG_PANE);
         // A height of 15 asks for a 15-pixel character cell in the face "Arial".
         EXPECT_EQ(pane->font().family(), QStringLiteral("Arial"));
         EXPECT_NEAR(QFontMetrics(pane->font()).height(), 15, 1);
@@ -64,18 +65,18 @@ TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
         const char* text;
     };
     const Place places[] = {
-        {1006, 275, 5, 48, 25, "Connection"},
-        {1020, 308, 210, 37, 12, "Periodic"},
-        {1013, 29, 210, 33, 12, "ASCII"},
-        {1016, 65, 42, 33, 12, "HEX"},
-        {1027, 382, 42, 22, 12, ""},
-        {1031, 2, 323, 344, 13, ""},
-        {1029, 349, 323, 35, 13, "SEND"},
-        {1059, 385, 323, 19, 13, "RET"},
-        {1032, 2, 407, 52, 12, "Port Closed"},
-        {1039, 228, 210, 48, 12, "Multi-Data"},
-        {1021, 172, 210, 55, 12, "Immediately"},
-        {1038, 349, 391, 35, 12, "Delete"},
+        {IDC_CONNECTION, 275, 5, 48, 25, "Connection"},
+        {IDC_PERIODIC, 308, 210, 37, 12, "Periodic"},
+        {IDC_TX_ASCII, 29, 210, 33, 12, "ASCII"},
+        {IDC_RX_HEX, 65, 42, 33, 12, "HEX"},
+        {IDC_LINE_FEED, 382, 42, 22, 12, ""},
+        {IDC_TX_EDIT, 2, 323, 344, 13, ""},
+        {IDC_SEND, 349, 323, 35, 13, "SEND"},
+        {IDC_RET, 385, 323, 19, 13, "RET"},
+        {IDC_STATUS_PORT, 2, 407, 52, 12, "Port Closed"},
+        {IDC_MULTI_DATA, 228, 210, 48, 12, "Multi-Data"},
+        {IDC_IMMEDIATELY, 172, 210, 55, 12, "Immediately"},
+        {IDC_DELETE, 349, 391, 35, 12, "Delete"},
     };
     for (const Place& p : places) {
         QWidget* w = m_dlg->GetDlgItem(p.id);
@@ -110,7 +111,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
             auto* about = qobject_cast<CAboutDlg*>(modal);
             ASSERT_NE(about, nullptr);
-            history = about->GetDlgItemText(1040);
+            history = about->GetDlgItemText(IDC_HISTORY);
             about->EndDialog(IDOK);
         });
         if (path == 0) {
@@ -132,7 +133,8 @@ TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
         modalOpened = true;
         modal->close();
     });
-    for (int id : {1006, 1031, 1028, 1027, 1014, 1029, 1059}) {
+    for (int id : {IDC_CONNECTION, IDC_TX_EDIT, IDC_PERIOD_MS, IDC_LINE_FEED, IDC_TX_HEX, IDC_SEND,
+                   IDC_RET}) {
         QWidget* w = m_dlg->GetDlgItem(id);
         w->setFocus();
         ASSERT_EQ(m_dlg->focusWidget(), w) << id;
@@ -147,8 +149,8 @@ TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
 }
 
 TEST_F(TerminalWindowTest, EscapeEndsTheWindowLikeCancelWithoutTheCloseSteps) {
-    m_dlg->GetDlgItem(1031)->setFocus();
-    QTest::keyClick(m_dlg->GetDlgItem(1031), Qt::Key_Escape);
+    m_dlg->GetDlgItem(IDC_TX_EDIT)->setFocus();
+    QTest::keyClick(m_dlg->GetDlgItem(IDC_TX_EDIT), Qt::Key_Escape);
     EXPECT_TRUE(m_dlg->IsDestroyed());
     EXPECT_EQ(m_dlg->m_nPeriodMs, 1000);  // WM_CLOSE would have set it to 1
 }
@@ -191,13 +193,13 @@ TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) 
 }
 
 TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {
-    m_dlg->SetDlgItemText(1028, QStringLiteral("250"));
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("250"));
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 1);
     EXPECT_EQ(m_dlg->m_nPeriodMs, 250);
     m_dlg->m_nPeriodMs = 40;
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 0), 1);
-    EXPECT_EQ(m_dlg->GetDlgItemText(1028), QStringLiteral("40"));
-    m_dlg->SetDlgItemText(1028, QString());
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_PERIOD_MS), QStringLiteral("40"));
+    m_dlg->SetDlgItemText(IDC_PERIOD_MS, QString());
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 0);
     EXPECT_EQ(BoxesWithText(QStringLiteral("정수를 입력하십시오.")), 1);
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "res/resource.h"
 #include "test_TermViewSupport.h"
 
 using namespace termview_test;
@@ -96,34 +97,34 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabled) {
 }
 
 TEST_F(TermViewMenu, SelectAllAndCopyActOnTheirOwnPane) {
-    Trigger(m_tx, CTermView::kCmdSelectAll);
+    Trigger(m_tx, ID_INRICH_SELECT_ALL);
     EXPECT_EQ(m_tx.SelectedText(), QStringLiteral("sent"));
     EXPECT_EQ(m_rx.SelectedText(), QString());
 
-    Trigger(m_tx, CTermView::kCmdCopy);
+    Trigger(m_tx, ID_INRICH_COPY);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("sent"));
 
-    Trigger(m_rx, CTermView::kCmdSelectAll);
-    Trigger(m_rx, CTermView::kCmdCopy);
+    Trigger(m_rx, ID_INRICH_SELECT_ALL);
+    Trigger(m_rx, ID_INRICH_COPY);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("received\nbytes"));
 }
 
 TEST_F(TermViewMenu, CopyWithoutSelectionLeavesTheClipboard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     m_rx.SetSelectionToEnd();
-    Trigger(m_rx, CTermView::kCmdCopy);
+    Trigger(m_rx, ID_INRICH_COPY);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 TEST_F(TermViewMenu, ClearEmptiesOnlyItsPaneAndTheLimitRuleStillHolds) {
-    Trigger(m_rx, CTermView::kCmdClear);
+    Trigger(m_rx, ID_INRICH_CLEAR);
     EXPECT_EQ(m_rx.Text(), QString());
     EXPECT_EQ(m_rx.TextLength(), 0);
     EXPECT_EQ(m_rx.LineCount(), 1);
     EXPECT_EQ(m_tx.Text(), QStringLiteral("sent"));
 
     // Clear on an empty pane leaves it empty; writing afterwards starts afresh.
-    Trigger(m_rx, CTermView::kCmdClear);
+    Trigger(m_rx, ID_INRICH_CLEAR);
     EXPECT_EQ(m_rx.TextLength(), 0);
     m_rx.AppendText("again");
     EXPECT_EQ(m_rx.Text(), QStringLiteral("again"));
@@ -143,7 +144,7 @@ TEST_F(TermViewMenu, RightPressShowsTheMenuAtTheCursorAndItsClearGoesToThatPane)
         EXPECT_EQ(QApplication::activePopupWidget(), menu);
         EXPECT_EQ(menu->geometry().topLeft(), pane->viewport()->mapToGlobal(at));
 
-        QAction* clear = Command(menu, CTermView::kCmdClear);
+        QAction* clear = Command(menu, ID_INRICH_CLEAR);
         ASSERT_NE(clear, nullptr);
         menu->setActiveAction(clear);
         QTest::keyClick(menu, Qt::Key_Return);

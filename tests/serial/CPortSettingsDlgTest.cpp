@@ -10,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxRecorder.h"
+#include "res/resource.h"
 #include "serial/CPortSettingsDlg.h"
 #include "serial/PortDirectory.h"
 #include "support/PtyPair.h"
@@ -63,14 +64,14 @@ protected:
 TEST_F(CPortSettingsDlgTest, ListsTheDirectoryInItsOrderWithDevicesAsToolTips) {
     m_dlg.m_selection.port = 150;
     const int result = Run([&] {
-        QComboBox* ports = List(1000);
+        QComboBox* ports = List(IDC_PORT);
         ASSERT_EQ(ports->count(), m_names.size());
         for (int i = 0; i < ports->count(); ++i) {
             EXPECT_EQ(ports->itemText(i), m_names[i]);
             EXPECT_EQ(ports->itemData(i, Qt::ToolTipRole).toString(), m_devices[i]);
         }
         EXPECT_EQ(ports->currentText(), QStringLiteral("COM150"));
-        Click(1006);
+        Click(IDC_CONNECT);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(m_dlg.m_selection.port, 150);
@@ -82,7 +83,7 @@ TEST_F(CPortSettingsDlgTest, APortThatIsGoneGivesWayToTheFirstEntry) {
         CPortSettingsDlg dlg;
         dlg.m_selection.port = last;
         QObject* watcher = testing_support::WhenModalShown([&](QWidget*) {
-            EXPECT_EQ(dlg.Item<QComboBox>(1000)->currentIndex(), 0);
+            EXPECT_EQ(dlg.Item<QComboBox>(IDC_PORT)->currentIndex(), 0);
             dlg.EndDialog(IDOK);
         });
         dlg.DoModal();
@@ -95,19 +96,19 @@ TEST_F(CPortSettingsDlgTest, TheUsersChoiceSetsThePortNumberAndEachListItsIndex)
     m_dlg.m_selection = {12, 11, 2, 2, 2};
     const int result = Run([&] {
         // The lists show the selection, their items in table order (the sorted ones too).
-        EXPECT_EQ(List(1001)->currentText(), QStringLiteral("115200"));
-        EXPECT_EQ(List(1002)->currentText(), QStringLiteral("7"));
-        EXPECT_EQ(List(1004)->currentText(), QStringLiteral("Even"));
-        EXPECT_EQ(List(1003)->currentText(), QStringLiteral("2"));
+        EXPECT_EQ(List(IDC_BAUD_RATE)->currentText(), QStringLiteral("115200"));
+        EXPECT_EQ(List(IDC_DATA_BITS)->currentText(), QStringLiteral("7"));
+        EXPECT_EQ(List(IDC_PARITY)->currentText(), QStringLiteral("Even"));
+        EXPECT_EQ(List(IDC_STOP_BITS)->currentText(), QStringLiteral("2"));
         for (int i = 0; i < kDataBitsCount; ++i) {
-            EXPECT_EQ(List(1002)->itemText(i), g_dataBitsText[i]);
+            EXPECT_EQ(List(IDC_DATA_BITS)->itemText(i), g_dataBitsText[i]);
         }
         for (int i = 0; i < kStopBitsCount; ++i) {
-            EXPECT_EQ(List(1003)->itemText(i), g_stopBitsText[i]);
+            EXPECT_EQ(List(IDC_STOP_BITS)->itemText(i), g_stopBitsText[i]);
         }
-        StepDown(1000);  // COM12 -> the next port
-        StepDown(1004);  // Even -> Mark
-        Click(1006);
+        StepDown(IDC_PORT);    // COM12 -> the next port
+        StepDown(IDC_PARITY);  // Even -> Mark
+        Click(IDC_CONNECT);
     });
     EXPECT_EQ(result, IDOK);
     const int next = m_names.indexOf(QStringLiteral("COM12")) + 1;
@@ -142,9 +143,9 @@ TEST_P(CPortSettingsIntervalTest, ConnectChecksTheTxInterval) {
     bool stayedOpen = false;
     QWidget* focus = nullptr;
     const int result = Run([&] {
-        m_dlg.Item<QAbstractButton>(1038)->setChecked(c.on);
-        m_dlg.Item<QLineEdit>(1039)->setText(QString::fromUtf8(c.text));
-        Click(1006);
+        m_dlg.Item<QAbstractButton>(IDC_TX_INTERVAL)->setChecked(c.on);
+        m_dlg.Item<QLineEdit>(IDC_TX_INTERVAL_MS)->setText(QString::fromUtf8(c.text));
+        Click(IDC_CONNECT);
         stayedOpen = m_dlg.isVisible();
         focus = m_dlg.focusWidget();
         if (stayedOpen) {
@@ -161,7 +162,7 @@ TEST_P(CPortSettingsIntervalTest, ConnectChecksTheTxInterval) {
     }
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(focus, m_dlg.GetDlgItem(1039));
+    EXPECT_EQ(focus, m_dlg.GetDlgItem(IDC_TX_INTERVAL_MS));
     ASSERT_EQ(m_boxes.Boxes().size(), c.boxes.size());
     for (size_t i = 0; i < c.boxes.size(); ++i) {
         EXPECT_EQ(m_boxes.Boxes()[i].text, QString::fromUtf8(c.boxes[i])) << i;
