@@ -61,11 +61,9 @@ std::size_t TermTextDecoder::Decode(std::string_view bytes, char16_t* out) {
         } else if (b == 0x00) {
             // Adds nothing - and so leaves a carriage return before it waiting for its line feed,
             // just as the text around it reads.
-        } else if (b < 0x20) {
-            *out++ = static_cast<char16_t>(0x2400 + b);
-            m_bAfterCR = false;
-        } else if (b == 0x7F) {
-            *out++ = 0x2421;
+        } else if (b < 0x80) {
+            // The other control characters, DEL included.
+            *out++ = b;
             m_bAfterCR = false;
         } else {
             // Leading bytes and the range their first continuation byte must lie in, so that

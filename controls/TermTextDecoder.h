@@ -3,9 +3,9 @@
 // the pane one byte at a time, so everything that spans bytes - a "\r\n" pair, a UTF-8 sequence -
 // is carried over from one call to the next.
 //
-// Output: '\n' for each line break ("\r\n", "\r" or "\n"); control characters 0x01..0x1F and 0x7F
-// as their control pictures (U+2400 + c, U+2421 for DEL); valid UTF-8 as UTF-16; one U+FFFD for
-// every other byte >= 0x80; nothing for 0x00.
+// Output: '\n' for each line break ("\r\n", "\r" or "\n"); the other control characters 0x01..0x1F
+// and 0x7F as themselves (the painter shows them as symbols, copying gives them back); valid UTF-8
+// as UTF-16; one U+FFFD for every other byte >= 0x80; nothing for 0x00.
 
 #include <cstddef>
 #include <cstdint>

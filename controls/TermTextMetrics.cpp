@@ -7,11 +7,11 @@
 
 namespace {
 
-// Names of the characters 0x00..0x20 and DEL, in the order of their control pictures.
+// Names of the characters 0x00..0x1F.
 const char* const kSymbolNames[] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",  "VT",
-    "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-    "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP",  "DEL",
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
 };
 
 // Room around a symbol's name inside its frame, and the gap to its neighbours, in pixels.
@@ -55,7 +55,7 @@ QString TermTextMetrics::SymbolName(char16_t c) {
     if (!IsSymbol(c)) {
         return QString();
     }
-    return QString::fromLatin1(kSymbolNames[c - 0x2400]);
+    return QString::fromLatin1(c == 0x7F ? "DEL" : kSymbolNames[c]);
 }
 
 double TermTextMetrics::MeasureUnit(char16_t c) const {

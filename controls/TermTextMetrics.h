@@ -43,10 +43,10 @@ public:
     // Advance of a character outside the basic plane (stored as a surrogate pair).
     double AdvanceOfCodePoint(char32_t codePoint) const;
 
-    // Control characters are stored as the Unicode control pictures U+2400..U+2421. No font on
-    // a typical Linux desktop carries those glyphs, so the pane draws them itself as a small
-    // framed name ("ESC", "STX") - legible and the same on every machine.
-    static bool IsSymbol(char16_t c) { return c >= 0x2400 && c <= 0x2421; }
+    // Control characters are stored as they were received (a line break as '\n') and shown as
+    // symbols: a small framed name ("ESC", "STX") that the pane draws itself, legible and the same
+    // on every machine - fonts on a typical Linux desktop carry no control pictures.
+    static bool IsSymbol(char16_t c) { return (c < 0x20 && c != u'\n') || c == 0x7F; }
     static QString SymbolName(char16_t c);
 
 private:

@@ -40,7 +40,9 @@ TEST_F(TermViewAccessible, IsAReadOnlyMultiLineText) {
 }
 
 TEST_F(TermViewAccessible, TextAndCharacterCountAreThePanes) {
-    const QString expected = QString::fromUtf16(u"first line\n\u241b41 \u00e9\nlast");
+    const QString expected = QString::fromUtf16(
+        u"first line\n\x1b"
+        u"41 \u00e9\nlast");
     EXPECT_EQ(m_text->characterCount(), expected.size());
     EXPECT_EQ(m_text->text(0, m_text->characterCount()), expected);
     EXPECT_EQ(m_text->text(6, 10), QStringLiteral("line"));

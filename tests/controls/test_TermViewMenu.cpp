@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <string_view>
 
 #include "res/resource.h"
 #include "test_TermViewSupport.h"
@@ -163,4 +165,36 @@ TEST_F(TermViewMenu, MenuShowsOnAnEmptyPaneToo) {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
     menu->close();
+}
+
+TEST_F(TermViewMenu, CopyAndTheAccessibleTextGiveTheAppendedCharactersNotTheirSymbols) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        QString text;  // what was appended, a line break as "\n"
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"Tab", "a\tb"sv, QStringLiteral("a\tb")},
+        {"EveryOtherControl", "\x01\x02\x07\x08\x0b\x0c\x1b\x1f\x7f"sv,
+         QStringLiteral("\x01\x02\x07\x08\x0b\x0c\x1b\x1f\x7f")},
+        {"ControlsAroundBreaks", "\x1b[0m\r\n\x04"sv, QStringLiteral("\x1b[0m\n\x04")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_rx.OnClear();
+        m_rx.AppendText(c.bytes);
+        Trigger(m_rx, ID_INRICH_SELECT_ALL);
+        Trigger(m_rx, ID_INRICH_COPY);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+        QGuiApplication::clipboard()->clear();
+        m_rx.setFocus();
+        QTest::keyClick(&m_rx, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&m_rx);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Value), c.text);
+        EXPECT_EQ(iface->textInterface()->text(0, static_cast<int>(c.text.size())), c.text);
+    }
 }

@@ -31,6 +31,7 @@ TEST_F(TermViewPaint, TextAndSymbolsLeaveInk) {
     };
     const Case cases[] = {{"Letters", "Hello 41 42"},
                           {"ControlSymbol", "\x1b"},
+                          {"TabAsASymbolNotAsBlankRoom", "\t"},
                           {"Replacement", "\xff"},
                           {"Hangul", "\xed\x95\x9c"}};
     for (const Case& c : cases) {

@@ -45,7 +45,7 @@ protected:
 
 std::u16string RandomText(std::mt19937& random, int count, int breakEvery) {
     // Printable ASCII, a few wider characters, symbols and an astral character now and then.
-    static const char16_t extra[] = {u'\u00e9', u'\ufffd', u'\u241b', u'\ud55c', u'W', u'i'};
+    static const char16_t extra[] = {u'\u00e9', u'\ufffd', u'\x1b', u'\ud55c', u'W', u'i'};
     std::u16string text;
     std::uniform_int_distribution<int> pick(0, 99);
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,6 @@
 // What the pane makes of the bytes it is given: line breaks (also split across appends), control
-// characters as symbols, UTF-8 across appends, replacement marks for bad bytes, nothing for 0x00,
-// and a text length that counts each stored character once.
+// characters as themselves, UTF-8 across appends, replacement marks for bad bytes, nothing for
+// 0x00, and a text length that counts each stored character once.
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,12 @@ const TextCase kTextCases[] = {
     {"ZeroBetweenCrAndLf", {"a\r", "\0"s, "\nb"}, u"a\nb", 2},
     {"TrailingBreakStartsAnEmptyLine", {"abc\r\n"}, u"abc\n", 2},
     {"OnlyBreaks", {"\n", "\r", "\r\n"}, u"\n\n\n", 4},
-    {"ControlCharactersAsPictures",
+    {"ControlCharactersAsThemselves",
      {"\x01\x09\x0b\x0c\x1b\x1f\x7f"},
-     u"\u2401\u2409\u240b\u240c\u241b\u241f\u2421",
+     u"\x01\t\x0b\x0c\x1b\x1f\x7f",
      1},
-    {"ControlBetweenCrAndLfEndsThePair", {"a\r\x1b\n"}, u"a\n\u241b\n", 3},
+    {"ControlPicturesStayPictures", {"\xe2\x90\x89"}, u"\u2409", 1},
+    {"ControlBetweenCrAndLfEndsThePair", {"a\r\x1b\n"}, u"a\n\x1b\n", 3},
     {"ZeroAddsNothing", {"a\0b"s, "\0"s}, u"ab", 1},
     {"OnlyZeros", {"\0\0\0"s}, u"", 1},
     {"TwoByteUtf8", {"\xc3\xa9"}, u"\u00e9", 1},
