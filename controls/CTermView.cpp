@@ -150,6 +150,7 @@ void CTermView::EmptyPane() {
     }
     m_accessibleLength = 0;
     m_store.Clear();
+    m_decoder.ForgetSequence();
     m_anchor = 0;
     m_caret = 0;
     m_bLayoutDirty = true;

@@ -27,6 +27,9 @@ public:
     std::size_t Decode(std::string_view bytes, char16_t* out);
     // Forgets any half-received sequence and a pending carriage return.
     void Reset();
+    // Forgets a half-received sequence only: a pane that is emptied starts its characters afresh,
+    // while the line feed of a "\r\n" pair still belongs to the carriage return before it.
+    void ForgetSequence() { m_seqHave = 0; }
 
     bool HasPendingSequence() const { return m_seqHave != 0; }
 

@@ -1,10 +1,12 @@
 // The limit rule: a pane whose text is longer than its limit is emptied by the next append, which
-// then leaves only its own text; never with limit 0; an empty append still applies the rule.
+// then leaves only its own text; never with limit 0; an empty append still applies the rule; an
+// emptied pane starts decoding afresh.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "res/resource.h"
 #include "test_TermViewSupport.h"
 
 using namespace termview_test;
@@ -38,6 +40,9 @@ const LimitCase kLimitCases[] = {
     {"ReplacementMarksCount", 2, {"\xff\xfe\xfd"}, "z", u"z"},
     // The pair's line feed still belongs to the carriage return shown before the emptying.
     {"SplitCrLfAcrossTheEmptying", 3, {"abcd\r"}, "\nX", u"X"},
+    // A character begun before the emptying is gone with the text it followed.
+    {"HalfSequenceGoesWithTheEmptying", 3, {"abcd\xe2\x82"}, "A", u"A"},
+    {"SequenceBegunAfterTheEmptyingCompletes", 3, {"abcd", "\xe2\x82"}, "\xac", u"\u20ac"},
 };
 
 class TermViewLimit : public QtAppFixture, public ::testing::WithParamInterface<LimitCase> {};
@@ -97,4 +102,21 @@ TEST_F(TermViewLimitRule, EmptyingResetsLinesAndSelection) {
     pane.GetSel(start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 3);
+}
+
+TEST_F(TermViewLimitRule, ClearStartsTheDecoderAfresh) {
+    // Clear from the menu as well as from code: no replacement marks for the half of a character
+    // that was received before the pane was emptied.
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu);
+        CTermView pane;
+        pane.AppendText("\xe2\x82");
+        if (fromMenu) {
+            pane.OnCommand(ID_INRICH_CLEAR);
+        } else {
+            pane.OnClear();
+        }
+        pane.AppendText("A");
+        EXPECT_EQ(U16(pane.Text()), u"A");
+    }
 }
