@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 
+#include "platform/SettingsFile.h"
+
 namespace {
 
 constexpr int kFixedRangeSize = 32;
@@ -68,12 +70,7 @@ PortDirectory::PortDirectory(QString sysClassTty, QString devDir, QString mapDir
       m_mapDir(std::move(mapDir)) {}
 
 QString PortDirectory::DefaultMapDir() {
-    // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/veltrix-terminal/ports");
+    return platform::ConfigDir() + QStringLiteral("/ports");
 }
 
 QString PortDirectory::PortName(int number) {

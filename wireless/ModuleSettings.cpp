@@ -1,0 +1,64 @@
+#include "ModuleSettings.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStringList>
+
+#include "controls/HexText.h"
+#include "platform/SettingsFile.h"
+
+#ifndef VELTRIX_DEFAULT_ENABLE_CODE
+#error "VELTRIX_DEFAULT_ENABLE_CODE comes from the build (CMake cache variable VELTRIX_ENABLE_CODE)"
+#endif
+#ifndef VELTRIX_DEFAULT_SECURITY_KEY
+#error "VELTRIX_DEFAULT_SECURITY_KEY comes from the build (VELTRIX_DEFAULT_SECURITY_KEY)"
+#endif
+
+const char* const ModuleSettings::kEnableCodeKey = "wireless/enable_code";
+const char* const ModuleSettings::kSecurityKeyKey = "wireless/default_security_key";
+
+ModuleSettings ModuleSettings::Load() {
+    return Load(platform::SettingsFilePath());
+}
+
+ModuleSettings ModuleSettings::Load(const QString& filePath) {
+    const QSettings file(filePath, QSettings::IniFormat);
+    ModuleSettings settings;
+    settings.m_enableCodeText =
+        file.value(kEnableCodeKey, QStringLiteral(VELTRIX_DEFAULT_ENABLE_CODE)).toString();
+    settings.m_securityKeyText =
+        file.value(kSecurityKeyKey, QStringLiteral(VELTRIX_DEFAULT_SECURITY_KEY)).toString();
+    return settings;
+}
+
+std::optional<QByteArray> ModuleSettings::EnableCode() const {
+    return ParseHexPairs(m_enableCodeText, kEnableCodeLength);
+}
+
+std::optional<QString> ModuleSettings::EnableCodeHandOverText() const {
+    const std::optional<QByteArray> code = EnableCode();
+    if (!code) {
+        return std::nullopt;
+    }
+    QStringList pairs;
+    for (char byte : *code) {
+        pairs << hextext::BytesToHexPairs(QByteArray(1, byte));
+    }
+    return pairs.join(u' ');
+}
+
+std::optional<QByteArray> ModuleSettings::ParseHexPairs(const QString& text, int count) {
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    const QStringList pairs = text.split(whiteSpace, Qt::SkipEmptyParts);
+    if (pairs.size() != count) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    for (const QString& pair : pairs) {
+        if (pair.size() != 2 || !hextext::IsHexDigit(pair[0]) || !hextext::IsHexDigit(pair[1])) {
+            return std::nullopt;
+        }
+        bytes.append(hextext::HexPairsToBytes(pair));
+    }
+    return bytes;
+}

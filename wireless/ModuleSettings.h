@@ -1,0 +1,46 @@
+#pragma once
+// The two values of the wireless module that belong to an installation rather than to the
+// program: the enable code that unlocks the module's register reads and writes, and the
+// security key that the key field starts with. Both are kept in the settings file as hex byte
+// pairs separated by blanks:
+//
+//   [wireless]
+//   enable_code=00 00 00 00 00 00 00 00
+//   default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF
+//
+// A key that is not in the file takes the default fixed at build time (the CMake cache
+// variables VELTRIX_ENABLE_CODE and VELTRIX_DEFAULT_SECURITY_KEY), so no module's code or key
+// is written in the source. The module simulator reads the same file, so both sides agree.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class ModuleSettings {
+public:
+    static constexpr int kEnableCodeLength = 8;
+    static constexpr int kSecurityKeyLength = 16;
+    static const char* const kEnableCodeKey;
+    static const char* const kSecurityKeyKey;
+
+    // Reads the settings file as it is now.
+    static ModuleSettings Load();
+    // A file of one's own (tests, the simulator's --settings).
+    static ModuleSettings Load(const QString& filePath);
+
+    // The texts as the file (or the build) gives them.
+    const QString& EnableCodeText() const { return m_enableCodeText; }
+    const QString& SecurityKeyText() const { return m_securityKeyText; }
+    // The enable code's eight bytes; empty when the text is not eight hex byte pairs.
+    std::optional<QByteArray> EnableCode() const;
+    // The enable code as the text handed to the transmit path: "XX XX ... XX", upper case.
+    std::optional<QString> EnableCodeHandOverText() const;
+
+    // Bytes written as count two-digit hex pairs separated by blanks (any amount of white space,
+    // either case); empty for any other text.
+    static std::optional<QByteArray> ParseHexPairs(const QString& text, int count);
+
+private:
+    QString m_enableCodeText;
+    QString m_securityKeyText;
+};
