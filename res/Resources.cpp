@@ -3,6 +3,7 @@
 #include "resource.h"
 
 #include <QFile>
+#include <algorithm>
 
 // Outside any namespace, as the resource compiler's initialiser requires.
 static void InitPictureResources() {
@@ -59,6 +60,23 @@ QPixmap LoadBitmap(int id) {
 QIcon LoadIcon(int id) {
     EnsurePictures();
     return QIcon(QStringLiteral(":/pictures/icon%1.png").arg(id));
+}
+
+QByteArray LoadResourceData(int id, const char* type) {
+    EnsurePictures();
+    const QString kind = QString::fromLatin1(type).toLower();
+    // A type names a file kind; nothing else may shape the path.
+    if (kind.isEmpty() || !std::all_of(kind.begin(), kind.end(), [](QChar c) {
+            return c.isLetterOrNumber() && c.unicode() < 0x80;
+        })) {
+        return {};
+    }
+    // Stored as <type><id>.<type>, for instance pictures/gif144.gif.
+    QFile file(QStringLiteral(":/pictures/%1%2.%1").arg(kind).arg(id));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
 }
 
 }  // namespace platform

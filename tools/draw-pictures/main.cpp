@@ -1,7 +1,9 @@
-// Draws the program's pictures into res/pictures: the application icon (128) and the logo of the
-// main window (143). Run it after changing a drawing and check the output in:
+// Draws the program's pictures into res/pictures: the application icon (128), the logo of the
+// main window (143) and the busy and ready pictures of the wireless window (GIF 144 and 145).
+// Run it after changing a drawing and check the output in:
 //   draw-pictures <repo>/res/pictures
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdio>
+
+#include "BusyPictures.h"
 
 namespace {
 
@@ -86,6 +90,18 @@ bool Save(const QImage& image, const QString& path) {
     return true;
 }
 
+bool SaveBytes(const std::vector<std::uint8_t>& bytes, const QString& path) {
+    QFile file(path);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        std::fprintf(stderr, "draw-pictures: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("draw-pictures: %s\n", qPrintable(path));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +125,8 @@ int main(int argc, char** argv) {
         DrawLogo(p, logo.size());
     }
     const bool ok = Save(icon, folder + QStringLiteral("/icon128.png")) &&
-                    Save(logo, folder + QStringLiteral("/bitmap143.png"));
+                    Save(logo, folder + QStringLiteral("/bitmap143.png")) &&
+                    SaveBytes(pictures::MakeBusyGif(), folder + QStringLiteral("/gif144.gif")) &&
+                    SaveBytes(pictures::MakeReadyGif(), folder + QStringLiteral("/gif145.gif"));
     return ok ? 0 : 1;
 }
