@@ -27,9 +27,6 @@ public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
     ~CTerminalDlg() override;
 
-    // Display text of bytes: "%02X " per byte when mode is non-zero, the byte itself ("%c", 0x00
-    // adding nothing) when 0; first to last when inOrder, else last to first.
-    static std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder);
     // "2006년07월 5일 09시03분07초": the local date and time, the day padded with a blank.
     static QString MakeDateTimeText();
     static QString MakeDateTimeText(const QDateTime& time);
@@ -100,8 +97,9 @@ private:
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
 
-    bool m_bLineFeedStale = true;  // the line-feed field changed since m_lineFeedByte was taken
-    uint8_t m_lineFeedByte = 0xFF;
-    int m_refusedFieldId = 0;    // an integer field the receive path already prompted for
-    QString m_refusedFieldText;  // ... and the text it held then
+    bool m_bLineFeedStale = true;   // the line-feed field changed since m_lineFeedByte was taken
+    uint8_t m_lineFeedByte = 0xFF;  // no line feed
+    std::string m_rxText;           // one received byte's text; kept to reuse its buffer
+    int m_refusedFieldId = 0;       // an integer field the receive path already prompted for
+    QString m_refusedFieldText;     // ... and the text it held then
 };

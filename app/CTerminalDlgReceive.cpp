@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "CTerminalDlg.h"
+#include "controls/HexText.h"
 #include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
@@ -40,22 +41,9 @@ void CTerminalDlg::ReadControlsWhileReceiving() {
 }
 
 void CTerminalDlg::ShowRxByte(uint8_t byte) {
-    const uint8_t lineFeed = GetLineFeedByte();
-    char text[6];
-    int length = 0;
-    if (lineFeed != 0xFF && byte == lineFeed) {
-        text[length++] = '\r';
-        text[length++] = '\n';
-    }
-    if (m_nRxMode) {
-        static const char kDigits[] = "0123456789ABCDEF";
-        text[length++] = kDigits[byte >> 4];
-        text[length++] = kDigits[byte & 0x0F];
-        text[length++] = ' ';
-    } else if (byte != 0) {
-        text[length++] = static_cast<char>(byte);
-    }
-    WriteToPane(m_rxView, std::string_view(text, length));
+    m_rxText.clear();
+    hextext::FormatPaneBytes(m_nRxMode, &byte, 1, GetLineFeedByte(), m_rxText);
+    WriteToPane(m_rxView, m_rxText);
 }
 
 uint8_t CTerminalDlg::GetLineFeedByte() {
@@ -65,12 +53,13 @@ uint8_t CTerminalDlg::GetLineFeedByte() {
     if (m_bLineFeedStale) {
         m_bLineFeedStale = false;
         if (m_lineFeedEdit.text().isEmpty()) {
-            m_lineFeedByte = 0xFF;
+            m_lineFeedByte = hextext::kNoLineFeed;
         } else {
             // Reading can rewrite the field (an odd digit count is completed), which marks the
             // value stale once more and costs one more parse of the completed text.
             const QByteArray bytes = m_lineFeedEdit.GetBytes(true);
-            m_lineFeedByte = bytes.isEmpty() ? 0xFF : static_cast<uint8_t>(bytes[0]);
+            m_lineFeedByte =
+                bytes.isEmpty() ? hextext::kNoLineFeed : static_cast<uint8_t>(bytes[0]);
         }
     }
     return m_lineFeedByte;

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "CTerminalDlg.h"
+#include "controls/HexText.h"
 #include "platform/MessageBox.h"
 #include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
@@ -49,15 +50,9 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
 }
 
 void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {
-    const uint8_t lineFeed = GetLineFeedByte();
     std::string text;
-    text.reserve(static_cast<size_t>(count) * 3);
-    for (int i = 0; i < count; ++i) {
-        if (lineFeed != 0xFF && bytes[i] == lineFeed) {
-            text += "\r\n";
-        }
-        text += FormatBytes(m_nTxMode, bytes + i, 1, true);
-    }
+    text.reserve(static_cast<size_t>(count) * 5);
+    hextext::FormatPaneBytes(m_nTxMode, bytes, count, GetLineFeedByte(), text);
     WriteToPane(m_txView, text);
 }
 
@@ -90,7 +85,8 @@ void CTerminalDlg::OnRet() {
     }
     const QString kept = m_txEdit.text();
     const uint8_t carriageReturn = 0x0D;
-    m_txEdit.setText(QString::fromStdString(FormatBytes(m_nTxMode, &carriageReturn, 1, true)));
+    m_txEdit.setText(
+        QString::fromStdString(hextext::FormatBytes(m_nTxMode, &carriageReturn, 1, true)));
     SendMessage(WM_TX_SEND);
     m_txEdit.setText(kept);
 }
@@ -126,21 +122,4 @@ void CTerminalDlg::OnImmediately() {
         return;
     }
     UpdateData(true);
-}
-
-std::string CTerminalDlg::FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(static_cast<size_t>(count) * (mode ? 3 : 1));
-    for (int k = 0; k < count; ++k) {
-        const uint8_t byte = bytes[inOrder ? k : count - 1 - k];
-        if (mode) {
-            text += kDigits[byte >> 4];
-            text += kDigits[byte & 0x0F];
-            text += ' ';
-        } else if (byte != 0) {
-            text += static_cast<char>(byte);
-        }
-    }
-    return text;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "controls/CTermView.h"
+#include "controls/HexText.h"
 
 namespace {
 
@@ -45,15 +46,19 @@ struct Piece {
     int length;
 };
 
-// The hex text of each of a run of random bytes.
+// The hex text of each of a run of random bytes, made before the clock runs.
 std::vector<Piece> MakePieces(std::size_t bytes) {
-    static const char digits[] = "0123456789ABCDEF";
     std::mt19937 random(12345);
     std::vector<Piece> pieces;
     pieces.reserve(bytes);
+    std::string text;
     for (std::size_t i = 0; i < bytes; ++i) {
-        const unsigned value = random() & 0xFF;
-        Piece piece{{digits[value >> 4], digits[value & 15], ' ', 0}, 3};
+        const auto value = static_cast<uint8_t>(random() & 0xFF);
+        text.clear();
+        hextext::FormatBytes(1, &value, 1, true, text);
+        Piece piece{};
+        text.copy(piece.text, sizeof piece.text - 1);
+        piece.length = static_cast<int>(text.size());
         pieces.push_back(piece);
     }
     return pieces;

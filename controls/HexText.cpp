@@ -4,6 +4,13 @@
 
 namespace hextext {
 
+std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder) {
+    std::string text;
+    text.reserve(static_cast<size_t>(std::max(count, 0)) * (mode ? 3 : 1));
+    FormatBytes(mode, bytes, count, inOrder, text);
+    return text;
+}
+
 bool IsHexDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
@@ -63,13 +70,12 @@ QByteArray HexPairsToBytes(QStringView digits) {
 }
 
 QString BytesToHexPairs(QByteArrayView bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
     QString text;
     text.reserve(bytes.size() * 2);
     for (char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        text.append(QLatin1Char(kDigits[value >> 4]));
-        text.append(QLatin1Char(kDigits[value & 0x0F]));
+        text.append(QLatin1Char(detail::kDigits[value >> 4]));
+        text.append(QLatin1Char(detail::kDigits[value & 0x0F]));
     }
     return text;
 }

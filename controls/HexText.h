@@ -1,15 +1,63 @@
 #pragma once
-// The text rules of the two hex edits, kept apart from the widgets so that they can be checked
-// without a window: regrouping of hex digits, hex text to bytes and bytes back to text.
+// The program's hex text rules, kept apart from the widgets so that they can be checked without a
+// window: the display text of bytes (panes, lists, read fields), regrouping of hex digits, hex
+// text to bytes and bytes back to text for the two hex edits.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace hextext {
+
+// The receive path shows byte after byte, so the display text of bytes is made inline.
+namespace detail {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+inline void AppendByte(int mode, uint8_t byte, std::string& text) {
+    if (mode) {
+        const char hex[3] = {kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
+        text.append(hex, 3);
+    } else if (byte != 0) {
+        text.push_back(static_cast<char>(byte));
+    }
+}
+
+}  // namespace detail
+
+// Appends the display text of count bytes to text: "%02X " per byte (two upper-case digits and a
+// blank) when mode is non-zero, the byte itself ("%c") when 0, a zero byte adding nothing; first
+// to last when inOrder, else last to first. Appending to the caller's buffer lets a hot path
+// reuse one buffer and allocate nothing per byte.
+inline void FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder,
+                        std::string& text) {
+    for (int k = 0; k < count; ++k) {
+        detail::AppendByte(mode, bytes[inOrder ? k : count - 1 - k], text);
+    }
+}
+
+// The same text as a string of its own.
+std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder);
+
+// The line-feed byte that stands for "no line feed".
+constexpr uint8_t kNoLineFeed = 0xFF;
+
+// Appends the bytes as the log panes show them: FormatBytes of each byte in order, with "\r\n" in
+// front of every byte equal to lineFeed (none for kNoLineFeed), in either notation.
+inline void FormatPaneBytes(int mode, const uint8_t* bytes, int count, uint8_t lineFeed,
+                            std::string& text) {
+    for (int k = 0; k < count; ++k) {
+        if (lineFeed != kNoLineFeed && bytes[k] == lineFeed) {
+            text.append("\r\n", 2);
+        }
+        detail::AppendByte(mode, bytes[k], text);
+    }
+}
 
 // '0'-'9', 'A'-'F' and 'a'-'f'.
 bool IsHexDigit(QChar c);

@@ -578,31 +578,6 @@ TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
     }
 }
 
-TEST(TerminalTransmitFormatTest, FormatBytesInAndOutOfOrder) {
-    struct Case {
-        int mode;
-        QByteArray bytes;
-        bool inOrder;
-        std::string text;
-    };
-    const Case cases[] = {
-        {1, Bytes({0x01, 0x0A, 0xFF}), true, "01 0A FF "},
-        {1, Bytes({0x01, 0x0A, 0xFF}), false, "FF 0A 01 "},
-        {5, Bytes({0x00}), true, "00 "},                   // any non-zero mode is hex
-        {0, Bytes({'A', 0x00, 'B', 0x0D}), true, "AB\r"},  // 0x00 adds nothing
-        {0, Bytes({'A', 0x00, 'B', 0x0D}), false, "\rBA"},
-        {0, Bytes({0xE9}), true, "\xE9"},
-        {1, QByteArray(), true, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(
-            CTerminalDlg::FormatBytes(c.mode, reinterpret_cast<const uint8_t*>(c.bytes.constData()),
-                                      static_cast<int>(c.bytes.size()), c.inOrder),
-            c.text);
-    }
-}
-
 TEST_F(TerminalTransmitTest, AFieldWithoutAnIntegerStopsTheTransmission) {
     const QString prompt = QStringLiteral("정수를 입력하십시오.");
     ConnectToPty();

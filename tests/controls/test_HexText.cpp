@@ -9,6 +9,68 @@ using namespace hextext;
 
 using testing_support::Bytes;
 
+namespace {
+
+const uint8_t* Data(const QByteArray& bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.constData());
+}
+
+int Count(const QByteArray& bytes) {
+    return static_cast<int>(bytes.size());
+}
+
+}  // namespace
+
+TEST(HexText, FormatBytesInAndOutOfOrder) {
+    struct Case {
+        int mode;
+        QByteArray bytes;
+        bool inOrder;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, Bytes({0x01, 0x0A, 0xFF}), true, "01 0A FF "},
+        {1, Bytes({0x01, 0x0A, 0xFF}), false, "FF 0A 01 "},
+        {5, Bytes({0x00}), true, "00 "},                   // any non-zero mode is hex
+        {0, Bytes({'A', 0x00, 'B', 0x0D}), true, "AB\r"},  // 0x00 adds nothing
+        {0, Bytes({'A', 0x00, 'B', 0x0D}), false, "\rBA"},
+        {0, Bytes({0xE9}), true, "\xE9"},
+        {1, QByteArray(), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatBytes(c.mode, Data(c.bytes), Count(c.bytes), c.inOrder), c.text);
+        // The appending form adds to what the buffer holds.
+        std::string text = "x";
+        FormatBytes(c.mode, Data(c.bytes), Count(c.bytes), c.inOrder, text);
+        EXPECT_EQ(text, "x" + c.text);
+    }
+}
+
+TEST(HexText, PaneTextBreaksInFrontOfEveryLineFeedByte) {
+    struct Case {
+        int mode;
+        QByteArray bytes;
+        uint8_t lineFeed;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, Bytes({0x41, 0x0A, 0x42, 0x0A}), 0x0A, "41 \r\n0A 42 \r\n0A "},
+        {1, Bytes({0x0A, 0x0A}), 0x0A, "\r\n0A \r\n0A "},  // the first byte breaks too
+        {0, Bytes({'a', 0x0D, 'b'}), 0x0D, "a\r\n\rb"},    // both notations
+        {0, Bytes({'a', 0x00, 'b'}), 0x00, "a\r\nb"},      // a zero byte breaks, shows nothing
+        {1, Bytes({0xFF, 0x41}), kNoLineFeed, "FF 41 "},   // 0xFF is "none", never a break
+        {1, Bytes({0x0A, 0x41}), 0x41, "0A \r\n41 "},
+        {1, QByteArray(), 0x0A, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = "x";
+        FormatPaneBytes(c.mode, Data(c.bytes), Count(c.bytes), c.lineFeed, text);
+        EXPECT_EQ(text, "x" + c.text);
+    }
+}
+
 TEST(HexText, HexValueOfEveryCharacterClass) {
     EXPECT_EQ(HexValue(u'0'), 0);
     EXPECT_EQ(HexValue(u'9'), 9);
