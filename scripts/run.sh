@@ -26,5 +26,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 cat "$sim_log"
-echo "Press Connection and choose COM200 to talk to the module simulator."
+echo "Press Connection and choose COM200 to talk to the module simulator; in Tools > Wireless UART"
+echo "press \"Enable READ/WRITE\" first, as with a real module."
 build/veltrix-terminal

@@ -4,18 +4,22 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include "RxRecorderDialog.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/ByteList.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
 
 namespace {
 
+using testing_support::Bytes;
 using testing_support::WaitUntil;
 
 // The build puts the simulator beside the tests: <build>/tools/module-sim.
@@ -60,6 +64,20 @@ public:
         port = match.captured(1).toInt();
         device = match.captured(2);
         return true;
+    }
+    // Waits for the next printed line that starts with prefix and returns it.
+    QString WaitForLine(const QString& prefix) {
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+                if (line.startsWith(prefix)) {
+                    return line;
+                }
+            }
+            if (!m_process.waitForReadyRead(10000)) {
+                return {};
+            }
+        }
     }
     void Signal(int number) { ::kill(static_cast<pid_t>(m_process.processId()), number); }
     bool Finished() { return m_process.waitForFinished(10000); }
@@ -158,10 +176,50 @@ TEST_F(ModuleSimTest, NewerSimulatorKeepsItsRegistrationWhenTheOlderOneEnds) {
     EXPECT_EQ(PortDirectory().DevicePath(202), QString());
 }
 
+TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {
+    ASSERT_TRUE(QDir().mkpath(m_map.ConfigHome() + "/veltrix-terminal"));
+    {
+        QSettings settings(m_map.ConfigHome() + "/veltrix-terminal/veltrix-terminal.conf",
+                           QSettings::IniFormat);
+        settings.setValue("wireless/enable_code", "5A A5 01 02 03 04 05 06");
+    }
+    Simulator simulator({"--port", "203", "--log"});
+    int number = 0;
+    QString device;
+    ASSERT_TRUE(simulator.ReadBanner(number, device));
+    RxRecorderDialog window;
+    CComPort port;
+    ASSERT_EQ(port.Open(&window, {203, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+    port.StartReceiveThread();
+    auto send = [&port](const QByteArray& bytes) {
+        ASSERT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()),
+                  bytes.size());
+    };
+    // The build's default code is not the file's: the module stays locked.
+    send(Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+    send(Bytes({0x16, 0x80, 0x00, 0x96}));
+    EXPECT_EQ(simulator.WaitForLine("module-sim: frame"),
+              "module-sim: frame 16 80 00 96 ignored: locked");
+    send(Bytes({0x5A, 0xA5, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
+    send(Bytes({0x16, 0x80, 0x00, 0x96}));
+    send(Bytes({0x1F, 0x11, 0x00, 0x30}));
+    const QByteArray answers = Bytes({0x80, 0x00, 0x80, 0x80, 0x00, 0x80, 0x82, 0x0F, 0x00, 0x91});
+    ASSERT_TRUE(WaitUntil([&] { return window.Received().size() >= 8 + answers.size(); },
+                          std::chrono::milliseconds(10000)));
+    // The eight zero bytes were no code and come back as data.
+    EXPECT_EQ(window.Received().toHex(' '), (QByteArray(8, '\0') + answers).toHex(' '));
+
+    simulator.Signal(SIGUSR1);
+    const QString state = simulator.WaitForLine("module-sim: state");
+    EXPECT_TRUE(state.startsWith("module-sim: state unlocked 10=03 00 11=0F 00"))
+        << state.toStdString();
+    EXPECT_TRUE(state.contains(" 16=80 00 ")) << state.toStdString();
+}
+
 TEST_F(ModuleSimTest, RefusesBadArguments) {
     for (const QStringList& arguments :
          {QStringList{"--port", "0"}, QStringList{"--port", "256"}, QStringList{"--port", "x"},
-          QStringList{"--port"}, QStringList{"--bogus"}}) {
+          QStringList{"--port"}, QStringList{"--bogus"}, QStringList{"--status", "300"}}) {
         Simulator simulator(arguments);
         ASSERT_TRUE(simulator.Finished()) << arguments.join(' ').toStdString();
         EXPECT_EQ(simulator.ExitCode(), 2) << arguments.join(' ').toStdString();

@@ -1,6 +1,6 @@
 // module-sim: a virtual wireless UART module on a pseudo-terminal, registered in the port
 // directory so that the terminal lists it as a COM port. Runs until SIGINT, SIGTERM or SIGHUP and
-// takes its registration away when it ends.
+// takes its registration away when it ends; SIGUSR1 prints its registers.
 
 #include <poll.h>
 #include <signal.h>
@@ -8,66 +8,69 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ModuleSimulator.h"
 #include "PseudoTerminal.h"
+#include "SimulatorOptions.h"
+#include "platform/SettingsFile.h"
 #include "serial/PortDirectory.h"
+#include "wireless/ModuleSettings.h"
 
 namespace {
 
-constexpr int kDefaultPort = 200;
 // Answers that the terminal does not read are dropped beyond this, oldest first, so that a
 // terminal that stopped reading cannot make the simulator grow without bound.
 constexpr size_t kMaxPending = 1024 * 1024;
 
-void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: module-sim [--port N]\n"
-                 "Serves a simulated wireless module on a pseudo-terminal registered as COM<N>\n"
-                 "(default %d) in %s.\n",
-                 kDefaultPort, qPrintable(PortDirectory::DefaultMapDir()));
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-bool ParsePort(const char* text, int& port) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < PortDirectory::kFirstPort ||
-        value > PortDirectory::kLastPort) {
-        return false;
-    }
-    port = static_cast<int>(value);
-    return true;
+void PrintLine(const std::string& line) {
+    std::printf("module-sim: %s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int port = kDefaultPort;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            Usage(stdout);
-            return 0;
-        }
-        const char* value = nullptr;
-        if ((arg == "--port" || arg == "-p") && i + 1 < argc) {
-            value = argv[++i];
-        } else if (arg.rfind("--port=", 0) == 0) {
-            value = argv[i] + 7;
-        }
-        if (value == nullptr || !ParsePort(value, port)) {
-            std::fprintf(stderr, "module-sim: bad argument '%s' (port numbers are %d ... %d)\n",
-                         argv[i], PortDirectory::kFirstPort, PortDirectory::kLastPort);
-            Usage(stderr);
+    std::string error;
+    bool help = false;
+    std::optional<SimulatorOptions> parsed =
+        ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc), error, help);
+    if (help) {
+        std::fputs(SimulatorUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "module-sim: %s\n%s", error.c_str(), SimulatorUsage().c_str());
+        return 2;
+    }
+    SimulatorOptions options = *parsed;
+    const int port = options.port;
+    if (options.enableCode.empty()) {
+        // The same enable code as the terminal's, from the same settings file.
+        const ModuleSettings settings = ModuleSettings::Load();
+        const std::optional<QByteArray> code = settings.EnableCode();
+        if (!code) {
+            std::fprintf(
+                stderr, "module-sim: the enable code '%s' (%s in %s) is not %d hex byte pairs\n",
+                qPrintable(settings.EnableCodeText()), ModuleSettings::kEnableCodeKey,
+                qPrintable(platform::SettingsFilePath()), ModuleSettings::kEnableCodeLength);
             return 2;
         }
+        options.enableCode.assign(code->begin(), code->end());
     }
 
     // Signals arrive as readable data beside the port, so the loop ends cleanly between two
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
     const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC);
@@ -86,7 +90,6 @@ int main(int argc, char** argv) {
     }
 
     PseudoTerminal pty;
-    std::string error;
     if (!pty.Open(error)) {
         std::fprintf(stderr, "module-sim: %s\n", error.c_str());
         return 1;
@@ -101,15 +104,17 @@ int main(int argc, char** argv) {
     std::printf("module-sim: COM%d -> %s\n", port, pty.SlavePath().c_str());
     std::fflush(stdout);
 
-    ModuleSimulator simulator;
+    ModuleSimulator simulator(options);
     std::vector<uint8_t> buffer(64 * 1024);
     std::vector<uint8_t> pending;
     int status = 0;
     for (;;) {
+        const int64_t next = simulator.NextDueMs();
+        const int timeout = next < 0 ? -1 : static_cast<int>(std::max<int64_t>(next - NowMs(), 0));
         pollfd fds[2] = {
             {signalFd, POLLIN, 0},
             {pty.MasterFd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 2, timeout) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -120,20 +125,25 @@ int main(int argc, char** argv) {
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};
             (void)!::read(signalFd, &info, sizeof info);
-            break;
+            if (info.ssi_signo != SIGUSR1) {
+                break;
+            }
+            PrintLine("state " + simulator.StateText());
         }
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(pty.MasterFd(), buffer.data(), buffer.size());
             if (n > 0) {
-                const std::vector<uint8_t> reply =
-                    simulator.Feed(buffer.data(), static_cast<size_t>(n));
-                pending.insert(pending.end(), reply.begin(), reply.end());
-                if (pending.size() > kMaxPending) {
-                    pending.erase(
-                        pending.begin(),
-                        pending.begin() + static_cast<ptrdiff_t>(pending.size() - kMaxPending));
-                }
+                simulator.Feed(buffer.data(), static_cast<size_t>(n), NowMs());
             }
+        }
+        for (const std::string& line : simulator.TakeLog()) {
+            PrintLine(line);
+        }
+        const std::vector<uint8_t> reply = simulator.TakeDue(NowMs());
+        pending.insert(pending.end(), reply.begin(), reply.end());
+        if (pending.size() > kMaxPending) {
+            pending.erase(pending.begin(),
+                          pending.begin() + static_cast<ptrdiff_t>(pending.size() - kMaxPending));
         }
         if (!pending.empty()) {
             const ssize_t n = ::write(pty.MasterFd(), pending.data(), pending.size());
