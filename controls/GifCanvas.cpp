@@ -94,19 +94,19 @@ void GifCanvas::Animate(const std::vector<GifFrame>& frames) {
 }
 
 void GifCanvas::SetRepaint(std::function<void()> repaint) {
-    std::lock_guard lock(m_stopLock);
+    std::lock_guard lock(m_repaintLock);
     m_repaint = std::move(repaint);
 }
 
 void GifCanvas::ForgetRepaint() {
-    std::lock_guard lock(m_stopLock);
+    std::lock_guard lock(m_repaintLock);
     m_repaint = nullptr;
 }
 
 void GifCanvas::Repaint() {
     // Under the lock, so that ForgetRepaint cannot return while a request is on its way.
-    std::lock_guard lock(m_stopLock);
-    if (m_repaint && !m_bStop) {
+    std::lock_guard lock(m_repaintLock);
+    if (m_repaint) {
         m_repaint();
     }
 }

@@ -45,7 +45,8 @@ public:
     // The worker's loop: draws the frames one after another, endlessly, until Stop. Called
     // while the stop request is clear; ends the worker's turn with MarkEnded.
     void Animate(const std::vector<GifFrame>& frames);
-    // Asked by the worker after each frame it has drawn; set before the worker starts.
+    // Called on the worker after each frame it has drawn; set before the worker starts. It may
+    // call Stop.
     void SetRepaint(std::function<void()> repaint);
     // After this returns the worker asks nobody for repaints any more.
     void ForgetRepaint();
@@ -82,7 +83,9 @@ private:
     std::condition_variable m_stopEvent;
     bool m_bStop = false;
     bool m_bEnded = false;
-    std::function<void()> m_repaint;  // guarded by m_stopLock
+
+    std::mutex m_repaintLock;
+    std::function<void()> m_repaint;
 
     std::atomic<int> m_nFramesShown{0};
     std::atomic<int> m_nFramesBegun{0};

@@ -14,14 +14,12 @@
 #include "QtAppFixture.h"
 #include "controls/CGifAnimator.h"
 #include "platform/Resources.h"
+#include "res/resource.h"
 
 using namespace gif_test;
 using testing_support::WaitUntil;
 
 namespace {
-
-constexpr int IDR_GIF_BUSY = 144;
-constexpr int IDR_GIF_READY = 145;
 
 bool Load(CGifAnimator& animator, const QByteArray& data) {
     return animator.LoadGifData(data.constData(), data.size());
