@@ -7,6 +7,7 @@
 namespace platform {
 
 constexpr unsigned WM_COMM_RXDATA = WM_USER + 4;       // lparam = count in g_rxBuffer, or one byte
+constexpr unsigned WM_COMM_LINELOST = WM_USER + 5;     // the port's device is gone; lparam = errno
 constexpr unsigned WM_TX_SEND = WM_USER + 10;          // transmit the TX edit
 constexpr unsigned WM_WIRELESS_CLOSED = WM_USER + 11;  // the wireless dialog is gone
 constexpr unsigned WM_TX_HEXTEXT = WM_USER + 12;       // lparam = zero-terminated hex text

@@ -46,6 +46,17 @@ bool IsPseudoTerminal(int fd) {
            major(info.st_rdev) <= 143;
 }
 
+// Another program marked the tty exclusive (only root gets this far then).
+bool HeldExclusively(int fd) {
+    int exclusive = 0;
+    return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+// What a write reports when the device is no longer there.
+bool IsGoneError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 void Wake(int eventFd) {
     const uint64_t one = 1;
     while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
@@ -65,21 +76,52 @@ int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
     m_pOwner = owner;
     m_nPort = settings.port;
     m_settings = settings;
+    m_lastError = PortError{};
+    m_lastError.settings = settings;
 
     const QString device = PortDirectory().DevicePath(m_nPort);
+    m_lastError.device = device;
     if (device.isEmpty()) {
-        return 0;
+        return Fail(PortError::Kind::NoSuchPort, 0);
+    }
+    // Settings no UART runs are refused before the device is touched.
+    if (settings.baudRate == 0) {
+        return Fail(PortError::Kind::SpeedRefused, 0);
+    }
+    if (!IsValidLineSetting(settings)) {
+        return Fail(PortError::Kind::FramingRefused, 0);
     }
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0) {
+        return Fail(PortError::Kind::Other, errno);
+    }
     m_hComm =
         ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_hComm < 0) {
+        const int error = errno;
+        return Fail(KindOfOpenError(error), error);
+    }
+    if (!::isatty(m_hComm)) {
+        return Fail(PortError::Kind::NotSerial, ENOTTY);
+    }
     // Exclusive as a desktop serial driver opens it. TIOCEXCL makes the kernel refuse further
     // opens of the tty, but not to root; flock is refused to anyone, root included, whose program
-    // locks the port the same way (this program, and the common serial tools).
-    const bool ok = m_wakeFd >= 0 && m_hComm >= 0 && ::isatty(m_hComm) &&
-                    ::flock(m_hComm, LOCK_EX | LOCK_NB) == 0 && ::ioctl(m_hComm, TIOCEXCL) == 0 &&
-                    Configure(settings);
-    if (!ok) {
+    // locks the port the same way (this program, and the common serial tools). Root also finds
+    // a port marked exclusive by another program held. Until both are ours, nothing of the
+    // port is changed: a failed open leaves the holder's port as it was.
+    if (HeldExclusively(m_hComm)) {
+        return Fail(PortError::Kind::Busy, EBUSY);
+    }
+    if (::flock(m_hComm, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        return error == EWOULDBLOCK ? Fail(PortError::Kind::Busy, EBUSY)
+                                    : Fail(PortError::Kind::Other, error);
+    }
+    if (::ioctl(m_hComm, TIOCEXCL) != 0) {
+        return Fail(PortError::Kind::Other, errno);
+    }
+    m_bExclusive = true;
+    if (!Configure(settings)) {
         Close();
         return 0;
     }
@@ -88,46 +130,81 @@ int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
     (void)::ioctl(m_hComm, TIOCMBIS, &lines);
     ::tcflush(m_hComm, TCIOFLUSH);
     m_devicePath = device;
+    // Deliveries and the news of a hang-up run on the owner's thread, also when only a write
+    // finds the device gone.
+    m_pNotifier = new QObject;
+    if (m_pOwner != nullptr) {
+        m_pNotifier->moveToThread(m_pOwner->thread());
+    }
     m_bRunning = 0;
+    m_lastError = PortError{};
     return 1;
+}
+
+int CComPort::Fail(PortError::Kind kind, int error) {
+    Refuse(kind, error);
+    Close();
+    return 0;
+}
+
+bool CComPort::Refuse(PortError::Kind kind, int error) {
+    m_lastError.kind = kind;
+    m_lastError.systemError = error;
+    if (kind == PortError::Kind::PermissionDenied) {
+        m_lastError.group = AccessGroupOfDevice(m_lastError.device);
+    }
+    return false;
 }
 
 bool CComPort::Configure(const PortSettings& settings) {
     termios tio{};
-    if (::tcgetattr(m_hComm, &tio) != 0 || !ApplyToTermios(settings, tio) ||
-        ::tcsetattr(m_hComm, TCSANOW, &tio) != 0) {
-        return false;
+    if (::tcgetattr(m_hComm, &tio) != 0) {
+        return Refuse(KindOfOpenError(errno), errno);
+    }
+    termios wanted = tio;
+    ApplyToTermios(settings, wanted);  // Open has checked the settings
+    // glibc reads the settings back after setting them and says EINVAL when the data bits or
+    // the parity enable differ, which on a pseudo-terminal (always 8 bits without parity) they
+    // do whenever the call changed nothing else, as on a second connection with the same
+    // settings. The settings are taken all the same; the read-back below checks what counts.
+    if (::tcsetattr(m_hComm, TCSANOW, &wanted) != 0 &&
+        !(errno == EINVAL && IsPseudoTerminal(m_hComm))) {
+        const int error = errno;
+        return Refuse(error == EINVAL ? PortError::Kind::FramingRefused : KindOfOpenError(error),
+                      error);
     }
     if (TermiosSpeedConstant(settings.baudRate) == B0 &&
         !SetArbitraryLineSpeed(m_hComm, settings.baudRate)) {
-        return false;
+        const int error = errno;
+        return Refuse(error == EINVAL ? PortError::Kind::SpeedRefused : KindOfOpenError(error),
+                      error);
     }
-    // tcsetattr succeeds when any part was taken; a driver that cannot do a framing (mark or
-    // space parity on some USB adapters) drops it silently. Refuse such a port as a driver that
-    // reports its limits would. A pseudo-terminal has no line and always reports 8 data bits
-    // without parity; the rest of its framing it keeps.
     termios applied{};
-    if (::tcgetattr(m_hComm, &applied) != 0) {
-        return false;
+    uint32_t outputBaud = 0;
+    uint32_t inputBaud = 0;
+    if (::tcgetattr(m_hComm, &applied) != 0 || !GetLineSpeed(m_hComm, outputBaud, inputBaud)) {
+        return Refuse(KindOfOpenError(errno), errno);
     }
-    const tcflag_t checked =
-        IsPseudoTerminal(m_hComm) ? kFramingFlags & ~(CSIZE | PARENB) : kFramingFlags;
-    return (applied.c_cflag & checked) == (tio.c_cflag & checked);
+    switch (CheckAppliedLine(settings, wanted, applied, outputBaud, inputBaud,
+                             IsPseudoTerminal(m_hComm))) {
+        case AppliedLine::Taken:
+            return true;
+        case AppliedLine::FramingDropped:
+            return Refuse(PortError::Kind::FramingRefused, 0);
+        case AppliedLine::SpeedChanged:
+            m_lastError.appliedBaud = outputBaud != settings.baudRate ? outputBaud : inputBaud;
+            return Refuse(PortError::Kind::SpeedRefused, 0);
+    }
+    return false;
 }
 
 void CComPort::StartReceiveThread() {
     if (m_hComm < 0 || m_thread.Joinable()) {
         return;
     }
-    m_pNotifier = new QObject;
-    if (m_pOwner != nullptr) {
-        m_pNotifier->moveToThread(m_pOwner->thread());
-    }
     m_bRunning = 1;
     if (!m_thread.Start([this] { ReceiveThreadProc(); })) {
         m_bRunning = 0;
-        delete m_pNotifier;
-        m_pNotifier = nullptr;
     }
 }
 
@@ -180,9 +257,26 @@ void CComPort::ReceiveThreadProc() {
             // poll reported the port ready and it gave nothing: the other side is gone for good
             // (a pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent
             // before has been read on the earlier turns.
-            m_bHungUp = true;
+            MarkHungUp(n == 0 ? 0 : errno);
             watchPort = false;
         }
+    }
+}
+
+void CComPort::MarkHungUp(int error) {
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_bHungUp.load()) {
+            return;
+        }
+        m_bHungUp = true;
+        m_nHangUpError = error;
+        post = !m_bDeliveryPosted && m_pNotifier != nullptr;
+        m_bDeliveryPosted = m_bDeliveryPosted || post;
+    }
+    if (post) {
+        PostDelivery();
     }
 }
 
@@ -198,6 +292,7 @@ void CComPort::DeliverBytes() {
     // long burst and one block is handled per turn of the event loop.
     size_t count;
     bool resume = false;
+    bool reportLinkLost = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         count = std::min<size_t>(m_queue.size() - m_queueHead, kRxBufferSize);
@@ -217,12 +312,17 @@ void CComPort::DeliverBytes() {
         }
         if (count == 0) {
             m_bDeliveryPosted = false;
+            // Only once the queue is empty: the user sees every byte that came before.
+            reportLinkLost = m_bHungUp.load() && !m_bLinkLostReported;
         }
     }
     if (resume) {
         Wake(m_wakeFd);
     }
     if (count == 0) {
+        if (reportLinkLost) {
+            ReportLinkLost();
+        }
         return;
     }
     std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
@@ -241,12 +341,35 @@ void CComPort::DeliverBytes() {
     bool more;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        more = m_queueHead < m_queue.size();
+        more = m_queueHead < m_queue.size() || (m_bHungUp.load() && !m_bLinkLostReported);
         m_bDeliveryPosted = more;
     }
     if (more) {
         PostDelivery();
     }
+}
+
+void CComPort::ReportLinkLost() {
+    m_bLinkLostReported = true;
+    int error;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        error = m_nHangUpError;
+    }
+    m_lastError = PortError{};
+    m_lastError.kind = PortError::Kind::LinkLost;
+    m_lastError.systemError = error;
+    m_lastError.device = m_devicePath;
+    m_lastError.settings = m_settings;
+    // The handler is expected to close the port; nothing of this object is used afterwards.
+    if (m_pOwner != nullptr) {
+        m_pOwner->SendMessage(platform::WM_COMM_LINELOST, 0, error);
+    }
+}
+
+size_t CComPort::PendingBytes() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queue.size() - m_queueHead;
 }
 
 int CComPort::WriteTimeLimitMs(int count, const PortSettings& settings) {
@@ -277,7 +400,10 @@ int CComPort::Write(const uint8_t* data, int count) {
             continue;
         }
         if (n < 0 && errno != EAGAIN) {
-            break;  // EIO: the other side hung up
+            if (IsGoneError(errno)) {
+                MarkHungUp(errno);
+            }
+            break;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -288,6 +414,9 @@ int CComPort::Write(const uint8_t* data, int count) {
         const int ready = ::poll(&fd, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
         if (ready < 0 && errno == EINTR) {
             continue;
+        }
+        if (ready > 0 && (fd.revents & POLLOUT) == 0 && (fd.revents & (POLLHUP | POLLERR))) {
+            MarkHungUp(EIO);
         }
         if (ready <= 0 || (fd.revents & POLLOUT) == 0) {
             break;
@@ -324,15 +453,21 @@ void CComPort::Close() {
     if (m_hComm >= 0) {
         // The kernel keeps the exclusive flag as long as anyone has the tty open (a
         // pseudo-terminal's: as long as its master lives); the next user must find it cleared.
-        (void)::ioctl(m_hComm, TIOCNXCL);
+        // A flag this object did not set belongs to another program that holds the port.
+        if (m_bExclusive) {
+            (void)::ioctl(m_hComm, TIOCNXCL);
+        }
         ::close(m_hComm);
         m_hComm = -1;
     }
+    m_bExclusive = false;
     if (m_wakeFd >= 0) {
         ::close(m_wakeFd);
         m_wakeFd = -1;
     }
     m_bHungUp = false;
+    m_nHangUpError = 0;
+    m_bLinkLostReported = false;
     m_devicePath.clear();
 }
 

@@ -8,6 +8,9 @@
 // drains the port into a queue, and the window's thread takes the bytes out in blocks of at most
 // 4096 (g_rxBuffer, lparam = the count), one block per turn of its event loop. Every byte is
 // delivered exactly once and in arrival order.
+//
+// When the device goes away (unplugged, the other side of a pseudo-terminal closed), found by the
+// reader or by a write, the owner gets WM_COMM_LINELOST once, after the last received block.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+#include "PortError.h"
 #include "PortSettings.h"
 #include "platform/WorkerThread.h"
 
@@ -38,13 +42,15 @@ public:
     CComPort& operator=(const CComPort&) = delete;
 
     // Opens "COM<settings.port>" of the port directory exclusively and applies the settings.
-    // 1 = open and configured, 0 = failure (the object is then closed and can be opened again).
+    // 1 = open and configured, 0 = failure (the object is then closed and can be opened again;
+    // LastError says why). A port that another program holds is left exactly as it was.
     // Call on the owner's thread.
     int Open(platform::Dialog* owner, const PortSettings& settings);
     // Starts the reader; received bytes reach owner->WindowProc as WM_COMM_RXDATA.
     void StartReceiveThread();
     // Blocks until the driver has taken every byte or the time limit for count bytes at the
-    // line's rate has run out. Returns the count written.
+    // line's rate has run out. Returns the count written. A write that finds the device gone
+    // makes the port hang up as the reader does.
     int Write(const uint8_t* data, int count);
     // Ends the reader (at once, also while it waits) and closes the port. Bytes not yet delivered
     // are dropped; nothing is delivered after Close returns. Call on the owner's thread.
@@ -55,16 +61,25 @@ public:
     bool IsOpen() const { return m_hComm >= 0; }
     // Set when the other side hung up (a pseudo-terminal's master closed, a device unplugged).
     bool IsHungUp() const { return m_bHungUp.load(); }
+    // Why the last Open failed, or, once WM_COMM_LINELOST has come, why the link ended.
+    const PortError& LastError() const { return m_lastError; }
     const QString& DevicePath() const { return m_devicePath; }
+    // Bytes received and not yet delivered to the owner.
+    size_t PendingBytes();
     int Port() const { return m_nPort; }
 
     // How long Write may take for count bytes: twice the line time plus a second of slack.
     static int WriteTimeLimitMs(int count, const PortSettings& settings);
 
 private:
+    int Fail(PortError::Kind kind, int error);
+    bool Refuse(PortError::Kind kind, int error);
     bool Configure(const PortSettings& settings);
     void ReceiveThreadProc();
+    // Any thread: the device is gone; the owner hears of it after the bytes read before.
+    void MarkHungUp(int error);
     void DeliverBytes();
+    void ReportLinkLost();
     void PostDelivery();
 
     platform::WorkerThread m_thread;
@@ -75,7 +90,11 @@ private:
     int m_nPort = 0;
     PortSettings m_settings{};
     QString m_devicePath;
+    bool m_bExclusive = false;  // this object set the kernel's exclusive flag and must clear it
+    PortError m_lastError;
     std::atomic<bool> m_bHungUp{false};
+    int m_nHangUpError = 0;            // errno of the hang-up (under m_queueMutex)
+    bool m_bLinkLostReported = false;  // WM_COMM_LINELOST sent for this connection
 
     // Context object of the queued deliveries; it lives in the owner's thread, and deleting it
     // in Close discards a delivery that is still queued.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -268,6 +269,77 @@ TEST_F(CComPortReceiveTest, HangUpDeliversWhatCameAndLeavesTheReaderAsleep) {
     EXPECT_EQ(m_port.Write(&byte, 1), 0);
     Watchdog watchdog("Close after hang-up");
     m_port.Close();
+}
+
+// Waits for condition without running the event loop, so that nothing is delivered meanwhile.
+bool WaitWithoutEvents(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(CComPortReceiveTest, LinkLostComesOnceAfterTheLastBlock) {
+    // The reader has taken the bytes, the window has not seen them yet, and then the other
+    // side hangs up: the window hears of it only after it has been given every byte.
+    const QByteArray last = Pattern(10000, 3);
+    ASSERT_TRUE(m_pty.WriteAll(last));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return m_port.PendingBytes() == size_t(last.size()); }));
+    m_pty.CloseSlave();
+    m_pty.CloseMaster();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return m_port.IsHungUp(); }));
+    EXPECT_EQ(m_window.Received().size(), 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return m_window.LineLostNotices() > 0; }));
+    EXPECT_TRUE(m_window.Received() == last);
+    EXPECT_EQ(m_window.BytesBeforeLineLost(), last.size());
+    // A hung-up tty reads as the end of the file: no error number to pass on.
+    EXPECT_EQ(m_window.LineLostError(), 0);
+    EXPECT_EQ(m_port.LastError().kind, PortError::Kind::LinkLost);
+    EXPECT_EQ(m_port.LastError().systemError, 0);
+    EXPECT_EQ(m_port.LastError().device, m_pty.SlavePath());
+
+    const uint8_t byte = 1;
+    EXPECT_EQ(m_port.Write(&byte, 1), 0);
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(m_window.LineLostNotices(), 1);
+}
+
+TEST(CComPortWriteGone, AWriteThatFindsTheDeviceGoneReportsTheLinkLost) {
+    // No reader: the write alone finds out.
+    TempPortMap map;
+    PtyPair pty;
+    map.Pin(kPort, pty.SlavePath());
+    RxRecorderDialog window;
+    CComPort port;
+    ASSERT_EQ(port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    const uint8_t bytes[] = {1, 2, 3};
+    ASSERT_EQ(port.Write(bytes, 3), 3);
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(window.LineLostNotices(), 0);
+
+    pty.CloseSlave();
+    pty.CloseMaster();
+    EXPECT_EQ(port.Write(bytes, 3), 0);
+    EXPECT_TRUE(port.IsHungUp());
+    EXPECT_EQ(port.Write(bytes, 3), 0);
+    ASSERT_TRUE(WaitUntil([&] { return window.LineLostNotices() > 0; }));
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(window.LineLostNotices(), 1);
+    EXPECT_EQ(window.LineLostError(), EIO);
+
+    // Closed and opened again on a living line, the port is as new.
+    port.Close();
+    PtyPair next;
+    map.Pin(kPort + 1, next.SlavePath());
+    ASSERT_EQ(port.Open(&window, {kPort + 1, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    EXPECT_FALSE(port.IsHungUp());
+    EXPECT_EQ(port.Write(bytes, 3), 3);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ RxRecorderDialog::RxRecorderDialog() : platform::Dialog(kRecorderTemplate) {}
 
 platform::LRESULT RxRecorderDialog::WindowProc(unsigned message, platform::WPARAM wParam,
                                                platform::LPARAM lParam) {
+    if (message == platform::WM_COMM_LINELOST) {
+        ++m_lineLostNotices;
+        m_lineLostError = static_cast<int>(lParam);
+        m_bytesBeforeLineLost = m_received.size();
+        return 0;
+    }
     if (message != platform::WM_COMM_RXDATA) {
         return platform::Dialog::WindowProc(message, wParam, lParam);
     }

@@ -16,6 +16,10 @@ public:
     int LargestBlock() const { return m_largestBlock; }
     // Blocks whose lparam was outside 1 ... 4096.
     int BadBlocks() const { return m_badBlocks; }
+    // WM_COMM_LINELOST: how often it came, its lparam, and how many bytes had come before it.
+    int LineLostNotices() const { return m_lineLostNotices; }
+    int LineLostError() const { return m_lineLostError; }
+    qsizetype BytesBeforeLineLost() const { return m_bytesBeforeLineLost; }
     // Runs inside the handler after each block has been recorded.
     void OnBlock(std::function<void(int count)> hook) { m_hook = std::move(hook); }
 
@@ -28,5 +32,8 @@ private:
     int m_blocks = 0;
     int m_largestBlock = 0;
     int m_badBlocks = 0;
+    int m_lineLostNotices = 0;
+    int m_lineLostError = -1;
+    qsizetype m_bytesBeforeLineLost = -1;
     std::function<void(int)> m_hook;
 };

@@ -1,0 +1,124 @@
+#include "PortError.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// "(Permission denied)": the system's own words after ours, for whoever searches the web for it.
+QString SystemReason(int error) {
+    if (error == 0) {
+        return QString();
+    }
+    return QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString FramingText(const PortSettings& settings) {
+    static const char* const kParity[] = {"None", "Odd", "Even", "Mark", "Space"};
+    const QString parity = settings.parity <= SPACEPARITY
+                               ? QString::fromLatin1(kParity[settings.parity])
+                               : QString::number(settings.parity);
+    const QString stop = settings.stopBits < g_stopBitsText.size()
+                             ? g_stopBitsText[settings.stopBits]
+                             : QString::number(settings.stopBits);
+    return QStringLiteral("데이터 비트 %1, 패리티 %2, 정지 비트 %3")
+        .arg(settings.byteSize)
+        .arg(parity, stop);
+}
+
+QString PermissionText(const PortError& error) {
+    const QString denied = QStringLiteral("장치 %1에 접근할 권한이 없습니다%2.")
+                               .arg(error.device, SystemReason(error.systemError));
+    if (error.group.isEmpty()) {
+        return denied + QStringLiteral(" 장치의 접근 권한을 확인하십시오.");
+    }
+    return denied + QStringLiteral(
+                        " 장치를 소유한 '%1' 그룹에 사용자를 추가한 뒤"
+                        " (sudo usermod -aG %1 $USER) 다시 로그인하십시오.")
+                        .arg(error.group);
+}
+
+QString SpeedText(const PortError& error) {
+    const QString refused =
+        QStringLiteral("장치가 속도 %1 bps를 지원하지 않습니다").arg(error.settings.baudRate);
+    if (error.appliedBaud != 0) {
+        return refused + QStringLiteral(" (드라이버가 %1 bps로 바꿈).").arg(error.appliedBaud);
+    }
+    return refused + SystemReason(error.systemError) + u'.';
+}
+
+}  // namespace
+
+PortError::Kind KindOfOpenError(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return PortError::Kind::PermissionDenied;
+        case EBUSY:
+        case EWOULDBLOCK:
+            return PortError::Kind::Busy;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO:
+            return PortError::Kind::DeviceGone;
+        case ENOTTY:
+        case EISDIR:
+            return PortError::Kind::NotSerial;
+        default:
+            return PortError::Kind::Other;
+    }
+}
+
+QString AccessGroupOfDevice(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_gid == 0 ||
+        (info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
+        return QString();
+    }
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+        return QString();
+    }
+    return QString::fromLocal8Bit(found->gr_name);
+}
+
+QString DescribePortError(const PortError& error) {
+    const QString reason = SystemReason(error.systemError);
+    switch (error.kind) {
+        case PortError::Kind::None:
+            return QString();
+        case PortError::Kind::NoSuchPort:
+            return QStringLiteral("이 컴퓨터에는 COM%1 포트가 없습니다.").arg(error.settings.port);
+        case PortError::Kind::DeviceGone:
+            return QStringLiteral("장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.")
+                .arg(error.device, reason);
+        case PortError::Kind::LinkLost:
+            return QStringLiteral("장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.")
+                .arg(error.device, reason);
+        case PortError::Kind::PermissionDenied:
+            return PermissionText(error);
+        case PortError::Kind::Busy:
+            return QStringLiteral("다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.")
+                .arg(error.device, reason);
+        case PortError::Kind::FramingRefused:
+            return QStringLiteral("장치가 통신 설정(%1)을 지원하지 않습니다%2.")
+                .arg(FramingText(error.settings), reason);
+        case PortError::Kind::SpeedRefused:
+            return SpeedText(error);
+        case PortError::Kind::NotSerial:
+            return QStringLiteral("%1은(는) 시리얼 장치가 아닙니다%2.").arg(error.device, reason);
+        case PortError::Kind::Other:
+            break;
+    }
+    return QStringLiteral("장치 %1을(를) 열 수 없습니다%2.").arg(error.device, reason);
+}

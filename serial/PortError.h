@@ -1,0 +1,42 @@
+#pragma once
+// Why a port could not be opened, or why an open connection ended: what the system said, sorted
+// into the few cases a user can do something about, with what the words for it need.
+
+#include <QString>
+#include <cstdint>
+
+#include "PortSettings.h"
+
+struct PortError {
+    enum class Kind {
+        None,
+        NoSuchPort,        // the port directory has no device for the number
+        DeviceGone,        // the device is not there (unplugged, or its link dangles)
+        LinkLost,          // the open connection ended: unplugged, or the other side hung up
+        PermissionDenied,  // the user may not open the device
+        Busy,              // another program holds the port
+        FramingRefused,    // the driver cannot run the data bits, parity or stop bits
+        SpeedRefused,      // the driver ignored or changed the rate
+        NotSerial,         // the path names something that is no terminal device
+        Other,
+    };
+
+    Kind kind = Kind::None;
+    int systemError = 0;  // errno; 0 when the system gave no reason
+    QString device;       // the device path, when there is one
+    PortSettings settings{};
+    // PermissionDenied: the group that owns the device and may read and write it, the one to
+    // join; empty when joining the device's group would not help (root's group, no access).
+    QString group;
+    uint32_t appliedBaud = 0;  // SpeedRefused: the rate the driver runs instead (0 = unknown)
+};
+
+// The kind of a failed open(2) of a device.
+PortError::Kind KindOfOpenError(int error);
+
+// The group a user must belong to for read and write access to the device at path; empty when
+// there is none (root's group, a group without both rights, a device that is not there).
+QString AccessGroupOfDevice(const QString& path);
+
+// One line in plain words, for the user: what went wrong and, where the user can act, what to do.
+QString DescribePortError(const PortError& error);
