@@ -9,6 +9,8 @@ packages=(
     fonts-nanum fonts-liberation
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
+    # fuzzing: clang with its libFuzzer and sanitizer run-times, llvm-symbolizer for the reports
+    clang libclang-rt-dev llvm
 )
 
 missing=()
