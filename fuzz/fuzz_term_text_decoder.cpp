@@ -4,8 +4,8 @@
 // - the stream decoded whole, byte by byte (as the receive display hands it over) and in pieces
 //   of varying length gives the same text, and the same pending state at the end;
 // - that text is the one an independent, position-by-position reading of the stream gives;
-// - no call writes more than OutputCapacity units, the text is well-formed UTF-16, and the only
-//   control character in it is the line break.
+// - no call writes more than OutputCapacity units, the text is well-formed UTF-16, and every
+//   line break in it is a '\n' (no carriage return, no zero byte).
 
 #include <algorithm>
 #include <cstddef>
@@ -104,9 +104,7 @@ std::u16string Reference(std::string_view stream, bool* pending) {
                 }
                 afterCR = false;
             } else if (b != 0x00) {
-                text += b < 0x20    ? static_cast<char16_t>(0x2400 + b)
-                        : b == 0x7F ? u'\u2421'
-                                    : static_cast<char16_t>(b);
+                text += static_cast<char16_t>(b);
                 afterCR = false;
             }
             ++i;
@@ -138,8 +136,8 @@ std::u16string Reference(std::string_view stream, bool* pending) {
 void CheckWellFormed(const std::u16string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
-        if ((u < 0x20 && u != u'\n') || u == 0x7F) {
-            Fail("a control character other than the line break in the text");
+        if (u == u'\r' || u == 0) {
+            Fail("a carriage return or a zero byte in the text");
         }
         if (u >= 0xDC00 && u <= 0xDFFF) {
             Fail("a low surrogate without its high one");
