@@ -1,9 +1,10 @@
 #include "platform/Resources.h"
 
-#include "resource.h"
-
+#include <QDir>
 #include <QFile>
 #include <algorithm>
+
+#include "resource.h"
 
 // Outside any namespace, as the resource compiler's initialiser requires.
 static void InitPictureResources() {
@@ -59,7 +60,15 @@ QPixmap LoadBitmap(int id) {
 
 QIcon LoadIcon(int id) {
     EnsurePictures();
-    return QIcon(QStringLiteral(":/pictures/icon%1.png").arg(id));
+    // An icon resource holds one picture per size ("icon<id>-<pixels>.png"), so that title bars,
+    // task bars and the about box each get a drawn size instead of a scaled one.
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/pictures"));
+    for (const QString& name :
+         pictures.entryList({QStringLiteral("icon%1-*.png").arg(id)}, QDir::Files)) {
+        icon.addFile(pictures.filePath(name));
+    }
+    return icon;
 }
 
 QByteArray LoadResourceData(int id, const char* type) {

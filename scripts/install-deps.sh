@@ -11,6 +11,8 @@ packages=(
     socat python3 python3-serial
     # fuzzing: clang with its libFuzzer and sanitizer run-times, llvm-symbolizer for the reports
     clang libclang-rt-dev llvm
+    # the Debian package and its checks: shlibdeps, menu entry and metainfo validators, icons, man
+    dpkg-dev file desktop-file-utils appstream librsvg2-bin man-db
 )
 
 missing=()
