@@ -5,7 +5,8 @@
 //
 //   (a) hex notation, no line-feed byte: one line that grows until the limit empties the pane;
 //   (b) hex notation, line-feed byte 0A, random bytes (a break in front of every 0x0A);
-//   (c) ASCII notation, printable text with "\r\n" after every 64 characters.
+//   (c) ASCII notation, printable text with "\r\n" after every 64 characters;
+//   (d) as (a) with "Wrap lines" on in the RX pane: the one line laid out in rows.
 //
 // For each: received bytes per second; cost per byte in the first MiB and in the last MiB before
 // the limit (10,485,760 characters) empties the pane, and their ratio; memory per stored character
@@ -14,7 +15,7 @@
 // same per-byte appends ("41 " with a repaint each) into a QPlainTextEdit, on 64 KiB or as many
 // bytes as fit into the time cap, as a ratio to (a).
 //
-// Usage: receive_display [baseline seconds cap, default 20] [cases to run, default abc]
+// Usage: receive_display [baseline seconds cap, default 20] [cases to run, default abcd]
 // (a cap of 0 leaves the baseline out; one case alone is handy under a profiler)
 
 #include <malloc.h>
@@ -152,6 +153,7 @@ struct Case {
     const char* name;
     int rxMode;            // 1 hex, 0 ASCII
     const char* lineFeed;  // the line-feed field's text
+    bool wrapLines;        // "Wrap lines" on in the RX pane
     std::vector<uint8_t> bytes;
 };
 
@@ -194,6 +196,7 @@ Figures RunCase(const Case& c) {
     dlg->Item<QRadioButton>(c.rxMode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
     dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
     CTermView& pane = dlg->m_rxView;
+    pane.SetWrapLines(c.wrapLines);
     pane.FlushPendingFrame();
     QCoreApplication::processEvents();
 
@@ -455,23 +458,27 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const double capSeconds = argc > 1 ? std::atof(argv[1]) : 20.0;
-    const QByteArray selected = argc > 2 ? QByteArray(argv[2]) : QByteArray("abc");
+    const QByteArray selected = argc > 2 ? QByteArray(argv[2]) : QByteArray("abcd");
     MessageBoxRecorder boxes;
 
     std::vector<Case> cases;
     if (selected.contains('a')) {
         cases.push_back(
-            {"(a) hex, no line-feed byte, random bytes", 1, "", RandomBytes(10 * kMiB, 1)});
+            {"(a) hex, no line-feed byte, random bytes", 1, "", false, RandomBytes(10 * kMiB, 1)});
     }
     if (selected.contains('b')) {
-        cases.push_back(
-            {"(b) hex, line-feed byte 0A, random bytes", 1, "0A", RandomBytes(10 * kMiB, 2)});
+        cases.push_back({"(b) hex, line-feed byte 0A, random bytes", 1, "0A", false,
+                         RandomBytes(10 * kMiB, 2)});
     }
     // A line of 64 characters and its break make 65 of the pane's characters for 66 bytes, so
     // the limit is passed only after about 10.15 MiB: this case runs 12 MiB to get there.
     if (selected.contains('c')) {
-        cases.push_back(
-            {"(c) ASCII, 64-character lines with \"\\r\\n\"", 0, "", TextLines(12 * kMiB, 3)});
+        cases.push_back({"(c) ASCII, 64-character lines with \"\\r\\n\"", 0, "", false,
+                         TextLines(12 * kMiB, 3)});
+    }
+    if (selected.contains('d')) {
+        cases.push_back({"(d) hex, no line-feed byte, \"Wrap lines\" on", 1, "", true,
+                         RandomBytes(10 * kMiB, 4)});
     }
 
     std::printf(

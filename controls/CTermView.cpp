@@ -32,6 +32,8 @@ constexpr int kMarginTop = 1;
 // Room right of the longest line, so that the end of the text is not glued to the edge.
 constexpr int kMarginRight = 4;
 constexpr int kAutoScrollMs = 50;
+// The narrowest rows wrapping makes, in average characters.
+constexpr int kMinWrapChars = 8;
 
 // Decoding happens in slices so that the units of any append fit a buffer on the stack.
 constexpr std::size_t kDecodeSlice = 1024;
@@ -53,7 +55,8 @@ bool IsWordUnit(char16_t c) {
 
 }  // namespace
 
-CTermView::CTermView(QWidget* parent) : QAbstractScrollArea(parent), m_store(m_metrics) {
+CTermView::CTermView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_store(m_metrics), m_wrap(m_store) {
     CTermViewAccessible::InstallFactory();
     m_frameClock.start();
     m_font = font();
@@ -85,11 +88,13 @@ bool CTermView::Create(std::uint32_t style, const QRect& rect, QWidget* parent, 
     }
     setVerticalScrollBarPolicy((style & kStyleVScroll) ? Qt::ScrollBarAsNeeded
                                                        : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy((style & kStyleHScroll) ? Qt::ScrollBarAsNeeded
-                                                         : Qt::ScrollBarAlwaysOff);
+    m_bHScroll = (style & kStyleHScroll) != 0;
+    setHorizontalScrollBarPolicy(m_bHScroll && !m_bWrapLines ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
     setVisible((style & kStyleVisible) != 0);
     m_bLayoutDirty = true;
     UpdateScrollBars();
+    Relayout();
     return true;
 }
 
@@ -120,6 +125,7 @@ void CTermView::SetPaneFont(int height, const QString& faceName) {
     m_store.RecomputeWidths();
     m_bLayoutDirty = true;
     UpdateScrollBars();
+    Relayout();
     viewport()->update();
 }
 
@@ -150,6 +156,7 @@ void CTermView::EmptyPane() {
     }
     m_accessibleLength = 0;
     m_store.Clear();
+    m_wrap.Clear();
     m_decoder.ForgetSequence();
     m_anchor = 0;
     m_caret = 0;
@@ -169,6 +176,9 @@ void CTermView::AppendText(std::string_view bytes) {
         bytes.remove_prefix(slice.size());
         const std::size_t count = m_decoder.Decode(slice, units);
         m_store.Append(units, static_cast<qsizetype>(count));
+    }
+    if (m_bWrapLines) {
+        m_wrap.Extend();
     }
     // An insertion point at the end stays at the end, as after replacing the selection there.
     if (m_anchor == oldLength && m_caret == oldLength) {
@@ -192,6 +202,80 @@ void CTermView::ScrollToBottom() {
 
 void CTermView::RepaintNow() {
     ScheduleFrame();
+}
+
+// --- wrapping ----------------------------------------------------------------------------------
+
+void CTermView::SetWrapLines(bool wrap) {
+    if (wrap == m_bWrapLines) {
+        return;
+    }
+    // The text at the top of the view stays there (or the bottom, when the view showed it).
+    QScrollBar* vbar = verticalScrollBar();
+    const bool atBottom = vbar->value() >= vbar->maximum();
+    const qsizetype top = RowAt(vbar->value()).start;
+    m_bWrapLines = wrap;
+    if (wrap) {
+        m_wrap.Layout(WrapWidth());
+    } else {
+        m_wrap.Clear();
+    }
+    // Wrapped rows never reach past the right edge.
+    setHorizontalScrollBarPolicy(m_bHScroll && !wrap ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+    m_bLayoutDirty = true;
+    UpdateScrollBars();
+    if (atBottom) {
+        vbar->setValue(vbar->maximum());
+        FollowEnd();
+    } else {
+        vbar->setValue(ClampToInt(static_cast<double>(RowOfPosition(top))));
+    }
+    viewport()->update();
+}
+
+double CTermView::WrapWidth() const {
+    // As wide as the view is with its vertical scroll bar shown, whether it is shown yet or not:
+    // the bar coming or going must not lay every row out again.
+    int width = viewport()->width();
+    const QScrollBar* vbar = verticalScrollBar();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !vbar->isVisibleTo(this)) {
+        width -= vbar->sizeHint().width();
+    }
+    // A pane squeezed to nothing still gets rows of a few characters, not one row per character.
+    return std::max<double>(width - kMarginLeft - kMarginRight,
+                            m_metrics.AverageCharWidth() * kMinWrapChars);
+}
+
+void CTermView::Relayout() {
+    if (!m_bWrapLines) {
+        return;
+    }
+    QScrollBar* vbar = verticalScrollBar();
+    const bool atBottom = vbar->value() >= vbar->maximum();
+    const qsizetype top = RowAt(vbar->value()).start;
+    m_wrap.Layout(WrapWidth());
+    m_bLayoutDirty = true;
+    UpdateScrollBars();
+    vbar->setValue(atBottom ? vbar->maximum()
+                            : ClampToInt(static_cast<double>(RowOfPosition(top))));
+    viewport()->update();
+}
+
+qsizetype CTermView::RowCount() const {
+    return m_bWrapLines ? m_wrap.RowCount() : m_store.LineCount();
+}
+
+TermTextWrap::Row CTermView::RowAt(qsizetype row) const {
+    if (m_bWrapLines) {
+        return m_wrap.RowAt(row);
+    }
+    const qsizetype line = std::clamp<qsizetype>(row, 0, m_store.LineCount() - 1);
+    return {line, m_store.LineStart(line), m_store.LineEnd(line), 0};
+}
+
+qsizetype CTermView::RowOfPosition(qsizetype position) const {
+    return m_bWrapLines ? m_wrap.RowOfPosition(position) : m_store.LineOfPosition(position);
 }
 
 // --- frames ------------------------------------------------------------------------------------
@@ -236,13 +320,14 @@ void CTermView::UpdateScrollBars() {
     m_bLayoutDirty = false;
     const int lineHeight = m_metrics.LineHeight();
     const int fullLines = std::max(1, (viewport()->height() - kMarginTop) / lineHeight);
-    const qsizetype maxTop = std::max<qsizetype>(0, m_store.LineCount() - fullLines);
+    const qsizetype maxTop = std::max<qsizetype>(0, RowCount() - fullLines);
     QScrollBar* vbar = verticalScrollBar();
     vbar->setRange(0, ClampToInt(static_cast<double>(maxTop)));
     vbar->setPageStep(fullLines);
     vbar->setSingleStep(1);
 
-    const double contentWidth = m_store.MaxLineWidth() + kMarginLeft + kMarginRight;
+    const double contentWidth =
+        m_bWrapLines ? 0 : m_store.MaxLineWidth() + kMarginLeft + kMarginRight;
     QScrollBar* hbar = horizontalScrollBar();
     hbar->setRange(0, ClampToInt(contentWidth - viewport()->width()));
     hbar->setPageStep(std::max(1, viewport()->width()));
@@ -258,6 +343,9 @@ void CTermView::ApplyScrollToBottom() {
 }
 
 bool CTermView::IsEndInView(int viewportWidth) const {
+    if (m_bWrapLines) {
+        return true;
+    }
     const double endX = m_store.LastLineWidth() + kMarginLeft;
     const int left = horizontalScrollBar()->value();
     return endX >= left && endX <= left + viewportWidth - kMarginRight;
@@ -294,6 +382,11 @@ void CTermView::OnClear() {
     EmptyPane();
 }
 
+void CTermView::OnWrapLines() {
+    SetWrapLines(!m_bWrapLines);
+    emit WrapLinesChanged(m_bWrapLines);
+}
+
 void CTermView::OnCommand(unsigned command) {
     switch (command) {
         case ID_INRICH_COPY:
@@ -305,6 +398,9 @@ void CTermView::OnCommand(unsigned command) {
         case ID_INRICH_CLEAR:
             OnClear();
             break;
+        case ID_INRICH_WRAP_LINES:
+            OnWrapLines();
+            break;
         default:
             break;
     }
@@ -314,25 +410,33 @@ QMenu* CTermView::CreateContextMenu() {
     auto* menu = new QMenu(this);
     menu->setProperty("menuId", IDR_MENU_INRICH);
     const platform::MenuTemplate* resource = platform::FindMenu(IDR_MENU_INRICH);
-    if (!resource || resource->popups.empty()) {
-        return menu;
-    }
-    // The first pop-up of the menu resource.
-    const platform::PopupTemplate& popup = resource->popups.front();
-    menu->setObjectName(QString::fromUtf8(popup.text));
-    for (const platform::MenuItemTemplate& item : popup.items) {
-        if (item.command == 0) {
-            menu->addSeparator();
-            continue;
+    if (resource && !resource->popups.empty()) {
+        // The first pop-up of the menu resource.
+        const platform::PopupTemplate& popup = resource->popups.front();
+        menu->setObjectName(QString::fromUtf8(popup.text));
+        for (const platform::MenuItemTemplate& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            AddCommand(menu, item.command, QString::fromUtf8(item.text));
         }
-        const unsigned command = item.command;
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
-        action->setData(command);
-        // The pane handles its own commands: with two panes of the same id in one window, the
-        // command must reach the pane whose menu it came from.
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     }
+    // Our own addition after the menu resource's items.
+    menu->addSeparator();
+    QAction* wrap = AddCommand(menu, ID_INRICH_WRAP_LINES, QStringLiteral("Wrap lines"));
+    wrap->setCheckable(true);
+    wrap->setChecked(m_bWrapLines);
     return menu;
+}
+
+QAction* CTermView::AddCommand(QMenu* menu, unsigned command, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setData(command);
+    // The pane handles its own commands: with two panes of the same id in one window, the
+    // command must reach the pane whose menu it came from.
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    return action;
 }
 
 void CTermView::ShowContextMenu(const QPoint& globalPos) {
@@ -432,40 +536,48 @@ void CTermView::WordBounds(qsizetype position, qsizetype* start, qsizetype* end)
 
 // --- geometry ----------------------------------------------------------------------------------
 
-qsizetype CTermView::LineAtY(int y) const {
+qsizetype CTermView::RowAtY(int y) const {
     const int lineHeight = m_metrics.LineHeight();
     const int offset = y - kMarginTop;
     const qsizetype rows =
         offset >= 0 ? offset / lineHeight : -((-offset + lineHeight - 1) / lineHeight);
-    return std::clamp<qsizetype>(verticalScrollBar()->value() + rows, 0, m_store.LineCount() - 1);
+    return std::clamp<qsizetype>(verticalScrollBar()->value() + rows, 0, RowCount() - 1);
 }
 
 qsizetype CTermView::PositionAt(const QPoint& point) const {
-    const qsizetype line = LineAtY(point.y());
-    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value();
-    return m_store.PositionAtX(line, x, true, nullptr);
+    const TermTextWrap::Row row = RowAt(RowAtY(point.y()));
+    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value() + row.x;
+    return std::clamp(m_store.PositionAtX(row.line, x, true, nullptr), row.start, row.end);
 }
 
 qsizetype CTermView::CharacterAt(const QPoint& point) const {
-    const qsizetype line = LineAtY(point.y());
-    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value();
-    return m_store.PositionAtX(line, x, false, nullptr);
+    const TermTextWrap::Row row = RowAt(RowAtY(point.y()));
+    const double x = point.x() - kMarginLeft + horizontalScrollBar()->value() + row.x;
+    const qsizetype position =
+        std::clamp(m_store.PositionAtX(row.line, x, false, nullptr), row.start, row.end);
+    // Right of a wrapped row lies its last character, not the first of the next row.
+    if (position == row.end && row.end > row.start && row.end < m_store.LineEnd(row.line)) {
+        return row.end - 1;
+    }
+    return position;
 }
 
 QRect CTermView::CharacterRect(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, m_store.Length());
-    const qsizetype line = m_store.LineOfPosition(position);
-    const double x = m_store.XOfPosition(line, position);
+    const qsizetype rowIndex = RowOfPosition(position);
+    const TermTextWrap::Row row = RowAt(rowIndex);
+    const qsizetype line = row.line;
+    const double x = m_store.XOfPosition(line, position) - row.x;
     double width = 0;
-    if (position < m_store.LineEnd(line)) {
+    if (position < row.end) {
         width = m_store.UnitAdvance(position);
         if (QChar::isHighSurrogate(m_store.At(position)) && position + 1 < m_store.Length()) {
             width = m_store.UnitAdvance(position + 1);
         }
     }
     const double left = x + kMarginLeft - horizontalScrollBar()->value();
-    const qsizetype row = line - verticalScrollBar()->value();
-    const int top = static_cast<int>(row * m_metrics.LineHeight()) + kMarginTop;
+    const qsizetype rowInView = rowIndex - verticalScrollBar()->value();
+    const int top = static_cast<int>(rowInView * m_metrics.LineHeight()) + kMarginTop;
     return QRect(static_cast<int>(std::floor(left)), top, std::max(1, ClampToInt(width)),
                  m_metrics.LineHeight());
 }
@@ -473,17 +585,18 @@ QRect CTermView::CharacterRect(qsizetype position) const {
 void CTermView::EnsureVisible(qsizetype position) {
     UpdateScrollBars();
     position = std::clamp<qsizetype>(position, 0, m_store.Length());
-    const qsizetype line = m_store.LineOfPosition(position);
+    const qsizetype rowIndex = RowOfPosition(position);
     QScrollBar* vbar = verticalScrollBar();
     const int top = vbar->value();
     const int rows = vbar->pageStep();
-    if (line < top) {
-        vbar->setValue(ClampToInt(static_cast<double>(line)));
-    } else if (line >= top + rows) {
-        vbar->setValue(ClampToInt(static_cast<double>(line - rows + 1)));
+    if (rowIndex < top) {
+        vbar->setValue(ClampToInt(static_cast<double>(rowIndex)));
+    } else if (rowIndex >= top + rows) {
+        vbar->setValue(ClampToInt(static_cast<double>(rowIndex - rows + 1)));
     }
+    const TermTextWrap::Row row = RowAt(rowIndex);
     QScrollBar* hbar = horizontalScrollBar();
-    const double x = m_store.XOfPosition(line, position) + kMarginLeft;
+    const double x = m_store.XOfPosition(row.line, position) - row.x + kMarginLeft;
     const int width = viewport()->width();
     if (x < hbar->value() || x > hbar->value() + width - kMarginRight) {
         hbar->setValue(ClampToInt(x - width / 2.0));
@@ -511,6 +624,9 @@ void CTermView::resizeEvent(QResizeEvent* event) {
     const bool atBottom = vbar->value() >= vbar->maximum();
     const bool endInView = IsEndInView(event->oldSize().width());
     QAbstractScrollArea::resizeEvent(event);
+    if (m_bWrapLines && WrapWidth() != m_wrap.Width()) {
+        Relayout();
+    }
     m_bLayoutDirty = true;
     UpdateScrollBars();
     if (atBottom) {
@@ -719,6 +835,7 @@ void CTermView::changeEvent(QEvent* event) {
         m_store.RecomputeWidths();
         m_bLayoutDirty = true;
         UpdateScrollBars();
+        Relayout();
         viewport()->update();
     }
 }
@@ -739,7 +856,7 @@ void CTermView::paintEvent(QPaintEvent* event) {
     const double right = scrollX - kMarginLeft + area.right() + 1;
     const qsizetype first = top + std::max(0, area.top() - kMarginTop) / lineHeight;
     const qsizetype last = std::min<qsizetype>(
-        m_store.LineCount() - 1, top + std::max(0, area.bottom() - kMarginTop) / lineHeight);
+        RowCount() - 1, top + std::max(0, area.bottom() - kMarginTop) / lineHeight);
 
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const QColor textColor = palette().color(QPalette::Active, QPalette::Text);
@@ -750,24 +867,28 @@ void CTermView::paintEvent(QPaintEvent* event) {
     GetSel(selStart, selEnd);
 
     painter.setFont(m_metrics.Font());
-    for (qsizetype line = first; line <= last; ++line) {
-        const int y = static_cast<int>((line - top) * lineHeight) + kMarginTop;
-        DrawLineText(painter, line, y, left, right, textColor);
+    for (qsizetype rowIndex = first; rowIndex <= last; ++rowIndex) {
+        const TermTextWrap::Row row = RowAt(rowIndex);
+        const int y = static_cast<int>((rowIndex - top) * lineHeight) + kMarginTop;
+        DrawRowText(painter, row, y, left, right, textColor);
         if (selStart == selEnd) {
             continue;
         }
-        // The selected part of this line, its break included when the selection goes on past.
-        const qsizetype lineStart = m_store.LineStart(line);
-        const qsizetype lineEnd = m_store.LineEnd(line);
-        const bool breakSelected =
-            line + 1 < m_store.LineCount() && selStart <= lineEnd && selEnd > lineEnd;
-        const qsizetype from = std::max(selStart, lineStart);
-        const qsizetype to = std::min(selEnd, lineEnd);
+        // The selected part of this row, its line's break included when the row ends the line
+        // and the selection goes on past.
+        const qsizetype lineEnd = m_store.LineEnd(row.line);
+        const bool breakSelected = row.end == lineEnd && row.line + 1 < m_store.LineCount() &&
+                                   selStart <= lineEnd && selEnd > lineEnd;
+        const qsizetype from = std::max(selStart, row.start);
+        const qsizetype to = std::min(selEnd, row.end);
         if (from > to || (from == to && !breakSelected)) {
             continue;
         }
-        double x1 = m_store.XOfPosition(line, from);
-        double x2 = m_store.XOfPosition(line, to);
+        const auto rowX = [&](qsizetype position) {
+            return position == row.start ? 0.0 : m_store.XOfPosition(row.line, position) - row.x;
+        };
+        double x1 = rowX(from);
+        double x2 = rowX(to);
         if (breakSelected) {
             x2 += m_metrics.AverageCharWidth();
         }
@@ -780,20 +901,28 @@ void CTermView::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipRect(band);
         painter.fillRect(band, highlight);
-        DrawLineText(painter, line, y, x1, x2, highlightedText);
+        DrawRowText(painter, row, y, x1, x2, highlightedText);
         painter.restore();
     }
 }
 
-void CTermView::DrawLineText(QPainter& painter, qsizetype line, int y, double left, double right,
-                             const QColor& color) const {
-    const qsizetype end = m_store.LineEnd(line);
-    double x = 0;
-    qsizetype position = m_store.PositionAtX(line, left, false, &x);
-    if (position >= end) {
+void CTermView::DrawRowText(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
+                            double right, const QColor& color) const {
+    // Offsets within the line from here on.
+    left += row.x;
+    right += row.x;
+    double x = row.x;
+    qsizetype position = row.start;
+    if (left > row.x) {
+        position = std::max(row.start, m_store.PositionAtX(row.line, left, false, &x));
+        if (position == row.start) {
+            x = row.x;
+        }
+    }
+    if (position >= row.end) {
         return;
     }
-    const double originX = kMarginLeft - horizontalScrollBar()->value();
+    const double originX = kMarginLeft - horizontalScrollBar()->value() - row.x;
     const int baseline = y + m_metrics.Ascent();
     painter.setPen(color);
     QString run;
@@ -804,7 +933,7 @@ void CTermView::DrawLineText(QPainter& painter, qsizetype line, int y, double le
             run.clear();
         }
     };
-    for (; position < end && x < right; ++position) {
+    for (; position < row.end && x < right; ++position) {
         const char16_t c = m_store.At(position);
         const double advance = m_store.UnitAdvance(position);
         if (TermTextMetrics::IsSymbol(c)) {
@@ -820,7 +949,7 @@ void CTermView::DrawLineText(QPainter& painter, qsizetype line, int y, double le
         x += advance;
     }
     // Do not cut a surrogate pair at the right edge.
-    if (!run.isEmpty() && run.back().isHighSurrogate() && position < end) {
+    if (!run.isEmpty() && run.back().isHighSurrogate() && position < row.end) {
         run.append(QChar(m_store.At(position)));
     }
     flush();

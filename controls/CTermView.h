@@ -20,7 +20,9 @@
 #include "TermTextDecoder.h"
 #include "TermTextMetrics.h"
 #include "TermTextStore.h"
+#include "TermTextWrap.h"
 
+class QAction;
 class QMenu;
 
 class CTermView : public QAbstractScrollArea {
@@ -64,10 +66,16 @@ public:
     void OnCopy();
     void OnSelectAll();
     void OnClear();
+    // "Wrap lines": long lines wrap at the pane's width instead of running on past its right edge.
+    void OnWrapLines();
     void OnCommand(unsigned command);
     // The pop-up of menu IDR_MENU_INRICH, owned by the pane, its actions wired to OnCommand. Shown
     // at the cursor on a right-button press; tests trigger its actions directly.
     QMenu* CreateContextMenu();
+
+    // Off when the pane is made, as the window is designed; the owner keeps the user's choice.
+    void SetWrapLines(bool wrap);
+    bool IsWrapLines() const { return m_bWrapLines; }
 
     // Reading the pane.
     QString Text() const { return m_store.Text(); }  // line breaks as "\n"
@@ -78,6 +86,10 @@ public:
     qsizetype LineOfPosition(qsizetype position) const { return m_store.LineOfPosition(position); }
     qsizetype LineStart(qsizetype line) const { return m_store.LineStart(line); }
     qsizetype LineEnd(qsizetype line) const { return m_store.LineEnd(line); }
+    // Rows on screen: one per line, or more for a long line while lines wrap.
+    qsizetype RowCount() const;
+    TermTextWrap::Row RowAt(qsizetype row) const;
+    qsizetype RowOfPosition(qsizetype position) const;
     void GetSel(qsizetype& start, qsizetype& end) const;
     qsizetype CaretPosition() const { return m_caret; }
     // anchor stays put, caret is where extending goes on; both are clamped to the text.
@@ -93,10 +105,12 @@ public:
     bool IsFramePending() const { return m_bFramePending; }
     void FlushPendingFrame();
     quint64 PaintCount() const { return m_paintCount; }
-    std::size_t StorageBytes() const { return m_store.MemoryBytes(); }
+    std::size_t StorageBytes() const { return m_store.MemoryBytes() + m_wrap.MemoryBytes(); }
 
 signals:
     void ContextMenuShown(QMenu* menu);
+    // The user turned "Wrap lines" on or off.
+    void WrapLinesChanged(bool wrap);
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +130,10 @@ protected:
 
 private:
     void ApplyLimitRule();
+    double WrapWidth() const;
+    // Lays the rows out again after the width or the font changed, keeping the top row's text
+    // in view.
+    void Relayout();
     void EmptyPane();
     void ScheduleFrame();
     void RunFrame();
@@ -124,6 +142,7 @@ private:
     bool IsEndInView(int viewportWidth) const;
     void FollowEnd();
     void ShowContextMenu(const QPoint& globalPos);
+    QAction* AddCommand(QMenu* menu, unsigned command, const QString& text);
     void SetSelection(qsizetype anchor, qsizetype caret, bool notify);
     void NotifySelection();
     void NotifyTextInserted();
@@ -131,9 +150,10 @@ private:
     void CopyToSelectionClipboard();
     void WordBounds(qsizetype position, qsizetype* start, qsizetype* end) const;
     qsizetype CharacterAt(const QPoint& point) const;
-    qsizetype LineAtY(int y) const;
-    void DrawLineText(QPainter& painter, qsizetype line, int y, double left, double right,
-                      const QColor& color) const;
+    qsizetype RowAtY(int y) const;
+    // Draws the part of row between left and right, pixel offsets from the row's start.
+    void DrawRowText(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
+                     double right, const QColor& color) const;
     void DrawSymbol(QPainter& painter, char16_t symbol, double x, int y, double advance,
                     const QColor& color) const;
 
@@ -143,6 +163,9 @@ private:
     TermTextMetrics m_metrics;
     TermTextStore m_store;
     TermTextDecoder m_decoder;
+    TermTextWrap m_wrap;
+    bool m_bWrapLines = false;
+    bool m_bHScroll = false;  // the style asked for a horizontal scroll bar
 
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;

@@ -36,6 +36,7 @@ constexpr unsigned ID_TOOLS_WIRELESS_UART = 32772;
 constexpr unsigned ID_INRICH_SELECT_ALL = 32795;
 constexpr unsigned ID_INRICH_COPY = 32798;
 constexpr unsigned ID_INRICH_CLEAR = 32799;
+constexpr unsigned ID_INRICH_WRAP_LINES = 32800;  // beyond the design: long lines wrap
 constexpr unsigned ID_APP_EXIT = 57602;
 constexpr unsigned ID_HELP = 57670;
 

@@ -74,19 +74,23 @@ TEST_F(TermViewMenu, BothPanesAreChildrenOfTheWindowWithId100) {
     EXPECT_EQ(m_tx.geometry(), QRect(4, 240, 600, 200));
 }
 
-TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabled) {
+TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLines) {
     // Also on an empty pane without selection: the items are never greyed.
     m_tx.OnClear();
     std::unique_ptr<QMenu> menu(m_tx.CreateContextMenu());
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 6);
     struct Item {
         const char* text;
         unsigned command;
     };
-    const Item items[] = {
-        {"Copy\tCtrl+C", 32798}, {"Select All\tCtrl+A", 32795}, {nullptr, 0}, {"Clear", 32799}};
-    for (int i = 0; i < 4; ++i) {
+    const Item items[] = {{"Copy\tCtrl+C", 32798},
+                          {"Select All\tCtrl+A", 32795},
+                          {nullptr, 0},
+                          {"Clear", 32799},
+                          {nullptr, 0},
+                          {"Wrap lines", 32800}};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         if (!items[i].text) {
             EXPECT_TRUE(actions[i]->isSeparator());
@@ -95,6 +99,9 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabled) {
         EXPECT_EQ(actions[i]->text(), QString::fromLatin1(items[i].text));
         EXPECT_EQ(actions[i]->data().toUInt(), items[i].command);
         EXPECT_TRUE(actions[i]->isEnabled());
+        // Only "Wrap lines" is a check mark, and off until the user turns it on.
+        EXPECT_EQ(actions[i]->isCheckable(), items[i].command == ID_INRICH_WRAP_LINES);
+        EXPECT_FALSE(actions[i]->isChecked());
     }
 }
 

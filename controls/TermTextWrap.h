@@ -1,0 +1,71 @@
+#pragma once
+// The rows of a log pane whose lines wrap at its width ("Wrap lines" in the context menu).
+//
+// A line of hex without a line-feed byte grows to millions of characters, so the layout must not
+// cost more as the line grows: appending lays out only the new characters (the state of the last
+// row is kept), and only the rows that a wrap starts are recorded - one record per wrap, none per
+// line, so short lines cost nothing here. A row is found by a binary search over the wraps.
+//
+// A row ends after its last blank when the rest fits the next row - in hex notation, between two
+// pairs - and otherwise at the last character that fits (never inside a surrogate pair, never
+// before a combining mark). Blanks may hang past the width rather than begin a row.
+
+#include <QtGlobal>
+#include <vector>
+
+class TermTextStore;
+
+class TermTextWrap {
+public:
+    // A visual row: the line it belongs to, its first position, the position just past its last
+    // character (the next row's start, the line break or the end of the text) and the pixel
+    // offset of its first character within its line.
+    struct Row {
+        qsizetype line = 0;
+        qsizetype start = 0;
+        qsizetype end = 0;
+        double x = 0;
+    };
+
+    explicit TermTextWrap(const TermTextStore& store);
+
+    // Lays out the whole text again for rows of width pixels.
+    void Layout(double width);
+    // Lays out what was appended to the store since the last call.
+    void Extend();
+    // The store was emptied.
+    void Clear();
+
+    double Width() const { return m_width; }
+    qsizetype RowCount() const;
+    Row RowAt(qsizetype row) const;
+    // The row holding position; a position where a wrap starts a row belongs to that row.
+    qsizetype RowOfPosition(qsizetype position) const;
+    // Bytes held for the wraps.
+    std::size_t MemoryBytes() const { return m_wraps.capacity() * sizeof(Wrap); }
+
+private:
+    struct Wrap {
+        qsizetype position;  // the first position of the row it starts
+        qsizetype line;
+        double x;  // offset of position within its line
+    };
+    // Index of the row that wraps[index] starts.
+    qsizetype RowOfWrap(std::size_t index) const {
+        return m_wraps[index].line + static_cast<qsizetype>(index) + 1;
+    }
+    void StartLine(qsizetype position);
+
+    const TermTextStore& m_store;
+    double m_width = 0;
+    std::vector<Wrap> m_wraps;
+
+    // The last row, as far as it is laid out.
+    qsizetype m_done = 0;  // positions laid out
+    qsizetype m_line = 0;
+    qsizetype m_rowStart = 0;
+    double m_rowWidth = 0;
+    double m_lineX = 0;           // offset of m_done within its line
+    qsizetype m_afterBlank = -1;  // just past the row's last blank; -1 when it has none
+    double m_widthAfterBlank = 0;
+};
