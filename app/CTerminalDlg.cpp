@@ -7,12 +7,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <utility>
 
 #include "CAboutDlg.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "platform/PreTranslateFilter.h"
 #include "platform/Resources.h"
+#include "platform/SettingsFile.h"
 #include "platform/UserMessages.h"
 #include "res/DialogTemplates.h"
 #include "res/resource.h"
@@ -31,6 +34,10 @@ constexpr uint32_t kPaneStyle = 0x50B01804;
 constexpr int kTextLimit = 10 * 1024 * 1024;
 
 const char* const kPortClosed = "Port Closed";
+
+// Keys of the settings file for the panes' "Wrap lines".
+const char* const kRxWrapLinesKey = "panes/rx_wrap_lines";
+const char* const kTxWrapLinesKey = "panes/tx_wrap_lines";
 
 }  // namespace
 
@@ -107,6 +114,7 @@ bool CTerminalDlg::OnInitDialog() {
     m_rxView.SetTextLimit(kTextLimit);
     m_txView.setGeometry(GetDlgItem(IDC_TX_PANE_AREA)->geometry());
     m_txView.SetTextLimit(kTextLimit);
+    RestorePaneWrapping();
 
     m_lineFeedEdit.Configure(true, true, 1, false, '.');
     SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
@@ -121,6 +129,19 @@ bool CTerminalDlg::OnInitDialog() {
     }
     ConnectHandlers();
     return true;
+}
+
+void CTerminalDlg::RestorePaneWrapping() {
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    const std::pair<CTermView*, const char*> panes[] = {{&m_rxView, kRxWrapLinesKey},
+                                                        {&m_txView, kTxWrapLinesKey}};
+    for (const auto& [pane, key] : panes) {
+        pane->SetWrapLines(settings.value(QLatin1String(key), false).toBool());
+        connect(pane, &CTermView::WrapLinesChanged, this, [key = key](bool wrap) {
+            QSettings file(SettingsFilePath(), QSettings::IniFormat);
+            file.setValue(QLatin1String(key), wrap);
+        });
+    }
 }
 
 void CTerminalDlg::ConnectHandlers() {

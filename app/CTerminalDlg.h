@@ -89,6 +89,8 @@ protected:
 
 private:
     void ConnectHandlers();
+    // Each pane's "Wrap lines" as the user left it, kept in the settings file.
+    void RestorePaneWrapping();
     void Connect();
     void Disconnect();
     void ShowStatusRow(const PortSettings& settings);

@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "TerminalFixture.h"
 #include "app/CAboutDlg.h"
+#include "platform/SettingsFile.h"
 #include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
@@ -217,4 +220,34 @@ TEST(TerminalDateTime, DayIsPaddedWithABlankEverythingElseWithZeros) {
     for (const Case& c : cases) {
         EXPECT_EQ(CTerminalDlg::MakeDateTimeText(c.time), QString::fromUtf8(c.text));
     }
+}
+
+TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextStart) {
+    for (CTermView* pane : {&m_dlg->m_rxView, &m_dlg->m_txView}) {
+        EXPECT_FALSE(pane->IsWrapLines());  // as the window is designed
+    }
+    // The user turns wrapping on in the RX pane's own menu.
+    qRegisterMetaType<QMenu*>();
+    QSignalSpy shown(&m_dlg->m_rxView, &CTermView::ContextMenuShown);
+    QTest::mousePress(m_dlg->m_rxView.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_EQ(shown.count(), 1);
+    auto* menu = shown.at(0).at(0).value<QMenu*>();
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    QAction* wrap = menu->actions().last();
+    ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
+    menu->setActiveAction(wrap);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(m_dlg->m_rxView.IsWrapLines());
+    EXPECT_FALSE(m_dlg->m_txView.IsWrapLines());
+    const QSettings file(SettingsFilePath(), QSettings::IniFormat);
+    EXPECT_TRUE(file.value(QStringLiteral("panes/rx_wrap_lines")).toBool());
+    EXPECT_FALSE(file.contains(QStringLiteral("panes/tx_wrap_lines")));
+
+    // The next window starts as the user left the panes.
+    m_dlg->DestroyWindow();
+    m_dlg = std::make_unique<CTerminalDlg>();
+    Dialog::SetMainWindow(m_dlg.get());
+    ASSERT_TRUE(m_dlg->Create());
+    EXPECT_TRUE(m_dlg->m_rxView.IsWrapLines());
+    EXPECT_FALSE(m_dlg->m_txView.IsWrapLines());
 }
