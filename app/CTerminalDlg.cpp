@@ -20,6 +20,7 @@
 #include "res/DialogTemplates.h"
 #include "res/resource.h"
 #include "serial/CPortSettingsDlg.h"
+#include "serial/PortError.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
@@ -68,6 +69,8 @@ LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
     switch (message) {
         case WM_COMM_RXDATA:
             return OnCommRxData(wParam, lParam);
+        case WM_COMM_LINELOST:
+            return OnCommLineLost(wParam, lParam);
         case WM_TX_SEND:
             return OnTxSend(wParam, lParam);
         case WM_TX_HEXTEXT:
@@ -237,7 +240,10 @@ void CTerminalDlg::Connect() {
     ShowStatusRow(settings);
     const QString caption = QStringLiteral("COM %1").arg(settings.port);
     if (!m_port.Open(this, settings)) {
-        MessageBox(this, QStringLiteral("시리얼 연결에 실패하였습니다."), caption, MB_ICONERROR);
+        MessageBox(this,
+                   QStringLiteral("시리얼 연결에 실패하였습니다.\n") +
+                       DescribePortError(m_port.LastError()),
+                   caption, MB_ICONERROR);
         return;
     }
     m_port.StartReceiveThread();
@@ -247,6 +253,9 @@ void CTerminalDlg::Connect() {
     // only when it has been closed.
     MessageBox(this, QStringLiteral("시리얼 통신 연결에 성공하였습니다."), caption,
                MB_ICONEXCLAMATION);
+    if (!m_port.IsOpen()) {
+        return;  // the link was lost while the box was open, and the user has been told
+    }
     g_bConnected = 1;
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
@@ -264,6 +273,24 @@ void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
 }
 
 void CTerminalDlg::Disconnect() {
+    ReleasePort();
+    MessageBox(this, QStringLiteral("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
+    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
+}
+
+LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
+    const QString reason = DescribePortError(m_port.LastError());
+    const QString caption = QStringLiteral("COM %1").arg(m_port.Port());
+    // The window is disconnected before the box opens: nothing is sent to the dead port while
+    // the user reads it, and Connect works as soon as the device is back.
+    ReleasePort();
+    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
+    MessageBox(this, QStringLiteral("시리얼 연결이 끊어졌습니다.\n") + reason, caption,
+               MB_ICONERROR);
+    return 0;
+}
+
+void CTerminalDlg::ReleasePort() {
     SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
     SetDlgItemText(IDC_STATUS_TIME, QString());
     g_bConnected = 0;
@@ -274,8 +301,6 @@ void CTerminalDlg::Disconnect() {
     EnableDlgItem(IDC_MULTI_DATA, false);
     UpdateData(false);
     m_port.Close();
-    MessageBox(this, QStringLiteral("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
-    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
 }
 
 // --- other windows -----------------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
 
     // Receive (CTerminalDlgReceive.cpp).
     LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
+    // The port's device is gone: one box, then the Disconnected state as after Disconnect.
+    LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);
     void ShowRxByte(uint8_t byte);
     uint8_t GetLineFeedByte();
 
@@ -93,6 +95,8 @@ private:
     void RestorePaneWrapping();
     void Connect();
     void Disconnect();
+    // Disconnect's steps up to the closed port: status row, flags, check boxes, port.
+    void ReleasePort();
     void ShowStatusRow(const PortSettings& settings);
     void WriteToPane(CTermView& pane, std::string_view text);
     // Reads the controls for the receive path: the integer prompt is shown once, not again for

@@ -7,6 +7,7 @@
 
 #include "TerminalFixture.h"
 #include "serial/CComPort.h"
+#include "serial/PortDirectory.h"
 
 using namespace platform;
 
@@ -97,7 +98,10 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_SETTINGS_PORT), QStringLiteral("COM 7"));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 연결에 실패하였습니다."));
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("시리얼 연결에 실패하였습니다.\n다른 프로그램이 장치 %1을(를) "
+                             "사용하고 있습니다 (Device or resource busy).")
+                  .arg(m_pty.SlavePath()));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
     holder.Close();
@@ -106,6 +110,98 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
     m_boxes->Clear();
     RunConnection(kPort);
     EXPECT_EQ(g_bConnected.load(), 1);
+}
+
+TEST_F(TerminalConnectionTest, AFailedConnectionSaysWhyUnderTheFailureLine) {
+    PtyPair ninth;
+    m_map->Pin(9, ninth.SlavePath());
+    const struct {
+        const char* what;
+        std::function<void(CPortSettingsDlg&)> adjust;
+        QString reason;
+        QStringList row;
+    } cases[] = {
+        {"5 data bits, 2 stop bits",
+         [](CPortSettingsDlg& s) {
+             s.Item<QComboBox>(IDC_DATA_BITS)->setCurrentIndex(0);
+             s.OnSelChangeDataBits();
+             s.Item<QComboBox>(IDC_STOP_BITS)->setCurrentIndex(2);
+             s.OnSelChangeStopBits();
+         },
+         QStringLiteral("장치가 통신 설정(데이터 비트 5, 패리티 None, 정지 비트 2)을 지원하지 "
+                        "않습니다."),
+         {"COM 9", "9600", "5", "0", "2", "0"}},
+        {"unplugged after it was chosen",
+         [&](CPortSettingsDlg& s) {
+             s.Item<QComboBox>(IDC_DATA_BITS)->setCurrentIndex(3);
+             s.OnSelChangeDataBits();
+             s.Item<QComboBox>(IDC_STOP_BITS)->setCurrentIndex(0);
+             s.OnSelChangeStopBits();
+             ASSERT_TRUE(PortDirectory::Unpin(m_map->MapDir(), 9, ninth.SlavePath()));
+         },
+         QStringLiteral("이 컴퓨터에는 COM9 포트가 없습니다."),
+         {"COM 9", "9600", "8", "0", "1", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes->Clear();
+        RunConnection(9, c.adjust);
+        EXPECT_EQ(g_bConnected.load(), 0);
+        EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
+        EXPECT_EQ(StatusRow(*m_dlg), c.row);
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes->Boxes()[0].text,
+                  QStringLiteral("시리얼 연결에 실패하였습니다.\n") + c.reason);
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 9"));
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+    }
+}
+
+TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectWould) {
+    ConnectToPty();
+    const QStringList row = StatusRow(*m_dlg);
+    m_pty.CloseSlave();
+    Receive(QByteArray("\x01\x02"));
+    ASSERT_TRUE(RxPaneShows(QStringLiteral("01 02 ")));
+    // The sending workers stop on these flags, as on Disconnect.
+    m_dlg->m_bPeriodic = 1;
+    m_dlg->m_bPeriodicRunning = 1;
+    m_dlg->m_bMultiSendRunning = 1;
+
+    m_pty.CloseMaster();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    EXPECT_TRUE(m_dlg->m_port.LastError().kind == PortError::Kind::LinkLost);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("시리얼 연결이 끊어졌습니다.\n장치 %1이(가) 분리되었거나 상대편이 "
+                             "회선을 닫았습니다.")
+                  .arg(m_pty.SlavePath()));
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+
+    EXPECT_EQ(m_dlg->m_rxView.Text(), QStringLiteral("01 02 "));
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
+    EXPECT_TRUE(m_dlg->GetDlgItemText(IDC_STATUS_TIME).isEmpty());
+    EXPECT_EQ(StatusRow(*m_dlg), row);
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_PERIODIC)->isEnabled());
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_MULTI_DATA)->isEnabled());
+    EXPECT_FALSE(m_dlg->Item<QCheckBox>(IDC_PERIODIC)->isChecked());
+    EXPECT_EQ(m_dlg->m_bPeriodic, 0);
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
+    EXPECT_EQ(m_dlg->m_bMultiSendRunning.load(), 0);
+
+    // Told once; and once the device is back, Connect works again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+    PtyPair back;
+    m_map->Pin(8, back.SlavePath());
+    m_boxes->Clear();
+    RunConnection(8);
+    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Disconnect"));
 }
 
 TEST_F(TerminalConnectionTest, DisconnectClosesThePortAndKeepsTheStatusRow) {

@@ -1,12 +1,18 @@
 // The transmit path: the TX edit's bytes on the far end of a real pseudo-terminal, the TX interval,
 // RET, immediate sending, the hex text of the wireless dialog, the TX echo and the refusals.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -484,7 +490,7 @@ TEST_F(TerminalTransmitTest, AGoodWriteTellsTheWirelessDialog) {
     EXPECT_EQ(wireless->ProtocolState(), STATE_SENT);
 }
 
-TEST_F(TerminalTransmitTest, AFailedWriteLeavesNoEchoAndTellsNobody) {
+TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnection) {
     struct Case {
         int port;
         bool interval;
@@ -514,10 +520,47 @@ TEST_F(TerminalTransmitTest, AFailedWriteLeavesNoEchoAndTellsNobody) {
         EXPECT_LT(MsBetween(start, Clock::now()), 400);
         EXPECT_EQ(TxPane(), QString());
         EXPECT_EQ(wireless->ProtocolState(), 0);
-        EXPECT_TRUE(m_boxes->Boxes().empty());
         EXPECT_EQ(TxEdit(), QStringLiteral("01 02 03"));
-        Disconnect();
+
+        // The user is told once, and the window is disconnected as by Disconnect.
+        ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(
+            QStringLiteral("시리얼 연결이 끊어졌습니다.\n장치 %1이(가) 분리되었거나 상대편이 "
+                           "회선을 닫았습니다")
+                .arg(line.SlavePath())))
+            << m_boxes->Boxes()[0].text.toStdString();
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(c.port));
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+        EXPECT_EQ(g_bConnected.load(), 0);
+        EXPECT_FALSE(m_dlg->m_port.IsOpen());
+        EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
+        EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     }
+}
+
+TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeFailsSilently) {
+    ConnectToPty();
+    // Nobody reads the far end: fill the line until it takes no more.
+    const int probe = ::open(QFile::encodeName(m_pty.SlavePath()).constData(),
+                             O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(probe, 0) << "root passes the port's exclusive flag";
+    const QByteArray filler(4096, 'x');
+    pollfd room{probe, POLLOUT, 0};
+    do {
+        while (::write(probe, filler.constData(), filler.size()) > 0) {
+        }
+        ASSERT_EQ(errno, EAGAIN);
+    } while (::poll(&room, 1, 200) > 0);  // the line moves bytes on for a while
+    ::close(probe);
+    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    Send();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TxPane(), QString());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_TRUE(m_dlg->m_port.IsOpen());
 }
 
 TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
