@@ -13,6 +13,8 @@
 #include "GifTestData.h"
 #include "QtAppFixture.h"
 #include "controls/CGifAnimator.h"
+#include "platform/DataExchange.h"
+#include "platform/Dialog.h"
 #include "platform/Resources.h"
 #include "res/resource.h"
 
@@ -311,4 +313,62 @@ TEST_F(GifAnimatorTest, AccessibleAsAnAnimationOrAPictureWithAName) {
     ASSERT_FALSE(Load(*m_animator, QByteArray("nothing")));
     EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("No picture"));
     EXPECT_EQ(image->imageSize(), QSize());
+}
+
+namespace {
+
+// A window with the busy indicator where the wireless window has it: a static text of the
+// template at 9,9, 80 x 8 dialog units, bound to the control.
+const platform::DialogTemplate& IndicatorTemplate() {
+    static const platform::DialogTemplate t{
+        901,
+        "Indicator",
+        120,
+        40,
+        "MS Sans Serif",
+        8,
+        platform::kDlgSysMenu,
+        0,
+        {{IDC_BUSY_INDICATOR, platform::ControlKind::Text, "Static", 9, 9, 80, 8}}};
+    return t;
+}
+
+class IndicatorDialog : public platform::Dialog {
+public:
+    IndicatorDialog() : Dialog(IndicatorTemplate()) {}
+    CGifAnimator m_busy;
+
+protected:
+    void DoDataExchange(platform::DataExchange& dx) override {
+        DDX_Control(dx, IDC_BUSY_INDICATOR, m_busy);
+    }
+};
+
+}  // namespace
+
+TEST_F(GifAnimatorTest, InAWindowTheControlKeepsItsPlaceAndTakesThePicturesSize) {
+    auto dialog = std::make_unique<IndicatorDialog>();
+    ASSERT_TRUE(dialog->Create());
+    dialog->show();
+    EXPECT_EQ(dialog->GetDlgItem(IDC_BUSY_INDICATOR), &dialog->m_busy);
+    const QPoint place = platform::Dialog::MapDialogRect(9, 9, 80, 8).topLeft();
+    ASSERT_TRUE(dialog->m_busy.LoadGif(IDR_GIF_BUSY, "GIF"));
+    dialog->m_busy.Start();
+    EXPECT_EQ(dialog->m_busy.geometry(), QRect(place, QSize(140, 16)));
+    std::shared_ptr<const GifCanvas> canvas = dialog->m_busy.Canvas();
+    ASSERT_TRUE(WaitUntil([&] { return canvas->FramesShown() >= 2; }));
+    // What the window shows where the control is, is the canvas (unless the worker drew the
+    // next frame in between, which the count tells).
+    const int before = canvas->FramesShown();
+    const QImage shown = dialog->Client()->grab(dialog->m_busy.geometry()).toImage();
+    int after = 0;
+    const QImage drawn = canvas->Snapshot(&after);
+    if (before == after) {
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn);
+    }
+    std::weak_ptr<const GifCanvas> watch = canvas;
+    canvas.reset();
+    dialog->DestroyWindow();
+    dialog.reset();
+    EXPECT_TRUE(watch.expired());
 }
