@@ -25,8 +25,6 @@
 
 using namespace platform;
 
-std::atomic<int> g_bConnected{0};
-
 namespace {
 
 // The panes are created with the styles child, visible, border, both scroll bars, multi-line,

@@ -14,12 +14,10 @@
 #include "res/resource.h"
 #include "serial/CComPort.h"
 #include "serial/PortSettings.h"
+#include "serial/SerialLink.h"
 
 class CWirelessUartDlg;
 
-// The serial link is connected. Set by a successful Connect, cleared by Disconnect and closing;
-// read by the transmit path and by the sending workers without a lock.
-extern std::atomic<int> g_bConnected;
 
 class CTerminalDlg : public platform::Dialog {
     Q_OBJECT

@@ -194,6 +194,9 @@ void Dialog::Build() {
     if (m_template.style & kDlgMinimizeBox) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
+    if (m_template.style & kDlgMaximizeBox) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
     setWindowFlags(flags);
     setWindowTitle(QString::fromUtf8(m_template.caption));
     setSizeGripEnabled(false);
@@ -252,6 +255,13 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             break;
         }
         case ControlKind::CheckBox: {
+            if (style & kPushLike) {
+                auto* button = bound ? qobject_cast<QPushButton*>(bound) : new QPushButton;
+                button->setCheckable(true);
+                button->setText(text);
+                widget = button;
+                break;
+            }
             auto* box = bound ? qobject_cast<QCheckBox*>(bound) : new QCheckBox;
             box->setText(text);
             widget = box;
@@ -277,7 +287,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             auto* label = bound ? qobject_cast<QLabel*>(bound) : new QLabel;
             label->setText(text);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setAlignment(((style & kRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
             widget = label;
             break;
         }
@@ -363,6 +373,21 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             widget = frame;
             break;
         }
+        case ControlKind::GrayRect:
+        case ControlKind::GrayFrame: {
+            auto* frame = new QFrame;
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::Window, palette.color(QPalette::Mid));
+            palette.setColor(QPalette::WindowText, palette.color(QPalette::Mid));
+            frame->setPalette(palette);
+            if (control.kind == ControlKind::GrayRect) {
+                frame->setAutoFillBackground(true);
+            } else {
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            }
+            widget = frame;
+            break;
+        }
     }
     if (!widget) {
         // A bound object of the wrong class: a programming error worth seeing at once.
@@ -382,13 +407,15 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     }
     widget->setEnabled(!(style & kDisabled));
     widget->setVisible(!(style & kHidden));
-    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::EtchedFrame ||
-        control.kind == ControlKind::Text || control.kind == ControlKind::Bitmap ||
+    const bool frame =
+        control.kind == ControlKind::GroupBox || control.kind == ControlKind::EtchedFrame ||
+        control.kind == ControlKind::GrayRect || control.kind == ControlKind::GrayFrame;
+    if (frame || control.kind == ControlKind::Text || control.kind == ControlKind::Bitmap ||
         control.kind == ControlKind::Icon) {
         // Frames and static texts take no clicks, as on the desktop the templates were drawn
         // for, and frames lie beneath the controls they surround.
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::EtchedFrame) {
+        if (frame) {
             widget->lower();
         }
     }

@@ -21,6 +21,8 @@ enum class ControlKind {
     Icon,         // static picture from an icon resource (resourceId)
     WhiteRect,    // static white rectangle (placeholders)
     EtchedFrame,  // static etched frame
+    GrayRect,     // static grey rectangle (a bar behind other controls)
+    GrayFrame,    // static grey frame around a group of controls
 };
 
 // Style bits of a control. Only what the program's templates use.
@@ -41,6 +43,7 @@ enum ControlStyle : std::uint32_t {
     kNoPrefix = 1u << 12,
     kBorder = 1u << 13,
     kSingleSel = 1u << 14,
+    kPushLike = 1u << 15,  // a check box drawn as a push button that stays pressed while checked
 };
 
 struct ControlTemplate {
@@ -59,6 +62,7 @@ enum DialogStyle : std::uint32_t {
     kDlgSysMenu = 1u << 0,
     kDlgSizingBorder = 1u << 1,
     kDlgMinimizeBox = 1u << 2,
+    kDlgMaximizeBox = 1u << 3,
 };
 
 struct DialogTemplate {

@@ -18,4 +18,10 @@ void PumpMessage(int maxWaitMs) {
     }
 }
 
+void PumpPendingOnce() {
+    // One pass of the event dispatcher sends the events posted before it started, not those
+    // posted meanwhile.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 }  // namespace platform

@@ -1,26 +1,200 @@
 #include "CWirelessUartDlg.h"
 
+#include <QAbstractButton>
+#include <QThread>
+#include <string>
+
+#include "ModuleSettings.h"
+#include "controls/HexText.h"
+#include "platform/DataExchange.h"
+#include "platform/FontSubstitutes.h"
+#include "platform/MessageBox.h"
+#include "platform/MessagePump.h"
+#include "platform/SettingsFile.h"
 #include "platform/UserMessages.h"
 #include "res/DialogTemplates.h"
+#include "serial/SerialLink.h"
 
 using namespace platform;
 
 namespace {
-constexpr qsizetype kKeptBytes = 64 * 1024;
-}
+
+const char* const kNotConnected = "Serial이 연결되지 않았습니다.";
+const char* const kNoStatus = "Status 응답이 없습니다.";
+const char* const kFailed = "수행에 실패하였습니다. [STATUS 0x%1]";
+const char* const kNoInformation = "information 응답이 없습니다.";
+const char* const kStartReadAll = "Start READ-ALL";
+const char* const kStopReadAll = "Stop READ-ALL";
+const char* const kWakeupPeriod = "Wakeup Period(s)";
+const char* const kSaveDsnInFlash = "Save DSN in FLASH";
+
+constexpr int kNX500M = 0;
+
+// The frame that switches the module's status answers on: MODE 0x80 ("Status Return" alone),
+// OPTION 0x00.
+const uint8_t kStatusReturnOn[] = {REG_MODE_OPTION, 0x80, 0x00};
+
+}  // namespace
 
 CWirelessUartDlg::CWirelessUartDlg() : Dialog(res::WirelessUartDialog(), nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+// --- the module protocol ---------------------------------------------------------------------
+
+void CWirelessUartDlg::SetProtocolState(int state) {
+    m_protocol.SetState(state);
+}
+
+LRESULT CWirelessUartDlg::OnCommRxData(WPARAM, LPARAM lParam) {
+    const auto byte = static_cast<uint8_t>(lParam & 0xFF);
+    m_protocol.TakeByte(byte);
+    emit ByteReceived(byte);
+    return 1;
+}
+
+bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes) {
+    m_protocol.ClearBuffers();
+    if (!g_bConnected) {
+        ShowError(QString::fromUtf8(kNotConnected), QStringLiteral("Warning"));
+        return false;
+    }
+    m_protocol.PrepareFrame(pBytes, nLength);
+    SetProtocolState(STATE_SENDING);
+    const std::string text =
+        hextext::FormatBytes(1, m_protocol.Frame(), m_protocol.FrameLength(), true);
+    // The status limit counts from before the hand-over: the transmission is part of it.
+    const std::time_t start = m_clock();
+    if (g_hMainWnd) {
+        g_hMainWnd->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // Only a transmission that wrote every byte reports STATE_SENT; anything else has failed
+    // without a word of its own.
+    const bool result = ProtocolState() == STATE_SENT && AwaitAnswers(bWaitStatus, start);
+    SetProtocolState(STATE_IDLE);
+    return result;
+}
+
+bool CWirelessUartDlg::AwaitAnswers(int bWaitStatus, std::time_t start) {
+    if (bWaitStatus) {
+        SetProtocolState(STATE_WAIT_STATUS);
+        WaitForState(STATE_STATUS_RECEIVED, start, m_protocol.StatusTimeLimit());
+        if (ProtocolState() != STATE_STATUS_RECEIVED) {
+            ShowError(QString::fromUtf8(kNoStatus), QStringLiteral("Error"));
+            return false;
+        }
+        const uint8_t status = m_protocol.Answer()[1];
+        if (status != 0) {
+            ShowError(QString::fromUtf8(kFailed).arg(QString::asprintf("%02X", status)),
+                      QStringLiteral("Error"));
+            return false;
+        }
+    }
+    if (m_protocol.IsReadRequest()) {
+        const std::time_t infoStart = m_clock();
+        SetProtocolState(STATE_WAIT_INFO);
+        WaitForState(STATE_INFO_RECEIVED, infoStart, kInfoTimeLimit);
+        if (ProtocolState() != STATE_INFO_RECEIVED) {
+            ShowError(QString::fromUtf8(kNoInformation), QStringLiteral("Error"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CWirelessUartDlg::WaitForState(int target, std::time_t start, int limit) {
+    // One pass at a time, so that the state is looked at between two received blocks: the main
+    // window hands back the rest of a block once an answer is complete, and it must reach the
+    // protocol only after the next wait has begun.
+    while (ProtocolState() != target && !IsDestroyed()) {
+        if (m_clock() - start >= limit) {
+            return;
+        }
+        PumpPendingOnce();
+        QThread::msleep(1);
+    }
+}
+
+void CWirelessUartDlg::ShowError(const QString& text, const QString& caption) {
+    MessageBox(this, text, caption, MB_OK | MB_ICONERROR);
+}
+
+// --- creation --------------------------------------------------------------------------------
+
+void CWirelessUartDlg::DoDataExchange(DataExchange& dx) {
+    DDX_Control(dx, IDC_BUSY_INDICATOR, m_busyIndicator);
+    DDX_Control(dx, IDC_WAIT_STATUS, m_waitModeCombo);
+    DDX_Control(dx, IDC_DEVICE_TYPE, m_deviceTypeCombo);
+    size_t writeField = 0;
+    size_t readField = 0;
+    for (const RegisterRow& row : RegisterRows()) {
+        for (int id : row.writeFields) {
+            if (id != 0) {
+                DDX_Control(dx, id, m_writeFields[writeField++]);
+            }
+        }
+        for (int id : row.readFields) {
+            if (id != 0) {
+                DDX_Control(dx, id, m_readFields[readField++]);
+            }
+        }
+    }
+    // The flag and the label first: a bit edit that holds no number stops the exchange.
+    DDX_Check(dx, IDC_READ_ALL, m_bReadAll);
+    DDX_Text(dx, IDC_WAKEUP_LABEL, m_strWakeupLabel);
+    for (int k = 0; k < kModeOptionBits; ++k) {
+        DDX_Text(dx, IDC_MODE_BIT0_EDIT + k, m_nBits[k]);
+    }
+}
+
+bool CWirelessUartDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    SetReady(true);
+    const QString defaultKey = ModuleSettings::Load().SecurityKeyText();
+    size_t writeField = 0;
+    for (const RegisterRow& row : RegisterRows()) {
+        for (size_t i = 0; i < row.writeFields.size(); ++i) {
+            if (row.writeFields[i] == 0) {
+                continue;
+            }
+            CHexFieldEdit& field = m_writeFields[writeField++];
+            field.Configure(true, true, row.fieldBytes, true, ' ');
+            const char* initial = row.initialTexts[i];
+            field.SetFieldText(initial ? QString::fromLatin1(initial) : defaultKey, -1);
+        }
+    }
+    m_waitModeCombo.setCurrentIndex(0);
+    m_deviceTypeCombo.setCurrentIndex(1);
+    for (QComboBox* combo : {&m_waitModeCombo, &m_deviceTypeCombo}) {
+        FitTextToWidth(combo, combo->width());
+    }
+    OnSelchangeDeviceType();
+    m_busyIndicator.setAccessibleName(QStringLiteral("Busy indicator"));
+    ConnectHandlers();
+    return true;
+}
+
+void CWirelessUartDlg::ConnectHandlers() {
+    auto onClick = [this](int id, auto handler) {
+        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
+    };
+    onClick(IDC_ENABLE_READ_WRITE, [this] { OnEnableReadWrite(); });
+    onClick(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
+    onClick(IDC_READ_ALL, [this] { OnReadAll(); });
+    connect(&m_deviceTypeCombo, &QComboBox::activated, this, [this] { OnSelchangeDeviceType(); });
+    for (const RegisterRow& row : RegisterRows()) {
+        const int write = row.writeButton;
+        onClick(write, [this, write] { OnWrite(write); });
+        if (const int read = row.readButton) {
+            onClick(read, [this, read] { OnRead(read); });
+        }
+    }
+}
+
 LRESULT CWirelessUartDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMM_RXDATA:
-            m_receivedBytes.append(static_cast<char>(lParam & 0xFF));
-            if (m_receivedBytes.size() > 2 * kKeptBytes) {
-                m_receivedBytes.remove(0, m_receivedBytes.size() - kKeptBytes);
-            }
-            return 1;
+            return OnCommRxData(wParam, lParam);
         case WM_UPDATE_DATA:
             return UpdateData(lParam != 0);
         default:
@@ -28,12 +202,230 @@ LRESULT CWirelessUartDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lPa
     }
 }
 
-void CWirelessUartDlg::OnDestroy() {
-    if (g_hMainWnd) {
-        g_hMainWnd->SendMessage(WM_WIRELESS_CLOSED);
+// --- busy and ready --------------------------------------------------------------------------
+
+void CWirelessUartDlg::SetReady(bool ready) {
+    // The whole window is disabled while a command runs, so no second one can start; the focus
+    // comes back to where it was, so that a keyboard user can go on from the button pressed.
+    if (!ready && !m_bBusy) {
+        m_focusBeforeBusy = focusWidget();
+    }
+    m_bBusy = !ready;
+    setEnabled(ready);
+    if (ready && m_focusBeforeBusy) {
+        m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+    }
+    // Loading a picture ends the animation of the one before.
+    if (m_busyIndicator.LoadGif(ready ? IDR_GIF_READY : IDR_GIF_BUSY, "GIF")) {
+        m_busyIndicator.Start();
+    }
+}
+
+// --- handlers --------------------------------------------------------------------------------
+
+void CWirelessUartDlg::OnEnableReadWrite() {
+    SetReady(false);
+    SetProtocolState(STATE_SENDING);
+    if (!g_bConnected) {
+        ShowError(QString::fromUtf8(kNotConnected), QStringLiteral("Warning"));
+    } else if (const auto text = ModuleSettings::Load().EnableCodeHandOverText()) {
+        // The code goes out as it is: no checksum, no answer.
+        const QByteArray latin1 = text->toLatin1();
+        if (g_hMainWnd) {
+            g_hMainWnd->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(latin1.constData()));
+        }
+        SetProtocolState(STATE_IDLE);
+    } else {
+        // A code of the wrong length would leave the module locked and the user guessing.
+        ShowError(QStringLiteral("The enable code in %1 ([wireless] enable_code) is not %2 "
+                                 "hexadecimal byte pairs; nothing was sent.")
+                      .arg(SettingsFilePath())
+                      .arg(ModuleSettings::kEnableCodeLength),
+                  QStringLiteral("Warning"));
+        SetProtocolState(STATE_IDLE);
+    }
+    SetReady(true);
+}
+
+void CWirelessUartDlg::OnEnableStatusReturn() {
+    if (!UpdateData(true)) {
+        return;
+    }
+    SetReady(false);
+    SendCommandFrame(WaitMode(), kFrameLength, kStatusReturnOn);
+    SetReady(true);
+}
+
+void CWirelessUartDlg::OnReadAll() {
+    auto* button = Item<QAbstractButton>(IDC_READ_ALL);
+    if (!UpdateData(true)) {
+        button->setChecked(false);
+        return;
+    }
+    if (!m_bReadAll) {
+        button->setText(QString::fromLatin1(kStartReadAll));
+        return;
+    }
+    SetReady(false);
+    for (int id = IDC_CHANNEL_SHOW; id <= IDC_OPTION_BIT7_SHOW; ++id) {
+        SetDlgItemText(id, QString());
+    }
+    button->setText(QString::fromLatin1(kStopReadAll));
+    for (int id = IDC_CHANNEL_READ; id <= IDC_MODE_OPTION_READ && !IsDestroyed(); ++id) {
+        // The NX500M has no active time.
+        if (m_deviceTypeCombo.currentIndex() == kNX500M && id == IDC_ACTIVE_TIME_READ) {
+            continue;
+        }
+        if (!OnRead(id)) {
+            break;
+        }
+    }
+    SetReady(true);
+    m_bReadAll = 0;
+    button->setText(QString::fromLatin1(kStartReadAll));
+    UpdateData(false);
+}
+
+void CWirelessUartDlg::OnSelchangeDeviceType() {
+    m_strWakeupLabel = QString::fromLatin1(
+        m_deviceTypeCombo.currentIndex() != kNX500M ? kWakeupPeriod : kSaveDsnInFlash);
+    SetDlgItemText(IDC_WAKEUP_LABEL, m_strWakeupLabel);
+    NameFieldsForScreenReaders();
+}
+
+void CWirelessUartDlg::OnWrite(int id) {
+    const RegisterRow* row = FindRowByWriteButton(id);
+    if (!row || !UpdateData(true)) {
+        return;
+    }
+    SetReady(false);
+    EmptyReadFields(*row);
+    std::vector<uint8_t> frame;
+    if (TakeWriteFrame(*row, frame)) {
+        // A WRITE leaves its read field empty whatever the outcome: the value is known only by
+        // reading it back.
+        SendCommandFrame(WaitMode(), static_cast<int>(frame.size()) + 1, frame.data());
+    }
+    SetReady(true);
+}
+
+bool CWirelessUartDlg::OnRead(int id) {
+    const RegisterRow* row = FindRowByReadButton(id);
+    if (!row || !UpdateData(true)) {
+        return false;
+    }
+    if (!m_bReadAll) {
+        SetReady(false);
+    }
+    const int waitMode = WaitMode();
+    EmptyReadFields(*row);
+    const uint8_t request[] = {CMD_READ, row->code, 0x00};
+    const bool result = SendCommandFrame(waitMode, kFrameLength, request);
+    if (result) {
+        FillReadFields(*row);
+    }
+    if (!m_bReadAll) {
+        SetReady(true);
+    }
+    return result;
+}
+
+void CWirelessUartDlg::OnCancel() {
+    // The window is disabled while a command waits; its close box is too.
+    if (!m_bBusy) {
+        DestroyWindow();
     }
 }
 
 void CWirelessUartDlg::PostNcDestroy() {
+    if (g_hMainWnd) {
+        g_hMainWnd->SendMessage(WM_WIRELESS_CLOSED);
+    }
     deleteLater();
+}
+
+// --- rows ------------------------------------------------------------------------------------
+
+QString CWirelessUartDlg::FieldLabel(const RegisterRow& row, int i) const {
+    const char* label = row.labels[static_cast<size_t>(i)];
+    return label ? QString::fromLatin1(label) : m_strWakeupLabel;
+}
+
+void CWirelessUartDlg::NameFieldsForScreenReaders() {
+    // Every field and button says which row it belongs to: the labels beside them are plain
+    // texts that a screen reader does not tie to the field.
+    for (const RegisterRow& row : RegisterRows()) {
+        for (size_t i = 0; i < row.writeFields.size(); ++i) {
+            if (row.writeFields[i] != 0) {
+                GetDlgItem(row.writeFields[i])
+                    ->setAccessibleName(FieldLabel(row, int(i)) + QStringLiteral(" write"));
+            }
+            if (row.readFields[i] != 0) {
+                GetDlgItem(row.readFields[i])
+                    ->setAccessibleName(FieldLabel(row, int(i)) + QStringLiteral(" read"));
+            }
+        }
+        QString rowName = FieldLabel(row, 0);
+        if (row.layout == ValueLayout::TwoSettings) {
+            rowName += QStringLiteral(" and ") + FieldLabel(row, 1);
+        }
+        GetDlgItem(row.writeButton)->setAccessibleName(QStringLiteral("WRITE ") + rowName);
+        if (row.readButton != 0) {
+            GetDlgItem(row.readButton)->setAccessibleName(QStringLiteral("READ ") + rowName);
+        }
+    }
+    for (int k = 0; k < kModeOptionBits; ++k) {
+        const QString label = QString::fromLatin1(kModeOptionBitLabels[k]);
+        GetDlgItem(IDC_MODE_BIT0_EDIT + k)->setAccessibleName(label + QStringLiteral(" write"));
+        GetDlgItem(IDC_MODE_BIT0_SHOW + k)->setAccessibleName(label + QStringLiteral(" read"));
+    }
+}
+
+void CWirelessUartDlg::EmptyReadFields(const RegisterRow& row) {
+    for (int id : ReadFieldsOf(row)) {
+        SetDlgItemText(id, QString());
+    }
+}
+
+bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_t>& frame) {
+    if (row.layout == ValueLayout::ModeOption) {
+        frame = BuildModeOptionFrame(m_nBits);
+        // Each edit shows the bit that went out: "7" was sent as 1, "2" as 0.
+        for (int k = 0; k < kModeOptionBits; ++k) {
+            m_nBits[k] &= 1;
+            SetDlgItemText(IDC_MODE_BIT0_EDIT + k, SentBitText(m_nBits[k]));
+        }
+        return true;
+    }
+    std::array<QByteArray, 2> bytes;
+    for (size_t i = 0; i < row.writeFields.size(); ++i) {
+        if (auto* field = Item<CHexFieldEdit>(row.writeFields[i])) {
+            bytes[i] = field->GetBytes(true);
+        }
+    }
+    const WriteFrame write = BuildWriteFrame(row, bytes);
+    if (write.shortField != 0) {
+        // A register must never get a byte the user did not enter.
+        const int i = write.shortField == row.writeFields[0] ? 0 : 1;
+        MessageBox(this,
+                   QStringLiteral("%1 needs %2 hexadecimal digit pair%3; nothing was written.")
+                       .arg(FieldLabel(row, i))
+                       .arg(write.pairsNeeded)
+                       .arg(write.pairsNeeded == 1 ? "" : "s"),
+                   QStringLiteral("Warning"), MB_OK | MB_ICONEXCLAMATION);
+        if (QWidget* field = GetDlgItem(write.shortField)) {
+            m_focusBeforeBusy = field;
+        }
+        return false;
+    }
+    frame = write.bytes;
+    return true;
+}
+
+void CWirelessUartDlg::FillReadFields(const RegisterRow& row) {
+    const std::vector<int> fields = ReadFieldsOf(row);
+    const std::vector<QString> texts = ReadFieldTexts(row, m_protocol.Answer());
+    for (size_t i = 0; i < fields.size() && i < texts.size(); ++i) {
+        SetDlgItemText(fields[i], texts[i]);
+    }
 }

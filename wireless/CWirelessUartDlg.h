@@ -1,32 +1,95 @@
 #pragma once
-// The wireless module window, modeless, at most one at a time; it deletes itself when closed and
-// tells the main window so. Its module commands come with the module protocol: for now it keeps
-// the received bytes it is handed and the protocol state the transmit path reports.
+// The Wireless UART window: reads and writes the registers of the wireless module on the serial
+// port, one row per register (RegisterMap), through the module protocol (ModuleProtocol).
+//
+// Modeless, at most one at a time; it deletes itself when closed and tells the main window so.
+// Frames leave through the main window's transmit path (WM_TX_HEXTEXT), which reports each
+// completed transmission with SetProtocolState(STATE_SENT); answers come byte by byte from the
+// main window's receive path (WM_COMM_RXDATA). A command waits for its answers in a loop that
+// keeps the program responsive: one pass over the pending events, then 1 ms of sleep. The main
+// window stops handing on a received block at the byte after which the protocol has left a
+// waiting state, so the rest of the block reaches the protocol only after the loop has moved on
+// (a status answer and the information answer behind it, in one block).
+//
+// Time limits count whole seconds of the calendar clock, as the module's documentation gives
+// them: 2 s ends between 1 and 2 s after the start. Tests give the window a clock of their own.
 
-#include <QByteArray>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 
+#include "ModuleProtocol.h"
+#include "RegisterMap.h"
+#include "controls/CGifAnimator.h"
+#include "controls/CHexFieldEdit.h"
 #include "platform/Dialog.h"
-
-// The frame of the current command has been written to the port.
-constexpr int STATE_SENT = 27;
 
 class CWirelessUartDlg : public platform::Dialog {
     Q_OBJECT
 public:
+    // The calendar clock in whole seconds.
+    using Clock = std::function<std::time_t()>;
+
     CWirelessUartDlg();
 
-    void SetProtocolState(int state) { m_nProtocolState = state; }
-    int ProtocolState() const { return m_nProtocolState; }
-    // The bytes handed on by the main window, oldest first (the newest 64 KiB).
-    const QByteArray& ReceivedBytes() const { return m_receivedBytes; }
+    // The module protocol.
+    bool SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes);
+    void SetProtocolState(int state);
+    int ProtocolState() const { return m_protocol.State(); }
+    const ModuleProtocol& Protocol() const { return m_protocol; }
+    LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Handlers, in the order of the message map.
+    void OnEnableReadWrite();
+    void OnEnableStatusReturn();
+    void OnReadAll();
+    void OnSelchangeDeviceType();
+    void OnWrite(int id);
+    bool OnRead(int id);
+
+    // The window shows busy (disabled, animation) or ready (enabled, still picture).
+    bool IsBusy() const { return m_bBusy; }
+
+signals:
+    // Every byte the main window hands on, as it arrives.
+    void ByteReceived(uint8_t byte);
 
 protected:
-    platform::LRESULT WindowProc(unsigned message, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) override;
-    void OnDestroy() override;
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
     void PostNcDestroy() override;
 
 private:
-    int m_nProtocolState = 0;
-    QByteArray m_receivedBytes;
+    void ConnectHandlers();
+    void SetReady(bool ready);
+    void WaitForState(int target, std::time_t start, int limit);
+    bool AwaitAnswers(int bWaitStatus, std::time_t start);
+    void ShowError(const QString& text, const QString& caption);
+    // The label of a row's field i, as the window shows it.
+    QString FieldLabel(const RegisterRow& row, int i) const;
+    void NameFieldsForScreenReaders();
+    void EmptyReadFields(const RegisterRow& row);
+    bool TakeWriteFrame(const RegisterRow& row, std::vector<uint8_t>& frame);
+    void FillReadFields(const RegisterRow& row);
+    int WaitMode() const { return m_waitModeCombo.currentIndex(); }
+
+    ModuleProtocol m_protocol;
+    CGifAnimator m_busyIndicator;
+    QComboBox m_waitModeCombo;    // 0 "No Wating Status", 1 "Waiting Status"
+    QComboBox m_deviceTypeCombo;  // 0 NX500M, 1 QT500
+    std::array<int, kModeOptionBits> m_nBits{};
+    int m_bReadAll = 0;
+    QString m_strWakeupLabel;
+    std::array<CHexFieldEdit, 18> m_writeFields;  // in the order of RegisterRows()
+    std::array<QLineEdit, 17> m_readFields;
+    Clock m_clock = [] { return std::time(nullptr); };
+    bool m_bBusy = false;
+    QPointer<QWidget> m_focusBeforeBusy;
 };

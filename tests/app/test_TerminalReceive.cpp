@@ -78,10 +78,12 @@ TEST_F(TerminalReceiveTest, EveryByteReachesTheWirelessDialogInOrderAfterItIsSho
         all.append(static_cast<char>(i));
     }
     all += all;
+    QByteArray forwarded;
+    QObject::connect(m_dlg->m_pWirelessDlg, &CWirelessUartDlg::ByteReceived,
+                     [&](uint8_t byte) { forwarded.append(static_cast<char>(byte)); });
     ASSERT_TRUE(m_pty.WriteAll(all));
-    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
-    EXPECT_TRUE(WaitUntil([&] { return wireless->ReceivedBytes().size() == all.size(); }));
-    EXPECT_EQ(wireless->ReceivedBytes(), all);  // 0x00 included, though it shows nothing
+    EXPECT_TRUE(WaitUntil([&] { return forwarded.size() == all.size(); }));
+    EXPECT_EQ(forwarded, all);  // 0x00 included, though it shows nothing
 }
 
 TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {

@@ -34,8 +34,10 @@ import -window root "$shots/after-send.png"
 # Tools > Wireless UART.
 click 55 8
 click 90 30
-wait_for 10 xdotool search --name '^Wireless UART$' || fail "Tools > Wireless UART opened nothing"
+wait_for 10 xdotool search --name '^:: Wireless UART ::$' || fail "Tools > Wireless UART opened nothing"
 import -window root "$shots/wireless.png"
+# Out of the way of the main window, which Escape ends with the wireless window still open.
+xdotool windowmove "$(xdotool search --name '^:: Wireless UART ::$' | head -1)" 600 0
 
 end_with_escape
 [ -L "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM200" ] || fail "module-sim lost its entry"

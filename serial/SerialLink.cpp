@@ -1,0 +1,3 @@
+#include "SerialLink.h"
+
+std::atomic<int> g_bConnected{0};
