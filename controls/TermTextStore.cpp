@@ -9,48 +9,76 @@ TermTextStore::TermTextStore(const TermTextMetrics& metrics) : m_metrics(metrics
 
 TermTextStore::~TermTextStore() = default;
 
+template <class Unit>
+qsizetype TermTextStore::Store(Unit* dest, const char16_t* units, qsizetype count,
+                               Measure& measure) const {
+    double lineWidth = measure.lineWidth;
+    char16_t last = measure.last;
+    qsizetype i = 0;
+    for (; i < count; ++i) {
+        const char16_t c = units[i];
+        if constexpr (sizeof(Unit) == 1) {
+            if (c > 0xFF) {
+                break;
+            }
+        }
+        dest[i] = static_cast<Unit>(c);
+        if (c == u'\n') {
+            measure.maxWidth = std::max(measure.maxWidth, lineWidth);
+            ++measure.breaks;
+            lineWidth = 0;
+        } else if (!QChar::isSurrogate(c)) {
+            lineWidth += m_metrics.Advance(c);
+        } else if (QChar::isLowSurrogate(c)) {
+            lineWidth += AdvanceOfLowSurrogate(last, c);
+        }
+        last = c;
+    }
+    measure.lineWidth = lineWidth;
+    measure.last = last;
+    return i;
+}
+
+void TermTextStore::Widen(Block& block) {
+    block.wide.reset(new char16_t[kBlockChars]);
+    std::copy_n(block.narrow.get(), kBlockChars, block.wide.get());
+    block.narrow.reset();
+}
+
 void TermTextStore::Append(const char16_t* units, qsizetype count) {
-    double lineWidth = m_lastLineWidth;
-    double maxWidth = m_maxLineWidth;
-    qsizetype breaks = m_breakCount;
-    char16_t last = m_lastUnit;
+    Measure measure{m_lastLineWidth, m_maxLineWidth, m_breakCount, m_lastUnit};
     while (count > 0) {
         const qsizetype offset = m_length & (kBlockChars - 1);
         if (offset == 0) {
             // Allocated whole and never resized: appending never moves text already stored.
-            m_blocks.emplace_back(new char16_t[kBlockChars]);
-            m_blockX.push_back(lineWidth);
-            m_blockBreaks.push_back(breaks);
+            m_blocks.push_back(
+                Block{std::make_unique_for_overwrite<unsigned char[]>(kBlockChars), nullptr});
+            m_blockX.push_back(measure.lineWidth);
+            m_blockBreaks.push_back(measure.breaks);
         }
-        char16_t* const block = m_blocks.back().get() + offset;
+        Block& block = m_blocks.back();
         const qsizetype room = std::min(kBlockChars - offset, count);
-        for (qsizetype i = 0; i < room; ++i) {
-            const char16_t c = units[i];
-            block[i] = c;
-            if (c == u'\n') {
-                maxWidth = std::max(maxWidth, lineWidth);
-                ++breaks;
-                lineWidth = 0;
-            } else if (!QChar::isSurrogate(c)) {
-                lineWidth += m_metrics.Advance(c);
-            } else if (QChar::isLowSurrogate(c)) {
-                lineWidth += AdvanceOfLowSurrogate(last, c);
+        qsizetype stored = 0;
+        if (!block.wide) {
+            stored = Store(block.narrow.get() + offset, units, room, measure);
+            if (stored < room) {
+                Widen(block);
             }
-            last = c;
         }
+        stored += Store(block.wide.get() + offset + stored, units + stored, room - stored, measure);
         m_length += room;
         units += room;
         count -= room;
     }
-    m_lastLineWidth = lineWidth;
-    m_maxLineWidth = std::max(maxWidth, lineWidth);
-    m_breakCount = breaks;
-    m_lastUnit = last;
+    m_lastLineWidth = measure.lineWidth;
+    m_maxLineWidth = std::max(measure.maxWidth, measure.lineWidth);
+    m_breakCount = measure.breaks;
+    m_lastUnit = measure.last;
 }
 
 void TermTextStore::Clear() {
     // Give the memory back: a pane that was full held tens of megabytes.
-    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
+    std::vector<Block>().swap(m_blocks);
     std::vector<double>().swap(m_blockX);
     std::vector<qsizetype>().swap(m_blockBreaks);
     m_breakCount = 0;
@@ -87,13 +115,10 @@ qsizetype TermTextStore::LineOfPosition(qsizetype position) const {
     // The breaks before the block, then those in it before position.
     const qsizetype block =
         std::min<qsizetype>(position >> kBlockShift, static_cast<qsizetype>(m_blocks.size()) - 1);
-    const char16_t* units = m_blocks[block].get();
     const qsizetype count = position - (block << kBlockShift);
-    qsizetype line = m_blockBreaks[block];
-    for (qsizetype i = 0; i < count; ++i) {
-        line += units[i] == u'\n';
-    }
-    return line;
+    return m_blockBreaks[block] + Visit(m_blocks[block], [count](const auto* units) {
+               return static_cast<qsizetype>(std::count(units, units + count, u'\n'));
+           });
 }
 
 qsizetype TermTextStore::FindBreak(qsizetype index) const {
@@ -116,15 +141,16 @@ qsizetype TermTextStore::FindBreak(qsizetype index) const {
             remaining = index - found.index - 1;
         }
     }
-    const char16_t* units = m_blocks[block].get();
     const qsizetype fill = BlockFill(block);
-    qsizetype position = from - blockStart;
-    for (; position < fill; ++position) {
-        if (units[position] == u'\n' && remaining-- == 0) {
-            break;
-        }
-    }
-    position += blockStart;
+    const qsizetype position = blockStart + Visit(m_blocks[block], [&](const auto* units) {
+                                   qsizetype at = from - blockStart;
+                                   for (; at < fill; ++at) {
+                                       if (units[at] == u'\n' && remaining-- == 0) {
+                                           break;
+                                       }
+                                   }
+                                   return at;
+                               });
     m_found[m_foundNext] = FoundBreak{index, position};
     m_foundNext ^= 1;
     return position;
@@ -138,8 +164,13 @@ QString TermTextStore::Mid(qsizetype start, qsizetype end) const {
     while (start < end) {
         const qsizetype offset = start & (kBlockChars - 1);
         const qsizetype count = std::min(kBlockChars - offset, end - start);
-        text.append(reinterpret_cast<const QChar*>(m_blocks[start >> kBlockShift].get() + offset),
-                    count);
+        const Block& block = m_blocks[start >> kBlockShift];
+        if (block.wide) {
+            text.append(reinterpret_cast<const QChar*>(block.wide.get() + offset), count);
+        } else {
+            text.append(QLatin1StringView(
+                reinterpret_cast<const char*>(block.narrow.get() + offset), count));
+        }
         start += count;
     }
     return text;
@@ -221,7 +252,10 @@ qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
 }
 
 std::size_t TermTextStore::MemoryBytes() const {
-    return sizeof(*this) + m_blocks.size() * kBlockChars * sizeof(char16_t) +
-           m_blocks.capacity() * sizeof(m_blocks[0]) + m_blockX.capacity() * sizeof(double) +
-           m_blockBreaks.capacity() * sizeof(qsizetype);
+    std::size_t units = 0;
+    for (const Block& block : m_blocks) {
+        units += block.wide ? kBlockChars * sizeof(char16_t) : kBlockChars;
+    }
+    return sizeof(*this) + units + m_blocks.capacity() * sizeof(Block) +
+           m_blockX.capacity() * sizeof(double) + m_blockBreaks.capacity() * sizeof(qsizetype);
 }

@@ -3,8 +3,10 @@
 // line may grow to millions of characters (hex notation without a line-feed byte), so:
 //
 // - the characters sit in fixed blocks of kBlockChars UTF-16 units, one after the other, with
-//   '\n' for each line break: appending copies the new units and nothing else, and the store
-//   costs two bytes per character plus one pointer per block;
+//   '\n' for each line break: appending copies the new units and nothing else. A block holds one
+//   byte per unit as long as all its units are below U+0100 (every hex view, most ASCII traffic)
+//   and two bytes per unit from the first unit that is not, so plain text costs one byte per
+//   character plus a few pointers per block;
 // - lines are found through the line breaks: for every block the store keeps the number of
 //   breaks before it, so a line is a binary search over the blocks and a scan of at most one
 //   block away. No per-line record: a stream of empty lines costs what any other text costs;
@@ -49,7 +51,9 @@ public:
     qsizetype LineOfPosition(qsizetype position) const;
 
     char16_t At(qsizetype position) const {
-        return m_blocks[position >> kBlockShift][position & (kBlockChars - 1)];
+        const Block& block = m_blocks[position >> kBlockShift];
+        const qsizetype offset = position & (kBlockChars - 1);
+        return block.wide ? block.wide[offset] : block.narrow[offset];
     }
     QString Mid(qsizetype start, qsizetype end) const;
     QString Text() const { return Mid(0, m_length); }
@@ -71,6 +75,29 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    // One of the two is set: narrow while every unit of the block fits a byte.
+    struct Block {
+        std::unique_ptr<unsigned char[]> narrow;
+        std::unique_ptr<char16_t[]> wide;
+    };
+    // The measures that appending carries from unit to unit.
+    struct Measure {
+        double lineWidth;
+        double maxWidth;
+        qsizetype breaks;
+        char16_t last;
+    };
+    // Stores units at dest and measures them; stops before the first unit that a Unit cannot
+    // hold. Returns the number stored.
+    template <class Unit>
+    qsizetype Store(Unit* dest, const char16_t* units, qsizetype count, Measure& measure) const;
+    // Calls scan with the block's units, as bytes or as UTF-16.
+    template <class Scan>
+    static auto Visit(const Block& block, Scan scan) {
+        return block.wide ? scan(block.wide.get()) : scan(block.narrow.get());
+    }
+    static void Widen(Block& block);
+
     double AdvanceOfLowSurrogate(char16_t high, char16_t low) const;
     // Position of the line break with this index (0 = the first break of the text).
     qsizetype FindBreak(qsizetype index) const;
@@ -80,7 +107,7 @@ private:
     }
 
     const TermTextMetrics& m_metrics;
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<Block> m_blocks;
     std::vector<double> m_blockX;          // offset of each block's first unit within its line
     std::vector<qsizetype> m_blockBreaks;  // line breaks before each block
     qsizetype m_breakCount = 0;

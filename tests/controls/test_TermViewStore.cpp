@@ -1,6 +1,6 @@
 // The pane's storage: line index and positions across storage blocks, pixel offsets that agree
 // with a plain sum and with Qt's own text layout, hit testing as their inverse, and the memory
-// it takes per character.
+// it takes per character: one byte for plain text, two for wider text.
 
 #include <gtest/gtest.h>
 
@@ -161,26 +161,56 @@ TEST_F(TermViewStore, RecomputedWidthsEqualThoseOfAFreshAppend) {
     }
 }
 
-TEST_F(TermViewStore, TakesAtMostFourBytesPerCharacter) {
+TEST_F(TermViewStore, PlainTextTakesOneByteACharacterAndWiderTextTwo) {
     struct Case {
         const char* name;
         int breakEvery;  // 0: one line
+        char16_t unit;
+        double atLeast;  // the units themselves are counted
+        double atMost;
     };
-    for (const Case& c : {Case{"OneLine", 0}, Case{"Lines64", 64}, Case{"Lines8", 8}}) {
+    const Case cases[] = {{"AsciiOneLine", 0, u'A', 1.0, 1.1},
+                          {"AsciiLines64", 64, u'A', 1.0, 1.1},
+                          {"AsciiLines8", 8, u'A', 1.0, 1.1},
+                          {"Latin1", 0, u'\u00e9', 1.0, 1.1},
+                          {"Hangul", 64, u'\ud55c', 2.0, 2.1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_store.Clear();
         std::u16string piece;
         for (int i = 0; i < 1 << 20; ++i) {
-            piece += (c.breakEvery && i % c.breakEvery == c.breakEvery - 1) ? u'\n' : u'A';
+            piece += (c.breakEvery && i % c.breakEvery == c.breakEvery - 1) ? u'\n' : c.unit;
         }
         for (int i = 0; i < 4; ++i) {
             m_store.Append(piece.data(), static_cast<qsizetype>(piece.size()));
         }
         const double perChar = double(m_store.MemoryBytes()) / double(m_store.Length());
-        EXPECT_LE(perChar, 4.0);
-        EXPECT_GE(perChar, 2.0);  // the units themselves are counted
+        EXPECT_LE(perChar, c.atMost);
+        EXPECT_GE(perChar, c.atLeast);
+        EXPECT_EQ(m_store.At(m_store.Length() - 2), piece[piece.size() - 2]);
     }
     m_store.Clear();
     EXPECT_LT(m_store.MemoryBytes(), 1024u);
     EXPECT_EQ(m_store.LineCount(), 1);
+}
+
+TEST_F(TermViewStore, ABlockTakesTwoBytesAUnitFromItsFirstWideCharacterOnWithoutChangingText) {
+    // Plain text, then a replacement mark in the middle of the second block, then plain again.
+    const std::u16string plain(TermTextStore::kBlockChars + 100, u'4');
+    Append(plain);
+    Append(u"x\ufffd\u00e9\n");
+    Append(plain);
+    EXPECT_EQ(m_store.Text(), QString::fromStdU16String(m_text));
+    EXPECT_EQ(m_store.At(plain.size() + 1), u'\ufffd');
+    EXPECT_EQ(m_store.At(plain.size() + 2), u'\u00e9');
+    EXPECT_EQ(m_store.LineCount(), 2);
+    EXPECT_EQ(m_store.LineStart(1), static_cast<qsizetype>(plain.size()) + 4);
+    EXPECT_EQ(m_store.LineOfPosition(m_store.Length()), 1);
+    // Only the second block holds two-byte units; the third, begun after, is plain again.
+    std::u16string same = m_text;
+    same[plain.size() + 1] = u'y';
+    TermTextStore plainOnly(m_metrics);
+    plainOnly.Append(same.data(), static_cast<qsizetype>(same.size()));
+    EXPECT_EQ(m_store.MemoryBytes() - plainOnly.MemoryBytes(),
+              std::size_t(TermTextStore::kBlockChars));
 }
