@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "GifTestData.h"
+#include "GifWriter.h"
 #include "QtAppFixture.h"
 #include "controls/CGifAnimator.h"
 #include "platform/DataExchange.h"
@@ -371,4 +372,21 @@ TEST_F(GifAnimatorTest, InAWindowTheControlKeepsItsPlaceAndTakesThePicturesSize)
     dialog->DestroyWindow();
     dialog.reset();
     EXPECT_TRUE(watch.expired());
+}
+
+// Frames whose pixels together pass the budget are left out: each frame below claims a large
+// area with a few bytes of data, which the reader pads out.
+TEST_F(GifAnimatorTest, FramesPastThePixelBudgetAreLeftOut) {
+    const int width = 4096;
+    const int height = 2048;  // four such frames make up the budget exactly
+    ASSERT_EQ(qint64{width} * height * 4, CGifAnimator::kMaxFramePixels);
+    GifWriter gif(width, height, kPalette);
+    for (int i = 0; i < 6; ++i) {
+        gif.AddGraphicControl(5, 1, -1);
+        gif.AddImage(0, 0, width, height, {static_cast<std::uint8_t>(1 + i % 3)});
+    }
+    ASSERT_TRUE(Load(*m_animator, gif.Finish()));
+    EXPECT_EQ(m_animator->FrameCount(), 4);
+    EXPECT_TRUE(m_animator->IsMultiFrame());
+    EXPECT_EQ(m_animator->size(), QSize(width, height));
 }
