@@ -1,0 +1,111 @@
+// A long flood at the highest rate the pseudo-terminal takes, through the port into a window that
+// checks every byte: nothing lost, nothing reordered, and the memory held for a window that falls
+// behind stays within the port's queue cap. 5 s in the test command; a longer run:
+//     VELTRIX_SOAK_SECONDS=60 build/tests/test_serial --gtest_filter='*Soak*'
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "PtyFlood.h"
+#include "SequenceCheckDialog.h"
+#include "serial/CComPort.h"
+#include "support/ProcessFigures.h"
+#include "support/PtyPair.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::WaitUntil;
+
+constexpr int kPort = 162;
+// The port's cap on bytes received and not yet delivered (serial/CComPort.cpp), and the most it
+// reads past it in one go.
+constexpr uint64_t kQueueCap = 64ull << 20;
+constexpr uint64_t kReadChunk = 64ull << 10;
+// The window sees the queue after taking its block out of it.
+constexpr uint64_t kQueueFull = kQueueCap - kRxBufferSize;
+
+int SoakSeconds() {
+    const char* text = std::getenv("VELTRIX_SOAK_SECONDS");
+    const int seconds = text != nullptr ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 5;
+}
+
+TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
+    const int seconds = SoakSeconds();
+    TempPortMap map;
+    PtyPair pty;
+    map.Pin(kPort, pty.SlavePath());
+    SequenceCheckDialog window;
+    CComPort port;
+    ASSERT_EQ(port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+    port.StartReceiveThread();
+    const uint64_t heapBefore = testing_support::HeapInUse();
+
+    // A quarter of the way in the window stops, as a window does under a modal box, until the
+    // line has filled the port's whole queue: the port must then hold what comes, neither
+    // losing it nor growing past its cap, until the window goes on.
+    QElapsedTimer clock;
+    const qint64 stallAt = seconds * 1000 / 4;
+    bool stalled = false;
+    size_t pendingHighest = 0;
+    uint64_t heapHighest = heapBefore;
+    const auto note = [&] {
+        pendingHighest = std::max(pendingHighest, port.PendingBytes());
+        heapHighest = std::max(heapHighest, testing_support::HeapInUse());
+    };
+    window.OnBlock([&](int) {
+        if (window.Blocks() % 64 == 0) {
+            note();
+        }
+        if (stalled || clock.elapsed() < stallAt) {
+            return;
+        }
+        stalled = true;
+        QElapsedTimer stall;
+        stall.start();
+        while (port.PendingBytes() < kQueueFull && stall.elapsed() < 30000) {
+            std::this_thread::sleep_for(1ms);
+        }
+        note();
+    });
+
+    clock.start();
+    PtyFlood flood(pty);
+    WaitUntil([] { return false; }, std::chrono::seconds(seconds));  // the soak's own length
+    flood.Stop();
+    const double floodSeconds = clock.elapsed() / 1000.0;
+    ASSERT_TRUE(WaitUntil([&] { return window.Received() >= flood.Written(); }, 60s))
+        << window.Received() << " of " << flood.Written();
+    const uint64_t sent = flood.Written();
+    const uint64_t lost = sent - std::min(sent, window.Received());
+    port.Close();
+
+    std::printf(
+        "[ figures  ] soak %.1f s: %.1f MiB sent, %.1f MiB received, %llu lost, %llu out of "
+        "order, %.1f MiB/s; queued at most %.1f MiB (cap %.0f MiB), heap at most %.1f MiB above "
+        "the start\n",
+        floodSeconds, sent / 1048576.0, window.Received() / 1048576.0,
+        static_cast<unsigned long long>(lost), static_cast<unsigned long long>(window.Mismatches()),
+        sent / 1048576.0 / floodSeconds, pendingHighest / 1048576.0, kQueueCap / 1048576.0,
+        (heapHighest - heapBefore) / 1048576.0);
+    EXPECT_EQ(window.Received(), sent);
+    EXPECT_EQ(lost, 0u);
+    EXPECT_EQ(window.Mismatches(), 0u) << "first at byte " << window.FirstMismatchAt();
+    EXPECT_EQ(window.BadBlocks(), 0u);
+    EXPECT_GE(pendingHighest, kQueueFull)
+        << "the line never filled the queue of the stopped window";
+    EXPECT_LE(pendingHighest, kQueueCap + kReadChunk);
+    // The queue's storage grows by doubling, so it may hold twice the cap; a mebibyte more is
+    // the window's own events and the sanitizer's bookkeeping.
+    EXPECT_LE(heapHighest - heapBefore, 2 * (kQueueCap + kReadChunk) + (1u << 20));
+}
+
+}  // namespace
