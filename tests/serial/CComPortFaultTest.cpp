@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "PtyFlood.h"
+#include "support/PtyFlood.h"
 #include "SequenceCheckDialog.h"
 #include "serial/CComPort.h"
 #include "support/ProcessFigures.h"

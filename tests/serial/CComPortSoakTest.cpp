@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "PtyFlood.h"
+#include "support/PtyFlood.h"
 #include "SequenceCheckDialog.h"
 #include "serial/CComPort.h"
 #include "support/ProcessFigures.h"

@@ -1,6 +1,6 @@
 #include "SequenceCheckDialog.h"
 
-#include "PtyFlood.h"
+#include "support/PtyFlood.h"
 #include "platform/UserMessages.h"
 #include "serial/CComPort.h"
 
