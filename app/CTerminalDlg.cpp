@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <array>
 #include <utility>
 
 #include "CAboutDlg.h"
@@ -46,21 +47,43 @@ CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), pare
 }
 
 CTerminalDlg::~CTerminalDlg() {
+    // The sending workers end before the members they use go away. Destroying the window first
+    // asks them to stop and releases one that waits for the window, so the joins cannot block.
+    DestroyWindow();
+    m_periodicWorker.Join();
+    m_multiSendWorker.Join();
     if (g_hMainWnd == this) {
         g_hMainWnd = nullptr;
     }
 }
 
 void CTerminalDlg::DoDataExchange(DataExchange& dx) {
-    DDX_Control(dx, IDC_TX_EDIT, m_txEdit);
-    DDX_Control(dx, IDC_LINE_FEED, m_lineFeedEdit);
-    DDX_Check(dx, IDC_PERIODIC, m_bPeriodic);
-    DDX_Radio(dx, IDC_RX_ASCII, m_nRxMode);
-    DDX_Radio(dx, IDC_TX_ASCII, m_nTxMode);
-    DDX_Text(dx, IDC_PERIOD_MS, m_nPeriodMs);
-    DDX_Check(dx, IDC_IMMEDIATELY, m_bImmediately);
-    DDX_Check(dx, IDC_MULTI_DATA, m_bMultiData);
-    DDX_Text(dx, IDC_MULTI_INTERVAL_MS, m_nMultiIntervalMs);
+    // A sending worker's pause depends on these members: when the exchange changes one, the
+    // pause is woken to read it again, also when a later field refuses its text.
+    const auto pauseInputs = [this] {
+        return std::array<int, 4>{m_bPeriodic, m_nPeriodMs, m_bMultiData, m_nMultiIntervalMs};
+    };
+    const std::array<int, 4> before = pauseInputs();
+    try {
+        DDX_Control(dx, IDC_MULTI_DATA_LIST, m_list);
+        DDX_Control(dx, IDC_TX_EDIT, m_txEdit);
+        DDX_Control(dx, IDC_LINE_FEED, m_lineFeedEdit);
+        DDX_Check(dx, IDC_PERIODIC, m_bPeriodic);
+        DDX_Radio(dx, IDC_RX_ASCII, m_nRxMode);
+        DDX_Radio(dx, IDC_TX_ASCII, m_nTxMode);
+        DDX_Text(dx, IDC_PERIOD_MS, m_nPeriodMs);
+        DDX_Check(dx, IDC_IMMEDIATELY, m_bImmediately);
+        DDX_Check(dx, IDC_MULTI_DATA, m_bMultiData);
+        DDX_Text(dx, IDC_MULTI_INTERVAL_MS, m_nMultiIntervalMs);
+    } catch (const DataExchangeFailure&) {
+        if (pauseInputs() != before) {
+            WakeWorkers();
+        }
+        throw;
+    }
+    if (pauseInputs() != before) {
+        WakeWorkers();
+    }
 }
 
 LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
@@ -122,6 +145,8 @@ bool CTerminalDlg::OnInitDialog() {
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
     EnableDlgItem(IDC_IMMEDIATELY, false);
+    InitMultiDataList();
+    HideMultiDataControls();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -153,8 +178,15 @@ void CTerminalDlg::ConnectHandlers() {
     onClick(IDC_CONNECTION, &CTerminalDlg::OnConnection);
     onClick(IDC_SEND, &CTerminalDlg::OnSend);
     onClick(IDC_TX_HEX, &CTerminalDlg::OnTxModeRadio);
+    onClick(IDC_PERIODIC, &CTerminalDlg::OnPeriodic);
     connect(&m_txEdit, &CHexAsciiEdit::TextChanged, this, &CTerminalDlg::OnChangeTxEdit);
     onClick(IDC_IMMEDIATELY, &CTerminalDlg::OnImmediately);
+    GetDlgItem(IDC_PERIOD_MS)->installEventFilter(this);  // OnKillFocusPeriod
+    onClick(IDC_INSERT, &CTerminalDlg::OnInsertEntry);
+    onClick(IDC_UPDATE, &CTerminalDlg::OnUpdateEntry);
+    onClick(IDC_DELETE, &CTerminalDlg::OnDeleteEntries);
+    onClick(IDC_MULTI_DATA, &CTerminalDlg::OnMultiData);
+    GetDlgItem(IDC_MULTI_INTERVAL_MS)->installEventFilter(this);  // OnKillFocusInterval
     onClick(IDC_TX_ASCII, &CTerminalDlg::OnTxModeRadio);
     onClick(IDC_RET, &CTerminalDlg::OnRet);
     connect(&m_lineFeedEdit, &QLineEdit::textChanged, this, [this] { m_bLineFeedStale = true; });
@@ -185,6 +217,17 @@ void CTerminalDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     Dialog::keyPressEvent(event);
+}
+
+bool CTerminalDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == GetDlgItem(IDC_PERIOD_MS)) {
+            OnKillFocusPeriod();
+        } else if (watched == GetDlgItem(IDC_MULTI_INTERVAL_MS)) {
+            OnKillFocusInterval();
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void CTerminalDlg::OnCommand(unsigned command) {
@@ -292,9 +335,7 @@ void CTerminalDlg::ReleasePort() {
     SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
     SetDlgItemText(IDC_STATUS_TIME, QString());
     g_bConnected = 0;
-    m_bPeriodic = 0;
-    m_bPeriodicRunning = 0;
-    m_bMultiSendRunning = 0;
+    AskWorkersToStop();
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
     UpdateData(false);
@@ -315,7 +356,8 @@ void CTerminalDlg::OnWirelessUart() {
         m_pWirelessDlg->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The return to single-data form before the dialog opens comes with the multi-data mode.
+    Item<QCheckBox>(IDC_MULTI_DATA)->setChecked(false);
+    OnMultiData();
     m_pWirelessDlg = new CWirelessUartDlg;
     m_pWirelessDlg->Create();
     m_pWirelessDlg->show();
@@ -339,15 +381,15 @@ void CTerminalDlg::OnAppExit() {
 void CTerminalDlg::OnClose() {
     m_nPeriodMs = 1;
     m_bPeriodicRunning = 0;
+    m_bPeriodicRestart = false;
     g_bConnected = 0;
+    WakeWorkers();
     Dialog::OnClose();
 }
 
 void CTerminalDlg::OnDestroy() {
     Dialog::OnDestroy();
-    m_bMultiSendRunning = 0;
-    m_bPeriodicRunning = 0;
-    m_bPeriodic = 0;
     g_bConnected = 0;
+    AskWorkersToStop();
     m_port.Close();
 }

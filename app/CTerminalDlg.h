@@ -1,16 +1,20 @@
 #pragma once
 // The main terminal window: port status row, RX and TX panes, the transmit edit and its
-// buttons. Its receive and transmit code live in CTerminalDlgReceive.cpp and
-// CTerminalDlgTransmit.cpp.
+// buttons, and in Multi-Data mode the list of packets. Its receive, transmit, sending-worker and
+// list code live in CTerminalDlgReceive.cpp, CTerminalDlgTransmit.cpp, CTerminalDlgSending.cpp
+// and CTerminalDlgMultiData.cpp.
 
 #include <QIcon>
 #include <atomic>
 #include <string>
 
+#include "SendPause.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
 #include "controls/CTermView.h"
+#include "controls/CXListCtrl.h"
 #include "platform/Dialog.h"
+#include "platform/WorkerThread.h"
 #include "res/resource.h"
 #include "serial/CComPort.h"
 #include "serial/PortSettings.h"
@@ -38,15 +42,17 @@ public:
     PortSelection m_selection;
     CTermView m_rxView;
     CTermView m_txView;
+    CXListCtrl m_list;             // IDC_MULTI_DATA_LIST
     CHexAsciiEdit m_txEdit;        // IDC_TX_EDIT
     CHexFieldEdit m_lineFeedEdit;  // IDC_LINE_FEED
-    int m_bPeriodic = 0;
+    // The sending workers read the members below while this window's thread writes them.
+    std::atomic<int> m_bPeriodic{0};
     int m_nRxMode = 1;
     int m_nTxMode = 1;
-    int m_nPeriodMs = 1000;
+    std::atomic<int> m_nPeriodMs{1000};
     int m_bImmediately = 0;
-    int m_bMultiData = 0;
-    int m_nMultiIntervalMs = 0;
+    std::atomic<int> m_bMultiData{0};
+    std::atomic<int> m_nMultiIntervalMs{0};
     QIcon m_hIcon;
 
     // Receive (CTerminalDlgReceive.cpp).
@@ -61,13 +67,30 @@ public:
     LRESULT OnTxHexText(WPARAM wParam, LPARAM lParam);
     void ShowTxBytes(int count, const uint8_t* bytes);
 
+    // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
+    void PeriodicSendProc();
+    void MultiSendProc();
+    bool LoadMultiDataRow(int row);
+    void ShowMultiDataControls();
+    void HideMultiDataControls();
+
+    // The multi-data list (CTerminalDlgMultiData.cpp).
+    void InitMultiDataList();
+
     // Button and menu handlers, in the order of the message map.
     void OnConnection();
     void OnSend();
     void OnTxModeRadio();
+    void OnPeriodic();
     void OnChangeTxEdit();
     void OnImmediately();
     void OnAbout();
+    void OnKillFocusPeriod();
+    void OnInsertEntry();
+    void OnUpdateEntry();
+    void OnDeleteEntries();
+    void OnMultiData();
+    void OnKillFocusInterval();
     void OnWirelessUart();
     void OnAppExit();
     void OnRet();
@@ -86,6 +109,7 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConnectHandlers();
@@ -100,6 +124,35 @@ private:
     // Reads the controls for the receive path: the integer prompt is shown once, not again for
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
+
+    // Sending workers. Each kind runs on at most one thread. A start request that comes while
+    // the last worker of its kind is still ending is kept, and that worker goes on as the new
+    // one instead of ending, so no second thread ever runs beside it.
+    void StartPeriodicSending();
+    void SendPeriodically();       // worker thread
+    LRESULT EndPeriodicSending();  // window thread; 1: a new start was asked for, go on
+    void StartMultiSending();
+    void SendMultiData();       // worker thread
+    LRESULT EndMultiSending();  // window thread; 1 as EndPeriodicSending
+    LRESULT PrepareMultiDataRow(int row);
+    int CountTickedRows() const;
+    // Clears every sending flag, forgets kept start requests and wakes the pauses.
+    void AskWorkersToStop();
+    void WakeWorkers() { m_sendPause.Wake(); }
+    // The four fields of the status row go 5 pixels below this control.
+    void PlaceStatusRowBelow(int id);
+    void ShowMultiDataArea(bool show);
+    void FitValueColumn();
+
+    SendPause m_sendPause;
+    platform::WorkerThread m_periodicWorker;
+    platform::WorkerThread m_multiSendWorker;
+    // Window thread only: a worker has been started and has not made its last call yet, and a
+    // start request came while it was ending.
+    bool m_bPeriodicWorkerAlive = false;
+    bool m_bPeriodicRestart = false;
+    bool m_bMultiSendWorkerAlive = false;
+    bool m_bMultiSendRestart = false;
 
     bool m_bLineFeedStale = true;   // the line-feed field changed since m_lineFeedByte was taken
     uint8_t m_lineFeedByte = 0xFF;  // no line feed

@@ -64,9 +64,14 @@ void CTerminalDlg::OnSend() {
     }
     if (!m_bMultiData) {
         SendMessage(WM_TX_SEND);
+    } else if (!m_bMultiSendRunning && !m_bMultiSendRestart) {
+        StartMultiSending();
+    } else {
+        // "STOP": the worker ends at the next turn of its pause, after the current packet.
+        m_bMultiSendRunning = 0;
+        m_bMultiSendRestart = false;
+        WakeWorkers();
     }
-    // In Multi-Data mode SEND starts and stops the multi-packet worker, which comes with the
-    // multi-data list.
 }
 
 void CTerminalDlg::OnChangeTxEdit() {

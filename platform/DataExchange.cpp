@@ -99,6 +99,19 @@ void DDX_Check(DataExchange& dx, int id, int& value) {
     }
 }
 
+void DDX_Text(DataExchange& dx, int id, std::atomic<int>& value) {
+    // A refused text leaves the member as it was: the copy is stored only when the field took.
+    int copy = value;
+    DDX_Text(dx, id, copy);
+    value = copy;
+}
+
+void DDX_Check(DataExchange& dx, int id, std::atomic<int>& value) {
+    int copy = value;
+    DDX_Check(dx, id, copy);
+    value = copy;
+}
+
 void DDX_Radio(DataExchange& dx, int id, int& value) {
     if (dx.Binding()) {
         return;

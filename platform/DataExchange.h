@@ -3,6 +3,7 @@
 // (later fields are not exchanged) and the dialog's UpdateData reports false.
 
 #include <QString>
+#include <atomic>
 
 class QWidget;
 
@@ -50,6 +51,9 @@ void DDX_Text(DataExchange& dx, int id, QString& value);
 void DDX_Check(DataExchange& dx, int id, int& value);
 // id is the first radio button of a group; value is the index of the checked one, -1 for none.
 void DDX_Radio(DataExchange& dx, int id, int& value);
+// Members that worker threads read while the window's thread writes them.
+void DDX_Text(DataExchange& dx, int id, std::atomic<int>& value);
+void DDX_Check(DataExchange& dx, int id, std::atomic<int>& value);
 // Selected index of a drop-down list, -1 for none.
 void DDX_CBIndex(DataExchange& dx, int id, int& value);
 

@@ -157,6 +157,13 @@ LRESULT Dialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
         [this, message, wParam, lParam] { return WindowProc(message, wParam, lParam); });
 }
 
+LRESULT Dialog::SendCall(const std::function<LRESULT()>& call) {
+    if (QThread::currentThread() == thread()) {
+        return call();
+    }
+    return m_gate->Call(call);
+}
+
 bool Dialog::event(QEvent* event) {
     if (event->type() == kRunPendingEvent) {
         m_gate->RunPending();
@@ -322,8 +329,14 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             widget = edit;
             break;
         }
-        case ControlKind::DropList: {
+        case ControlKind::DropList:
+        case ControlKind::DropDown: {
             auto* combo = bound ? qobject_cast<QComboBox*>(bound) : new QComboBox;
+            if (control.kind == ControlKind::DropDown) {
+                // Typed text stays typed text: the list's items are the template's alone.
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+            }
             QStringList items;
             for (const char* item : control.items) {
                 items << QString::fromUtf8(item);
@@ -337,7 +350,12 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             break;
         }
         case ControlKind::ListView: {
-            auto* list = bound ? qobject_cast<QTreeWidget*>(bound) : new QTreeWidget;
+            // A bound list is a list kit of the application's own and sets itself up.
+            if (bound) {
+                widget = qobject_cast<QAbstractItemView*>(bound);
+                break;
+            }
+            auto* list = new QTreeWidget;
             list->setRootIsDecorated(false);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setColumnCount(0);
@@ -396,7 +414,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     widget->setParent(m_client);
     widget->setProperty(kIdProperty, control.id);
     QRect rect = MapDialogRect(control.x, control.y, control.cx, control.cy);
-    if (control.kind == ControlKind::DropList) {
+    if (control.kind == ControlKind::DropList || control.kind == ControlKind::DropDown) {
         // The template's height includes the dropped-down list; the closed box is one line.
         rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
     }

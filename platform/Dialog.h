@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 #include <memory>
 
 #include "DialogTemplate.h"
@@ -46,6 +47,10 @@ public:
     // call is queued to the dialog's thread and the caller waits. Once the window is being
     // destroyed, waiting callers are released with 0 and later calls return 0 at once.
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The same for a call that is no message: a worker thread's access to the window's controls,
+    // run on the window's thread while the worker waits; 0 without running it once the window is
+    // being destroyed.
+    LRESULT SendCall(const std::function<LRESULT()>& call);
 
     // Exchanges control values with the members; false when a field refused its text. A quiet
     // exchange refuses without the prompt.

@@ -16,6 +16,7 @@ enum class ControlKind {
     Text,  // left-aligned static text
     Edit,
     DropList,     // drop-down list combo box; items follow in the template
+    DropDown,     // drop-down combo box whose text field is editable; items as DropList
     ListView,     // report-style list view
     Bitmap,       // static picture from a bitmap resource (resourceId)
     Icon,         // static picture from an icon resource (resourceId)
@@ -52,7 +53,7 @@ struct ControlTemplate {
     const char* text;  // UTF-8
     int x, y, cx, cy;  // dialog units
     std::uint32_t style = kNone;
-    std::vector<const char*> items = {};  // initial items of a drop-down list
+    std::vector<const char*> items = {};  // initial items of a drop-down (list)
     int resourceId = 0;                   // picture of a Bitmap or Icon control
 };
 

@@ -11,5 +11,6 @@ const platform::DialogTemplate& TerminalDialog();      // IDD_TERMINAL
 const platform::DialogTemplate& WirelessUartDialog();  // IDD_WIRELESS_UART
 const platform::DialogTemplate& AboutDialog();         // IDD_ABOUTBOX
 const platform::DialogTemplate& PortSettingsDialog();  // IDD_PORT_SETTINGS
+const platform::DialogTemplate& TxDataDialog();        // IDD_TX_DATA
 
 }  // namespace res

@@ -603,12 +603,18 @@ TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(WaitUntil([&] { return m_dlg->m_pWirelessDlg == nullptr; }));
         }
-        if (box->isChecked() != ticked) {
+        if (!box->isChecked()) {
             box->click();
         }
-        ASSERT_EQ(m_dlg->m_bImmediately, ticked ? 1 : 0);
+        ASSERT_EQ(m_dlg->m_bImmediately, 1);
+        // Opening the wireless dialog returns the window to single-data form, which unticks
+        // Immediately; the refusal must then keep whichever state the box has.
         m_dlg->OnWirelessUart();
         ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(m_dlg->m_bImmediately, 0);
+        box->setChecked(ticked);
+        m_dlg->m_bImmediately = ticked ? 1 : 0;
         m_boxes->Clear();
 
         box->click();

@@ -76,7 +76,6 @@ TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
         {IDC_TX_EDIT, 2, 323, 344, 13, ""},
         {IDC_SEND, 349, 323, 35, 13, "SEND"},
         {IDC_RET, 385, 323, 19, 13, "RET"},
-        {IDC_STATUS_PORT, 2, 407, 52, 12, "Port Closed"},
         {IDC_MULTI_DATA, 228, 210, 48, 12, "Multi-Data"},
         {IDC_IMMEDIATELY, 172, 210, 55, 12, "Immediately"},
         {IDC_DELETE, 349, 391, 35, 12, "Delete"},
@@ -87,6 +86,13 @@ TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
         EXPECT_EQ(w->geometry(), Dialog::MapDialogRect(p.x, p.y, p.cx, p.cy)) << p.id;
         EXPECT_EQ(m_dlg->GetDlgItemText(p.id), QString::fromUtf8(p.text)) << p.id;
     }
+    // The status row starts in single-data form, 5 pixels under the TX edit and 18 high; its
+    // left edge and width are the template's.
+    const QRect edit = m_dlg->GetDlgItem(IDC_TX_EDIT)->geometry();
+    const QRect port = Dialog::MapDialogRect(2, 407, 52, 12);
+    EXPECT_EQ(m_dlg->GetDlgItem(IDC_STATUS_PORT)->geometry(),
+              QRect(port.x(), edit.y() + edit.height() + 5, port.width(), 18));
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
 }
 
 TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {

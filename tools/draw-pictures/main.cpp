@@ -1,7 +1,8 @@
 // Draws the program's pictures into res/pictures: the application icon (resource 128) at every
 // size a desktop asks for, as PNGs and as a scalable SVG drawn from the same shapes, the logo of
-// the main window (143) and the busy and ready pictures of the wireless window (GIF 144 and 145).
-// Run it after changing a drawing and check the output in:
+// the main window (143), the busy and ready pictures of the wireless window (GIF 144 and 145) and
+// the check-box images of the multi-data list's header (198). Run it after changing a drawing and
+// check the output in:
 //   draw-pictures <repo>/res/pictures
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,46 @@ void DrawLogo(QPainter& p, const QSize& size) {
                QStringLiteral("serial terminal"));
 }
 
+// The standard 16 colours: the header images are a 16-colour bitmap, as list headers take them.
+QList<QRgb> SixteenColours() {
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+// Three 16 x 16 images in a row on magenta, the colour that stands for transparent: nothing, an
+// empty check box and a ticked one. Drawn pixel by pixel, without smoothing, so that every pixel
+// is one of the 16 colours.
+QImage DrawCheckBoxImages() {
+    const QList<QRgb> colours = SixteenColours();
+    QImage strip(48, 16, QImage::Format_Indexed8);
+    strip.setColorTable(colours);
+    auto index = [&](QRgb colour) { return static_cast<uint>(colours.indexOf(colour)); };
+    strip.fill(index(qRgb(255, 0, 255)));
+    for (int image = 1; image <= 2; ++image) {
+        const int left = image * 16;
+        // The box: 13 x 13 with a dark grey edge and a white face, one pixel in from the edges.
+        for (int y = 1; y <= 13; ++y) {
+            for (int x = 1; x <= 13; ++x) {
+                const bool edge = x == 1 || x == 13 || y == 1 || y == 13;
+                strip.setPixel(left + x, y,
+                               index(edge ? qRgb(128, 128, 128) : qRgb(255, 255, 255)));
+            }
+        }
+        if (image == 2) {
+            // The tick: a short stroke down to the right, then a long one up, three pixels thick.
+            const QPoint stroke[] = {{4, 6}, {5, 7}, {6, 8}, {7, 7}, {8, 6}, {9, 5}, {10, 4}};
+            for (const QPoint& p : stroke) {
+                for (int dy = 0; dy < 3; ++dy) {
+                    strip.setPixel(left + p.x(), p.y() + dy, index(qRgb(0, 0, 0)));
+                }
+            }
+        }
+    }
+    return strip;
+}
+
 bool Report(bool ok, const QString& path) {
     if (!ok) {
         std::fprintf(stderr, "draw-pictures: cannot write %s\n", qPrintable(path));
@@ -216,6 +257,7 @@ int main(int argc, char** argv) {
     }
     const bool ok = SaveIcons(folder) && Save(logo, folder + QStringLiteral("/bitmap143.png")) &&
                     SaveBytes(pictures::MakeBusyGif(), folder + QStringLiteral("/gif144.gif")) &&
-                    SaveBytes(pictures::MakeReadyGif(), folder + QStringLiteral("/gif145.gif"));
+                    SaveBytes(pictures::MakeReadyGif(), folder + QStringLiteral("/gif145.gif")) &&
+                    Save(DrawCheckBoxImages(), folder + QStringLiteral("/bitmap198.png"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,359 @@
+// Periodic and multi-packet sending. Both workers run on threads of their own and reach the
+// window only through synchronous calls handled on the window's thread: every control they read
+// or change, every box they raise and every transmission (WM_TX_SEND). Between transmissions
+// they wait in a SendPause, which this window wakes whenever it asks them to stop or changes a
+// value the pause depends on.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CTerminalDlg.h"
+#include "TxDataEntry.h"
+#include "platform/MessageBox.h"
+#include "platform/UserMessages.h"
+#include "res/resource.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const kNoDataToSend = "전송할 Data가 현재 존재하지 않습니다.";
+const char* const kWirelessRefusal = "Wireless UART 실행 시 임의로 선택하실 수 없습니다.";
+
+// Heights of the window (menu bar included) without and with the multi-data list.
+constexpr int kShortHeight = 580;
+constexpr int kTallHeight = 679;
+constexpr int kStatusGap = 5;
+constexpr int kStatusHeight = 18;
+constexpr int kStatusRow[] = {IDC_STATUS_PORT, IDC_STATUS_TIME, IDC_STATUS_SPARE, IDC_OWNER_LINE};
+constexpr int kMultiDataArea[] = {
+    IDC_MULTI_DATA_LIST,     IDC_INSERT,           IDC_UPDATE, IDC_DELETE,
+    IDC_MULTI_INTERVAL_UNIT, IDC_MULTI_INTERVAL_MS};
+// The list and its buttons, locked while the multi-packet worker reads the rows.
+constexpr int kListControls[] = {IDC_MULTI_DATA_LIST, IDC_DELETE, IDC_UPDATE, IDC_INSERT};
+constexpr int kListColumnCheck = 2;
+
+// Answers of a worker's calls to the window. 0 is what every call answers once the window is
+// being destroyed: the worker then ends.
+constexpr LRESULT kWindowGone = 0;
+constexpr LRESULT kReady = 1;
+constexpr LRESULT kRowNotTicked = 2;
+constexpr LRESULT kNothingToSend = 3;
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+// --- the Periodic box and the periodic worker ----------------------------------------------
+
+void CTerminalDlg::OnPeriodic() {
+    if (m_pWirelessDlg) {
+        MessageBox(this, Text(kWirelessRefusal), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        UpdateData(false);
+        return;
+    }
+    UpdateData(true);
+    if (m_bMultiData) {
+        // In Multi-Data mode the box only says whether the list is sent again.
+        return;
+    }
+    if (m_bPeriodic) {
+        if (m_txEdit.text().isEmpty()) {
+            m_bPeriodic = 0;
+            MessageBox(this, Text(kNoDataToSend), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+            UpdateData(false);
+            return;
+        }
+        if (!m_bPeriodicRunning && !m_bPeriodicRestart) {
+            StartPeriodicSending();
+        }
+        return;
+    }
+    m_bPeriodicRunning = 0;
+    m_bPeriodicRestart = false;
+    WakeWorkers();
+    m_txEdit.setReadOnly(false);
+    EnableDlgItem(IDC_SEND, true);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+}
+
+void CTerminalDlg::StartPeriodicSending() {
+    m_txEdit.setReadOnly(true);
+    EnableDlgItem(IDC_SEND, false);
+    EnableDlgItem(IDC_IMMEDIATELY, false);
+    if (m_bPeriodicWorkerAlive) {
+        // The last worker was asked to stop and has not ended yet; it goes on instead.
+        m_bPeriodicRestart = true;
+        return;
+    }
+    // Raised here, not by the worker, so that a second request finds it raised at once.
+    m_bPeriodicRunning = 1;
+    m_bPeriodicWorkerAlive = m_periodicWorker.Start([this] { PeriodicSendProc(); });
+    if (!m_bPeriodicWorkerAlive) {
+        EndPeriodicSending();
+    }
+}
+
+void CTerminalDlg::PeriodicSendProc() {
+    do {
+        SendPeriodically();
+    } while (SendCall([this] { return EndPeriodicSending(); }) == 1);
+}
+
+void CTerminalDlg::SendPeriodically() {
+    while (!m_bMultiData) {
+        const LRESULT ready = SendCall([this] {
+            OnKillFocusPeriod();
+            if (m_txEdit.text().isEmpty()) {
+                AfxMessageBox(Text(kNoDataToSend));
+                return kNothingToSend;
+            }
+            return kReady;
+        });
+        if (ready != kReady) {
+            return;
+        }
+        SendMessage(WM_TX_SEND);
+        const bool goOn = m_sendPause.Wait(m_nPeriodMs, [this] {
+            if (!m_bPeriodicRunning) {
+                return SendPause::Test::Stop;
+            }
+            return g_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
+        });
+        if (!goOn || !m_bPeriodicRunning) {
+            return;
+        }
+    }
+}
+
+LRESULT CTerminalDlg::EndPeriodicSending() {
+    if (m_bPeriodicRestart && !m_bMultiData) {
+        m_bPeriodicRestart = false;
+        m_bPeriodicRunning = 1;
+        return 1;
+    }
+    m_bPeriodicRestart = false;
+    m_bPeriodicWorkerAlive = false;
+    m_bPeriodicRunning = 0;
+    EnableDlgItem(IDC_SEND, true);
+    if (m_bMultiData) {
+        // Multi-Data mode was turned on during the last pause: its TX edit stays read-only, its
+        // Immediately box disabled and its Periodic box (repeat the list) as the user set it.
+        return 0;
+    }
+    m_bPeriodic = 0;
+    UpdateData(false);
+    m_txEdit.setReadOnly(false);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    return 0;
+}
+
+// --- the period and interval fields --------------------------------------------------------
+
+void CTerminalDlg::OnKillFocusPeriod() {
+    if (GetDlgItemText(IDC_PERIOD_MS).isEmpty()) {
+        m_nPeriodMs = 0;
+        SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("0"));
+        WakeWorkers();
+    }
+}
+
+void CTerminalDlg::OnKillFocusInterval() {
+    if (GetDlgItemText(IDC_MULTI_INTERVAL_MS).isEmpty()) {
+        m_nMultiIntervalMs = 0;
+        SetDlgItemText(IDC_MULTI_INTERVAL_MS, QStringLiteral("0"));
+        WakeWorkers();
+    }
+}
+
+// --- Multi-Data mode and its layout --------------------------------------------------------
+
+void CTerminalDlg::OnMultiData() {
+    if (m_pWirelessDlg) {
+        MessageBox(this, Text(kWirelessRefusal), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        UpdateData(false);
+        return;
+    }
+    UpdateData(true);
+    Item<QCheckBox>(IDC_PERIODIC)->setChecked(false);
+    Item<QCheckBox>(IDC_IMMEDIATELY)->setChecked(false);
+    // Reads the boxes again: Periodic and Immediately become 0, and leaving Multi-Data mode
+    // stops periodic sending and frees the TX edit and SEND.
+    OnPeriodic();
+    if (m_bMultiData) {
+        ShowMultiDataControls();
+    } else {
+        HideMultiDataControls();
+    }
+    m_txEdit.setText(QString());
+    m_txEdit.setReadOnly(m_bMultiData);
+}
+
+void CTerminalDlg::HideMultiDataControls() {
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    ShowMultiDataArea(false);
+    resize(width(), kShortHeight);
+    PlaceStatusRowBelow(IDC_TX_EDIT);
+}
+
+void CTerminalDlg::ShowMultiDataControls() {
+    EnableDlgItem(IDC_IMMEDIATELY, false);
+    ShowMultiDataArea(true);
+    resize(width(), kTallHeight);
+    PlaceStatusRowBelow(IDC_MULTI_DATA_LIST);
+}
+
+void CTerminalDlg::ShowMultiDataArea(bool show) {
+    for (int id : kMultiDataArea) {
+        GetDlgItem(id)->setVisible(show);
+    }
+}
+
+void CTerminalDlg::PlaceStatusRowBelow(int id) {
+    const QRect above = GetDlgItem(id)->geometry();
+    const int top = above.y() + above.height() + kStatusGap;
+    for (int statusId : kStatusRow) {
+        QWidget* field = GetDlgItem(statusId);
+        field->setGeometry(field->x(), top, field->width(), kStatusHeight);
+    }
+}
+
+// --- the multi-packet worker ---------------------------------------------------------------
+
+void CTerminalDlg::StartMultiSending() {
+    SetDlgItemText(IDC_SEND, QStringLiteral("STOP"));
+    for (int id : kListControls) {
+        EnableDlgItem(id, false);
+    }
+    Item<QLineEdit>(IDC_MULTI_INTERVAL_MS)->setReadOnly(true);
+    Item<QLineEdit>(IDC_PERIOD_MS)->setReadOnly(true);
+    if (m_bMultiSendWorkerAlive) {
+        // As for periodic sending: the ending worker goes on as the new one.
+        m_bMultiSendRestart = true;
+        return;
+    }
+    m_bMultiSendRunning = 1;
+    m_bMultiSendWorkerAlive = m_multiSendWorker.Start([this] { MultiSendProc(); });
+    if (!m_bMultiSendWorkerAlive) {
+        EndMultiSending();
+    }
+}
+
+void CTerminalDlg::MultiSendProc() {
+    do {
+        SendMultiData();
+    } while (SendCall([this] { return EndMultiSending(); }) == 1);
+}
+
+void CTerminalDlg::SendMultiData() {
+    // Counted in one call: no row changes while the window's thread counts.
+    if (SendCall([this] { return LRESULT(CountTickedRows()); }) <= 0) {
+        return;
+    }
+    for (;;) {
+        for (int row = 0; row < SendCall([this] { return LRESULT(m_list.GetItemCount()); });
+             ++row) {
+            const LRESULT prepared = SendCall([this, row] { return PrepareMultiDataRow(row); });
+            if (prepared == kWindowGone) {
+                return;
+            }
+            if (prepared == kRowNotTicked) {
+                continue;
+            }
+            if (prepared == kNothingToSend) {
+                break;
+            }
+            SendMessage(WM_TX_SEND);
+            const bool goOn = m_sendPause.Wait(m_nMultiIntervalMs, [this] {
+                return m_bMultiSendRunning && g_bConnected ? SendPause::Test::Go
+                                                           : SendPause::Test::Stop;
+            });
+            if (!goOn) {
+                return;
+            }
+        }
+        if (!m_bPeriodic) {
+            return;
+        }
+        const bool goOn = m_sendPause.Wait(m_nPeriodMs, [this] {
+            if (!m_bPeriodic) {
+                return SendPause::Test::Stop;
+            }
+            return m_bMultiSendRunning && g_bConnected ? SendPause::Test::Go
+                                                       : SendPause::Test::EndPause;
+        });
+        if (!goOn || !m_bPeriodic || !m_bMultiData || !m_bMultiSendRunning) {
+            return;
+        }
+    }
+}
+
+int CTerminalDlg::CountTickedRows() const {
+    int ticked = 0;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        ticked += m_list.GetCheckbox(row, kListColumnCheck) != 0 ? 1 : 0;
+    }
+    return ticked;
+}
+
+LRESULT CTerminalDlg::PrepareMultiDataRow(int row) {
+    if (!LoadMultiDataRow(row)) {
+        return kRowNotTicked;
+    }
+    OnKillFocusPeriod();
+    OnKillFocusInterval();
+    if (m_txEdit.text().isEmpty()) {
+        AfxMessageBox(Text(kNoDataToSend));
+        return kNothingToSend;
+    }
+    return kReady;
+}
+
+bool CTerminalDlg::LoadMultiDataRow(int row) {
+    if (m_list.GetCheckbox(row, kListColumnCheck) <= 0) {
+        return false;
+    }
+    const QString type = m_list.GetItemText(row, 0);
+    const QString value = m_list.GetItemText(row, 1);
+    m_nTxMode = ModeFromText(type);
+    m_txEdit.SetHexMode(m_nTxMode);
+    m_txEdit.setText(value);
+    UpdateData(false);
+    return true;
+}
+
+LRESULT CTerminalDlg::EndMultiSending() {
+    if (m_bMultiSendRestart && m_bMultiData) {
+        m_bMultiSendRestart = false;
+        m_bMultiSendRunning = 1;
+        return 1;
+    }
+    m_bMultiSendRestart = false;
+    m_bMultiSendWorkerAlive = false;
+    for (int id : kListControls) {
+        EnableDlgItem(id, true);
+    }
+    Item<QLineEdit>(IDC_MULTI_INTERVAL_MS)->setReadOnly(false);
+    Item<QLineEdit>(IDC_PERIOD_MS)->setReadOnly(false);
+    m_bMultiSendRunning = 0;
+    m_bPeriodicRunning = 0;
+    WakeWorkers();
+    UpdateData(false);
+    EnableDlgItem(IDC_SEND, true);
+    SetDlgItemText(IDC_SEND, QStringLiteral("SEND"));
+    return 0;
+}
+
+// --- stopping ------------------------------------------------------------------------------
+
+void CTerminalDlg::AskWorkersToStop() {
+    m_bPeriodic = 0;
+    m_bPeriodicRunning = 0;
+    m_bMultiSendRunning = 0;
+    m_bPeriodicRestart = false;
+    m_bMultiSendRestart = false;
+    WakeWorkers();
+}

@@ -1,0 +1,27 @@
+#include "DialogTemplates.h"
+
+namespace res {
+
+using namespace platform;
+
+// "TX DATA": one packet of the multi-data list, in resource (tab) order.
+const DialogTemplate& TxDataDialog() {
+    static const DialogTemplate dialog{
+        IDD_TX_DATA,
+        "TX DATA",
+        345,
+        48,
+        "MS Sans Serif",
+        8,
+        kDlgSysMenu,
+        0,
+        {
+            {IDOK, ControlKind::DefPushButton, "OK", 235, 27, 50, 14, kGroup},
+            {IDCANCEL, ControlKind::PushButton, "Cancel", 288, 27, 50, 14},
+            {IDC_TX_EDIT, ControlKind::Edit, "", 44, 7, 293, 14, kAutoHScroll},
+            {IDC_TX_DATA_MODE, ControlKind::DropDown, "", 7, 7, 35, 67, kNone, {"ASCII", "HEX"}},
+        }};
+    return dialog;
+}
+
+}  // namespace res
