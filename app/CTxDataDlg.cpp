@@ -25,6 +25,9 @@ bool CTxDataDlg::OnInitDialog() {
     const auto* bytes = reinterpret_cast<const uint8_t*>(m_entry.data.constData());
     m_dataEdit.setText(QString::fromUtf8(
         hextext::FormatBytes(m_entry.mode, bytes, static_cast<int>(m_entry.data.size()), true)));
+    // The template gives these two no caption; screen readers still name them.
+    m_modeCombo.setAccessibleName(QStringLiteral("Notation"));
+    m_dataEdit.setAccessibleName(QStringLiteral("Packet"));
     connect(&m_modeCombo, &QComboBox::currentIndexChanged, this, &CTxDataDlg::OnSelChangeMode);
     connect(Item<QPushButton>(IDOK), &QPushButton::clicked, this, &CTxDataDlg::OnOK);
     connect(Item<QPushButton>(IDCANCEL), &QPushButton::clicked, this, &CTxDataDlg::OnCancel);

@@ -1,6 +1,7 @@
 #include "TerminalFixture.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -40,7 +41,8 @@ void TerminalFixture::TearDown() {
 void TerminalFixture::RunConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust,
                                     bool cancel) {
     bool shown = false;
-    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+    // The watcher deletes itself once it has acted; the pointer then reads null.
+    const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
         auto* settings = qobject_cast<CPortSettingsDlg*>(modal);
         ASSERT_NE(settings, nullptr);
         shown = true;
@@ -56,7 +58,7 @@ void TerminalFixture::RunConnection(int port, const std::function<void(CPortSett
         QTest::mouseClick(settings->GetDlgItem(cancel ? IDCANCEL : IDC_CONNECT), Qt::LeftButton);
     });
     m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
-    delete watcher;
+    delete watcher.data();
     EXPECT_TRUE(shown) << "the Serial Configuration dialog did not open";
 }
 

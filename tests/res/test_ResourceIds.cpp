@@ -63,6 +63,7 @@ const TemplateCase kTemplates[] = {
      {1006, 2, -1, -1, -1, -1, 1000, 1001, 1003, 1004, 1002, -1, -1, 1038, 1039},
      {}},
     {"About", &res::AboutDialog, 129, 0, {-1, -1, -1, 1, -1, 1040}, {128}},
+    {"TxData", &res::TxDataDialog, 134, 0, {1, 2, 1031, 1042}, {}},
     {"WirelessUart",
      &res::WirelessUartDialog,
      103,
@@ -122,7 +123,9 @@ TEST(StringAndPictureIds, LoadUnderTheDesignNumbers) {
     EXPECT_EQ(platform::LoadString(IDS_ABOUTBOX), platform::LoadString(101));
     EXPECT_FALSE(platform::LoadBitmap(143).isNull());
     EXPECT_FALSE(platform::LoadIcon(128).isNull());
+    EXPECT_EQ(platform::LoadBitmap(198).size(), QSize(48, 16));
     EXPECT_EQ(IDB_LOGO, 143);
+    EXPECT_EQ(IDB_LIST_HEADER, 198);
     EXPECT_EQ(IDR_MAINFRAME, 128);
 }
 
