@@ -258,6 +258,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             auto* button = bound ? qobject_cast<QPushButton*>(bound) : new QPushButton;
             button->setText(text);
             button->setDefault(control.kind == ControlKind::DefPushButton);
+            RouteStandardButton(button, control.id);
             widget = button;
             break;
         }
@@ -438,6 +439,16 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         }
     }
     return widget;
+}
+
+void Dialog::RouteStandardButton(QPushButton* button, int id) {
+    // As in the framework the dialogs were designed for, OK and Cancel need no entry of their
+    // own: a click on them (the default button's by Enter too) runs OnOK or OnCancel.
+    if (id == IDOK) {
+        connect(button, &QAbstractButton::clicked, this, [this] { OnOK(); });
+    } else if (id == IDCANCEL) {
+        connect(button, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+    }
 }
 
 void Dialog::BuildMenuBar(int menuId) {

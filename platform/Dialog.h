@@ -14,6 +14,7 @@
 class QMenuBar;
 class QMenu;
 class QButtonGroup;
+class QPushButton;
 
 namespace platform {
 
@@ -96,6 +97,8 @@ protected:
     virtual LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
     virtual void OnCommand(unsigned command);     // menu commands
     virtual void OnSysCommand(unsigned command);  // window-menu commands; default carries them out
+    // Buttons IDOK and IDCANCEL run these when clicked; a dialog that gives them another job
+    // overrides them rather than connecting the buttons itself.
     virtual void OnOK();      // default: exchange into the members, end with IDOK on success
     virtual void OnCancel();  // default: end with IDCANCEL
     virtual void OnClose();   // the close box, Alt+F4: default is OnCancel
@@ -113,6 +116,7 @@ private:
     void Build();
     void BuildControls();
     QWidget* MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup);
+    void RouteStandardButton(QPushButton* button, int id);
     void BuildMenuBar(int menuId);
     void BuildSystemMenu();
     void FocusFirstControl();

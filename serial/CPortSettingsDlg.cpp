@@ -46,8 +46,6 @@ bool CPortSettingsDlg::OnInitDialog() {
     onSelect(IDC_STOP_BITS, &CPortSettingsDlg::OnSelChangeStopBits);
     connect(Item<QAbstractButton>(IDC_CONNECT), &QAbstractButton::clicked, this,
             &CPortSettingsDlg::OnConnect);
-    connect(Item<QAbstractButton>(IDCANCEL), &QAbstractButton::clicked, this,
-            &CPortSettingsDlg::OnCancel);
     return true;
 }
 

@@ -136,6 +136,46 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
     }
 }
 
+TEST_F(TerminalWindowTest, AboutBoxClosesWithOKEnterEscapeAndTheCloseBox) {
+    const struct {
+        const char* what;
+        std::function<void(CAboutDlg&)> act;
+    } cases[] = {
+        {"click OK", [](CAboutDlg& a) { QTest::mouseClick(a.GetDlgItem(IDOK), Qt::LeftButton); }},
+        {"Enter, the focus on OK",
+         [](CAboutDlg& a) {
+             EXPECT_EQ(a.focusWidget(), a.GetDlgItem(IDOK));
+             QTest::keyClick(a.focusWidget(), Qt::Key_Return);
+         }},
+        {"Enter in the history",
+         [](CAboutDlg& a) {
+             a.GetDlgItem(IDC_HISTORY)->setFocus();
+             QTest::keyClick(a.GetDlgItem(IDC_HISTORY), Qt::Key_Return);
+         }},
+        {"Escape", [](CAboutDlg& a) { QTest::keyClick(&a, Qt::Key_Escape); }},
+        {"close box", [](CAboutDlg& a) { a.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        bool closedByAction = false;
+        QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+            auto* about = qobject_cast<CAboutDlg*>(modal);
+            ASSERT_NE(about, nullptr);
+            shown = true;
+            c.act(*about);
+            closedByAction = !about->isVisible();
+            if (!closedByAction) {
+                about->EndDialog(IDCANCEL);
+            }
+        });
+        m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
+        delete watcher;
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(closedByAction);
+    }
+}
+
 TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
     bool modalOpened = false;
     QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/DataExchange.h"
@@ -260,6 +261,94 @@ TEST_F(DialogTest, ModalRunEndsWithResultAndDestroysWindow) {
     TestDialog dlg;
     testing_support::WhenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+const DialogTemplate& OkCancelTemplate() {
+    static const DialogTemplate t{901,
+                                  "OK and Cancel",
+                                  120,
+                                  60,
+                                  "MS Sans Serif",
+                                  8,
+                                  kDlgSysMenu,
+                                  0,
+                                  {
+                                      {IDOK, ControlKind::DefPushButton, "OK", 4, 4, 40, 14},
+                                      {IDCANCEL, ControlKind::PushButton, "Cancel", 50, 4, 40, 14},
+                                      {11, ControlKind::Edit, "", 4, 24, 40, 12},
+                                  }};
+    return t;
+}
+
+// Counts the calls; the framework's own OnOK and OnCancel still end the dialog.
+class OkCancelDialog : public Dialog {
+public:
+    OkCancelDialog() : Dialog(OkCancelTemplate()) {}
+    int m_nOK = 0;
+    int m_nCancel = 0;
+
+protected:
+    void OnOK() override {
+        ++m_nOK;
+        Dialog::OnOK();
+    }
+    void OnCancel() override {
+        ++m_nCancel;
+        Dialog::OnCancel();
+    }
+};
+
+TEST_F(DialogTest, OkAndCancelButtonsRunOnOKAndOnCancel) {
+    const struct {
+        const char* what;
+        std::function<void(OkCancelDialog&)> act;
+        int result, ok, cancel;
+    } cases[] = {
+        {"click OK",
+         [](OkCancelDialog& d) { QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton); }, IDOK, 1,
+         0},
+        {"click Cancel",
+         [](OkCancelDialog& d) { QTest::mouseClick(d.GetDlgItem(IDCANCEL), Qt::LeftButton); },
+         IDCANCEL, 0, 1},
+        {"Enter on OK",
+         [](OkCancelDialog& d) {
+             d.GetDlgItem(IDOK)->setFocus();
+             QTest::keyClick(d.GetDlgItem(IDOK), Qt::Key_Return);
+         },
+         IDOK, 1, 0},
+        {"Enter in the edit presses the default button",
+         [](OkCancelDialog& d) {
+             d.GetDlgItem(11)->setFocus();
+             QTest::keyClick(d.GetDlgItem(11), Qt::Key_Return);
+         },
+         IDOK, 1, 0},
+        {"Space on Cancel",
+         [](OkCancelDialog& d) {
+             d.GetDlgItem(IDCANCEL)->setFocus();
+             QTest::keyClick(d.GetDlgItem(IDCANCEL), Qt::Key_Space);
+         },
+         IDCANCEL, 0, 1},
+        {"Escape", [](OkCancelDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, IDCANCEL, 0, 1},
+        {"close box", [](OkCancelDialog& d) { d.close(); }, IDCANCEL, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OkCancelDialog dlg;
+        bool closedByAction = false;
+        QObject* watcher = testing_support::WhenModalShown([&](QWidget*) {
+            c.act(dlg);
+            closedByAction = !dlg.isVisible();
+            if (!closedByAction) {
+                dlg.EndDialog(-1);
+            }
+        });
+        const int result = dlg.DoModal();
+        delete watcher;
+        EXPECT_TRUE(closedByAction);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(dlg.m_nOK, c.ok);
+        EXPECT_EQ(dlg.m_nCancel, c.cancel);
+    }
 }
 
 TEST_F(DialogTest, MessageBoxCaptionRule) {

@@ -124,6 +124,55 @@ TEST_F(CPortSettingsDlgTest, TheUsersChoiceSetsThePortNumberAndEachListItsIndex)
     EXPECT_EQ(settings.byteSize, 7);
 }
 
+enum class WayOut { ClickCancel, EnterPressesConnect, Escape, CloseBox, ClickConnect };
+
+class CPortSettingsWayOutTest : public CPortSettingsDlgTest,
+                                public testing::WithParamInterface<WayOut> {};
+
+TEST_P(CPortSettingsWayOutTest, EndsTheDialogOnce) {
+    int finished = 0;
+    QObject::connect(&m_dlg, &QDialog::finished, [&finished] { ++finished; });
+    m_dlg.m_selection.port = 12;
+    const int result = Run([&] {
+        switch (GetParam()) {
+            case WayOut::ClickCancel:
+                Click(IDCANCEL);
+                break;
+            case WayOut::EnterPressesConnect:
+                QTest::keyClick(List(IDC_BAUD_RATE), Qt::Key_Return);
+                break;
+            case WayOut::Escape:
+                QTest::keyClick(&m_dlg, Qt::Key_Escape);
+                break;
+            case WayOut::CloseBox:
+                m_dlg.close();
+                break;
+            case WayOut::ClickConnect:
+                Click(IDC_CONNECT);
+                break;
+        }
+        if (m_dlg.isVisible()) {
+            ADD_FAILURE() << "still open";
+            m_dlg.EndDialog(-1);
+        }
+    });
+    const bool connect =
+        GetParam() == WayOut::EnterPressesConnect || GetParam() == WayOut::ClickConnect;
+    EXPECT_EQ(result, connect ? IDOK : IDCANCEL);
+    EXPECT_EQ(finished, 1);
+}
+
+std::string WayOutName(const testing::TestParamInfo<WayOut>& info) {
+    static const char* const names[] = {"ClickCancel", "Enter", "Escape", "CloseBox",
+                                        "ClickConnect"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CPortSettingsWayOutTest,
+                         testing::Values(WayOut::ClickCancel, WayOut::EnterPressesConnect,
+                                         WayOut::Escape, WayOut::CloseBox, WayOut::ClickConnect),
+                         WayOutName);
+
 struct IntervalCase {
     bool on;
     const char* text;
