@@ -113,6 +113,11 @@ void Print(const char* name, const Figures& f, int drawn) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a display the figures come from the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::printf("platform: %s, %d s per run\n", qPrintable(QGuiApplication::platformName()),
