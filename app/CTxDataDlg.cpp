@@ -1,6 +1,5 @@
 #include "CTxDataDlg.h"
 
-#include <QPushButton>
 
 #include "controls/HexText.h"
 #include "platform/DataExchange.h"
@@ -29,8 +28,6 @@ bool CTxDataDlg::OnInitDialog() {
     m_modeCombo.setAccessibleName(QStringLiteral("Notation"));
     m_dataEdit.setAccessibleName(QStringLiteral("Packet"));
     connect(&m_modeCombo, &QComboBox::currentIndexChanged, this, &CTxDataDlg::OnSelChangeMode);
-    connect(Item<QPushButton>(IDOK), &QPushButton::clicked, this, &CTxDataDlg::OnOK);
-    connect(Item<QPushButton>(IDCANCEL), &QPushButton::clicked, this, &CTxDataDlg::OnCancel);
     // The focus starts on OK, the first control in tab order.
     return true;
 }
