@@ -12,15 +12,15 @@
 #include <utility>
 
 #include "CAboutDlg.h"
+#include "CPortSettingsDlg.h"
+#include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "platform/PreTranslateFilter.h"
-#include "platform/Resources.h"
 #include "platform/SettingsFile.h"
-#include "platform/UserMessages.h"
 #include "res/DialogTemplates.h"
+#include "res/Resources.h"
 #include "res/resource.h"
-#include "serial/CPortSettingsDlg.h"
 #include "serial/PortError.h"
 #include "wireless/CWirelessUartDlg.h"
 
@@ -43,7 +43,7 @@ const char* const kTxWrapLinesKey = "panes/tx_wrap_lines";
 
 CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), parent) {
     g_bConnected = 0;
-    m_hIcon = LoadIcon(IDR_MAINFRAME);
+    m_hIcon = res::LoadIcon(IDR_MAINFRAME);
 }
 
 CTerminalDlg::~CTerminalDlg() {
@@ -124,7 +124,7 @@ int CTerminalDlg::OnCreate() {
 bool CTerminalDlg::OnInitDialog() {
     Dialog::OnInitDialog();
 
-    const QString aboutText = LoadString(IDS_ABOUTBOX);
+    const QString aboutText = res::LoadString(IDS_ABOUTBOX);
     if (SystemMenu() && !aboutText.isEmpty()) {
         SystemMenu()->addSeparator();
         SystemMenu()->addAction(aboutText)->setData(IDM_ABOUTBOX);

@@ -23,7 +23,7 @@
 class CWirelessUartDlg;
 
 
-class CTerminalDlg : public platform::Dialog {
+class CTerminalDlg : public platform::Dialog, public RxReceiver {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -55,7 +55,10 @@ public:
     std::atomic<int> m_nMultiIntervalMs{0};
     QIcon m_hIcon;
 
-    // Receive (CTerminalDlgReceive.cpp).
+    // Receive (CTerminalDlgReceive.cpp). The port's deliveries and WM_COMM_RXDATA both run
+    // OnCommRxData on the block in g_rxBuffer; it returns the count of bytes it took.
+    int OnRxData(const uint8_t* bytes, int count) override;
+    void OnLineLost(int error) override;
     LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
     // The port's device is gone: one box, then the Disconnected state as after Disconnect.
     LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);

@@ -4,11 +4,19 @@
 #include <QDateTime>
 
 #include "CTerminalDlg.h"
+#include "TerminalMessages.h"
 #include "controls/HexText.h"
-#include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
+
+int CTerminalDlg::OnRxData(const uint8_t*, int count) {
+    return static_cast<int>(OnCommRxData(0, count));
+}
+
+void CTerminalDlg::OnLineLost(int error) {
+    OnCommLineLost(0, error);
+}
 
 LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
     ReadControlsWhileReceiving();
@@ -23,7 +31,7 @@ LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
             m_pWirelessDlg->SendMessage(WM_COMM_RXDATA, 0, byte);
         }
     }
-    return 1;
+    return count;
 }
 
 void CTerminalDlg::ReadControlsWhileReceiving() {

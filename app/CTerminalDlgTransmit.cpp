@@ -4,9 +4,9 @@
 #include <QThread>
 
 #include "CTerminalDlg.h"
+#include "TerminalMessages.h"
 #include "controls/HexText.h"
 #include "platform/MessageBox.h"
-#include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;

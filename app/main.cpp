@@ -5,7 +5,7 @@
 #include "CTerminalApp.h"
 #include "CommandLine.h"
 #include "platform/Dialog.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     // Every window, and the task bar entry, shows the icon of the menu entry; the desktop file's
     // name ties the running program to that entry on Wayland.
-    QApplication::setWindowIcon(platform::LoadIcon(IDR_MAINFRAME));
+    QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELTRIX_APP_ID));
     if (commandLine.QuitAfterMs() >= 0) {
         // The timer fires from the main window's own event loop, so only once it is showing.

@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "app/CTerminalDlg.h"
+#include "app/TerminalMessages.h"
 #include "platform/MessageBoxRecorder.h"
-#include "platform/UserMessages.h"
 
 using namespace platform;
 

@@ -21,8 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/UserMessages.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 
@@ -95,16 +93,10 @@ void WriteSequence(int fd, uint64_t total, Clock::time_point* finished) {
     *finished = Clock::now();
 }
 
-const platform::DialogTemplate kWindowTemplate{
-    9100, "bench", 100, 50, "Sans", 9, platform::kDlgNone, 0, {}};
-
-class ThroughputWindow : public platform::Dialog {
+class ThroughputReceiver : public RxReceiver {
 public:
-    ThroughputWindow(uint64_t expected, int sleepMsPerBlock, QEventLoop& loop)
-        : platform::Dialog(kWindowTemplate),
-          m_expected(expected),
-          m_sleepMs(sleepMsPerBlock),
-          m_loop(loop) {}
+    ThroughputReceiver(uint64_t expected, int sleepMsPerBlock, QEventLoop& loop)
+        : m_expected(expected), m_sleepMs(sleepMsPerBlock), m_loop(loop) {}
 
     uint64_t m_received = 0;
     uint64_t m_errors = 0;
@@ -112,17 +104,11 @@ public:
     int m_largest = 0;
     Clock::time_point m_done;
 
-protected:
-    platform::LRESULT WindowProc(unsigned message, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) override {
-        if (message != platform::WM_COMM_RXDATA) {
-            return platform::Dialog::WindowProc(message, wParam, lParam);
-        }
-        const int count = static_cast<int>(lParam);
+    int OnRxData(const uint8_t* bytes, int count) override {
         const Sequence& sequence = TheSequence();
         // Byte by byte, as the terminal's receive handler works.
         for (int i = 0; i < count; ++i) {
-            if (g_rxBuffer[i] != sequence.At(m_received + i)) {
+            if (bytes[i] != sequence.At(m_received + i)) {
                 ++m_errors;
             }
         }
@@ -136,7 +122,7 @@ protected:
             m_done = Clock::now();
             m_loop.quit();
         }
-        return 0;
+        return count;
     }
 
 private:
@@ -158,9 +144,9 @@ Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock
     Pty pty;
     PortDirectory::Pin(mapDir, kPort, pty.slavePath);
     QEventLoop loop;
-    ThroughputWindow window(total, sleepMsPerBlock, loop);
+    ThroughputReceiver receiver(total, sleepMsPerBlock, loop);
     CComPort port;
-    if (port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}) != 1) {
+    if (port.Open(&receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}) != 1) {
         std::fprintf(stderr, "cannot open COM%d\n", kPort);
         std::exit(1);
     }
@@ -176,13 +162,13 @@ Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock
     PortDirectory::Unpin(mapDir, kPort, pty.slavePath);
 
     Result result;
-    const Clock::time_point end = window.m_received >= total ? window.m_done : Clock::now();
+    const Clock::time_point end = receiver.m_received >= total ? receiver.m_done : Clock::now();
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
-    result.received = window.m_received;
-    result.errors = window.m_errors;
-    result.blocks = window.m_blocks;
-    result.largest = window.m_largest;
+    result.received = receiver.m_received;
+    result.errors = receiver.m_errors;
+    result.blocks = receiver.m_blocks;
+    result.largest = receiver.m_largest;
     return result;
 }
 

@@ -9,7 +9,7 @@
 
 #include "CGifAnimatorAccessible.h"
 #include "GifBlockWalker.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ CGifAnimator::~CGifAnimator() {
 }
 
 bool CGifAnimator::LoadGif(int id, const char* type) {
-    const QByteArray data = platform::LoadResourceData(id, type);
+    const QByteArray data = res::LoadResourceData(id, type);
     if (data.isEmpty()) {
         FreePicture();
         return false;

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/Dialog.h"
-#include "platform/UserMessages.h"
 
 namespace {
 
@@ -126,7 +125,9 @@ void CHexFieldEdit::CommitField(bool cancelled) {
     int id = 0;
     if (platform::Dialog* dialog = platform::OwnerDialog(this)) {
         id = dialog->GetDlgCtrlID(this);
-        dialog->SendMessage(platform::WM_HEXFIELD_COMMIT, static_cast<platform::WPARAM>(id), 0);
+        // No window of the program handles the message; it is sent as the design's controls send
+        // it, so that a dialog could act on a finished field without the field changing.
+        dialog->SendMessage(WM_HEXFIELD_COMMIT, static_cast<platform::WPARAM>(id), 0);
     }
     emit Committed(id);
 }

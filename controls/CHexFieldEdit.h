@@ -7,8 +7,12 @@
 #include <QLineEdit>
 
 #include "HexText.h"
+#include "platform/Messages.h"
 
 class QKeyEvent;
+
+// CHexFieldEdit -> its dialog: wparam = control id; the user is done with the field.
+constexpr unsigned WM_HEXFIELD_COMMIT = platform::WM_USER + 10000;
 
 class CHexFieldEdit : public QLineEdit {
     Q_OBJECT

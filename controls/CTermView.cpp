@@ -1,6 +1,6 @@
 #include "CTermView.h"
 
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 #include <QAccessible>
@@ -409,7 +409,7 @@ void CTermView::OnCommand(unsigned command) {
 QMenu* CTermView::CreateContextMenu() {
     auto* menu = new QMenu(this);
     menu->setProperty("menuId", IDR_MENU_INRICH);
-    const platform::MenuTemplate* resource = platform::FindMenu(IDR_MENU_INRICH);
+    const platform::MenuTemplate* resource = res::FindMenu(IDR_MENU_INRICH);
     if (resource && !resource->popups.empty()) {
         // The first pop-up of the menu resource.
         const platform::PopupTemplate& popup = resource->popups.front();

@@ -25,7 +25,7 @@
 #include "FontSubstitutes.h"
 #include "MessageGate.h"
 #include "PreTranslateFilter.h"
-#include "Resources.h"
+#include "ResourceSource.h"
 
 platform::Dialog* g_hMainWnd = nullptr;
 
@@ -367,9 +367,11 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         case ControlKind::Icon: {
             auto* picture = new QLabel;
             const QRect rect = MapDialogRect(control.x, control.y, control.cx, control.cy);
-            const QPixmap pixmap = control.kind == ControlKind::Bitmap
-                                       ? LoadBitmap(control.resourceId)
-                                       : LoadIcon(control.resourceId).pixmap(32, 32);
+            const ResourceSource* resources = m_template.resources;
+            const QPixmap pixmap = resources == nullptr ? QPixmap()
+                                   : control.kind == ControlKind::Bitmap
+                                       ? resources->LoadBitmap(control.resourceId)
+                                       : resources->LoadIcon(control.resourceId).pixmap(32, 32);
             picture->setPixmap(
                 control.kind == ControlKind::Bitmap
                     ? pixmap.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -452,7 +454,8 @@ void Dialog::RouteStandardButton(QPushButton* button, int id) {
 }
 
 void Dialog::BuildMenuBar(int menuId) {
-    const MenuTemplate* menu = FindMenu(menuId);
+    const MenuTemplate* menu =
+        m_template.resources != nullptr ? m_template.resources->FindMenu(menuId) : nullptr;
     if (!menu) {
         return;
     }

@@ -66,6 +66,8 @@ enum DialogStyle : std::uint32_t {
     kDlgMaximizeBox = 1u << 3,
 };
 
+class ResourceSource;
+
 struct DialogTemplate {
     int id;
     const char* caption;
@@ -75,6 +77,7 @@ struct DialogTemplate {
     std::uint32_t style;
     int menuId;  // 0 = no menu bar
     std::vector<ControlTemplate> controls;
+    const ResourceSource* resources = nullptr;  // the menu and pictures named above; null: none
 };
 
 struct MenuItemTemplate {

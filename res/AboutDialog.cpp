@@ -1,4 +1,5 @@
 #include "DialogTemplates.h"
+#include "Resources.h"
 
 namespace res {
 
@@ -22,7 +23,8 @@ const DialogTemplate& AboutDialog() {
             {-1, ControlKind::Text, "https://veltrix.example/terminal", 40, 46, 131, 8},
             {IDC_HISTORY, ControlKind::Edit, "", 7, 61, 221, 59,
              kMultiLine | kReadOnly | kBorder | kVScroll | kAutoVScroll | kAutoHScroll},
-        }};
+        },
+        &ProgramResources()};
     return dialog;
 }
 

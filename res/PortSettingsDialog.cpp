@@ -1,4 +1,5 @@
 #include "DialogTemplates.h"
+#include "Resources.h"
 
 namespace res {
 
@@ -65,7 +66,8 @@ const DialogTemplate& PortSettingsDialog() {
             {-1, ControlKind::GroupBox, "Serial Communication", 10, 10, 133, 166},
             {IDC_TX_INTERVAL, ControlKind::CheckBox, "TX Interval (ms)", 10, 187, 75, 12},
             {IDC_TX_INTERVAL_MS, ControlKind::Edit, "", 89, 187, 54, 12, kNumber | kRight},
-        }};
+        },
+        &ProgramResources()};
     return dialog;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/Resources.h"
+#include "Resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,9 @@ static void InitPictureResources() {
     Q_INIT_RESOURCE(res);
 }
 
-namespace platform {
+namespace res {
+
+using platform::MenuTemplate;
 
 namespace {
 
@@ -88,4 +90,15 @@ QByteArray LoadResourceData(int id, const char* type) {
     return file.readAll();
 }
 
-}  // namespace platform
+const platform::ResourceSource& ProgramResources() {
+    class Tables : public platform::ResourceSource {
+    public:
+        const MenuTemplate* FindMenu(int id) const override { return res::FindMenu(id); }
+        QPixmap LoadBitmap(int id) const override { return res::LoadBitmap(id); }
+        QIcon LoadIcon(int id) const override { return res::LoadIcon(id); }
+    };
+    static const Tables tables;
+    return tables;
+}
+
+}  // namespace res

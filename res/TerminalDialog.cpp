@@ -1,4 +1,5 @@
 #include "DialogTemplates.h"
+#include "Resources.h"
 
 namespace res {
 
@@ -62,7 +63,8 @@ const DialogTemplate& TerminalDialog() {
             {IDC_MULTI_INTERVAL_MS, ControlKind::Edit, "", 349, 352, 35, 12, kNumber | kRight},
             {IDC_MULTI_INTERVAL_UNIT, ControlKind::Text, "[ms]", 387, 352, 17, 12},
             {IDC_RET, ControlKind::PushButton, "RET", 385, 323, 19, 13},
-        }};
+        },
+        &ProgramResources()};
     return dialog;
 }
 

@@ -1,4 +1,5 @@
 #include "DialogTemplates.h"
+#include "Resources.h"
 
 namespace res {
 
@@ -194,7 +195,8 @@ const DialogTemplate& WirelessUartDialog() {
             {-1, ControlKind::GrayFrame, "", 244, 31, 240, 18},
             {-1, ControlKind::GrayFrame, "", 244, 49, 240, 202},
             {-1, ControlKind::GrayFrame, "", 244, 251, 240, 18},
-        }};
+        },
+        &ProgramResources()};
     return dialog;
 }
 

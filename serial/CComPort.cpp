@@ -23,8 +23,6 @@
 #include "LineSettings.h"
 #include "LineSpeed.h"
 #include "PortDirectory.h"
-#include "platform/Dialog.h"
-#include "platform/UserMessages.h"
 
 uint8_t g_rxBuffer[kRxBufferSize];
 
@@ -71,9 +69,9 @@ CComPort::~CComPort() {
     Close();
 }
 
-int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
+int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
     Close();
-    m_pOwner = owner;
+    m_pReceiver = receiver;
     m_nPort = settings.port;
     m_settings = settings;
     m_lastError = PortError{};
@@ -130,12 +128,9 @@ int CComPort::Open(platform::Dialog* owner, const PortSettings& settings) {
     (void)::ioctl(m_hComm, TIOCMBIS, &lines);
     ::tcflush(m_hComm, TCIOFLUSH);
     m_devicePath = device;
-    // Deliveries and the news of a hang-up run on the owner's thread, also when only a write
-    // finds the device gone.
+    // Deliveries and the news of a hang-up run on this, the receiver's, thread, also when only a
+    // write finds the device gone.
     m_pNotifier = new QObject;
-    if (m_pOwner != nullptr) {
-        m_pNotifier->moveToThread(m_pOwner->thread());
-    }
     m_bRunning = 0;
     m_lastError = PortError{};
     return 1;
@@ -287,17 +282,47 @@ void CComPort::PostDelivery() {
 
 void CComPort::DeliverBytes() {
     // m_bDeliveryPosted stays set while this runs, so the reader posts nothing meanwhile; the
-    // next block is posted only after the handler has returned. Events posted in between (by
-    // the handler, by input) are handled before it, so the window stays responsive during a
-    // long burst and one block is handled per turn of the event loop.
+    // next block is posted only after the receiver has returned. Events posted in between (by
+    // the receiver, by input) are handled before it, so the window stays responsive during a
+    // long burst and one block is handled per turn of the event loop. The block stays in the
+    // queue until the receiver has said how much of it it took: only the reader adds, at the
+    // end, so what it leaves is still at the front afterwards.
     size_t count;
-    bool resume = false;
     bool reportLinkLost = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         count = std::min<size_t>(m_queue.size() - m_queueHead, kRxBufferSize);
         std::memcpy(g_rxBuffer, m_queue.data() + m_queueHead, count);
-        m_queueHead += count;
+        if (count == 0) {
+            m_bDeliveryPosted = false;
+            // Only once the queue is empty: the user sees every byte that came before.
+            reportLinkLost = m_bHungUp.load() && !m_bLinkLostReported;
+        }
+    }
+    if (count == 0) {
+        if (reportLinkLost) {
+            ReportLinkLost();
+        }
+        return;
+    }
+    std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
+
+    // The receiver may close the port (and even open it again); this connection's deliveries end
+    // then, and Close has reset the queue.
+    QObject* notifier = m_pNotifier;
+    m_bDelivering = true;
+    const int taken = m_pReceiver != nullptr
+                          ? m_pReceiver->OnRxData(g_rxBuffer, static_cast<int>(count))
+                          : static_cast<int>(count);
+    m_bDelivering = false;
+    if (notifier != m_pNotifier || m_pNotifier == nullptr) {
+        return;
+    }
+    bool more;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queueHead += std::min<size_t>(static_cast<size_t>(std::max(taken, 0)), count);
         if (m_queueHead == m_queue.size()) {
             m_queue.clear();
             m_queueHead = 0;
@@ -310,39 +335,11 @@ void CComPort::DeliverBytes() {
             m_bReaderPaused = false;
             resume = true;
         }
-        if (count == 0) {
-            m_bDeliveryPosted = false;
-            // Only once the queue is empty: the user sees every byte that came before.
-            reportLinkLost = m_bHungUp.load() && !m_bLinkLostReported;
-        }
+        more = m_queueHead < m_queue.size() || (m_bHungUp.load() && !m_bLinkLostReported);
+        m_bDeliveryPosted = more;
     }
     if (resume) {
         Wake(m_wakeFd);
-    }
-    if (count == 0) {
-        if (reportLinkLost) {
-            ReportLinkLost();
-        }
-        return;
-    }
-    std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
-
-    // The handler may close the port (and even open it again); this connection's deliveries end
-    // then, and Close has reset the queue.
-    QObject* notifier = m_pNotifier;
-    m_bDelivering = true;
-    if (m_pOwner != nullptr) {
-        m_pOwner->SendMessage(platform::WM_COMM_RXDATA, 0, static_cast<platform::LPARAM>(count));
-    }
-    m_bDelivering = false;
-    if (notifier != m_pNotifier || m_pNotifier == nullptr) {
-        return;
-    }
-    bool more;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        more = m_queueHead < m_queue.size() || (m_bHungUp.load() && !m_bLinkLostReported);
-        m_bDeliveryPosted = more;
     }
     if (more) {
         PostDelivery();
@@ -361,9 +358,9 @@ void CComPort::ReportLinkLost() {
     m_lastError.systemError = error;
     m_lastError.device = m_devicePath;
     m_lastError.settings = m_settings;
-    // The handler is expected to close the port; nothing of this object is used afterwards.
-    if (m_pOwner != nullptr) {
-        m_pOwner->SendMessage(platform::WM_COMM_LINELOST, 0, error);
+    // The receiver is expected to close the port; nothing of this object is used afterwards.
+    if (m_pReceiver != nullptr) {
+        m_pReceiver->OnLineLost(error);
     }
 }
 

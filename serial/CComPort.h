@@ -5,12 +5,12 @@
 // the window with its own synchronous message: such a port stops reading whenever the window is
 // busy (a paced transmission keeps it busy for seconds, a message box blocks it) and at high rates,
 // and the driver then drops what arrives. Here the reader thread never waits for the window: it
-// drains the port into a queue, and the window's thread takes the bytes out in blocks of at most
-// 4096 (g_rxBuffer, lparam = the count), one block per turn of its event loop. Every byte is
-// delivered exactly once and in arrival order.
+// drains the port into a queue, and the receiver's thread takes the bytes out in blocks of at most
+// 4096 (g_rxBuffer and a count, RxReceiver), one block per turn of its event loop. Every byte is
+// delivered exactly once and in arrival order; bytes the receiver leaves come again first.
 //
 // When the device goes away (unplugged, the other side of a pseudo-terminal closed), found by the
-// reader or by a write, the owner gets WM_COMM_LINELOST once, after the last received block.
+// reader or by a write, the receiver hears of it once (OnLineLost), after the last received block.
 
 #include <QString>
 #include <QStringList>
@@ -21,17 +21,15 @@
 
 #include "PortError.h"
 #include "PortSettings.h"
+#include "RxReceiver.h"
 #include "platform/WorkerThread.h"
 
-namespace platform {
-class Dialog;
-}
 class QObject;
 
 constexpr int kRxBufferSize = 4096;
 
-// The hand-off area for WM_COMM_RXDATA: filled on the window's thread right before each message;
-// the handler reads bytes 0 ... lparam-1 and must not keep a pointer into it.
+// The hand-off area of a delivery: filled on the receiver's thread right before each
+// RxReceiver::OnRxData, which reads bytes 0 ... count-1 and must not keep a pointer into it.
 extern uint8_t g_rxBuffer[kRxBufferSize];
 
 class CComPort {
@@ -44,16 +42,17 @@ public:
     // Opens "COM<settings.port>" of the port directory exclusively and applies the settings.
     // 1 = open and configured, 0 = failure (the object is then closed and can be opened again;
     // LastError says why). A port that another program holds is left exactly as it was.
-    // Call on the owner's thread.
-    int Open(platform::Dialog* owner, const PortSettings& settings);
-    // Starts the reader; received bytes reach owner->WindowProc as WM_COMM_RXDATA.
+    // A null receiver drops what arrives. Call on the receiver's thread, where deliveries run.
+    int Open(RxReceiver* receiver, const PortSettings& settings);
+    // Starts the reader.
     void StartReceiveThread();
     // Blocks until the driver has taken every byte or the time limit for count bytes at the
     // line's rate has run out. Returns the count written. A write that finds the device gone
     // makes the port hang up as the reader does.
     int Write(const uint8_t* data, int count);
     // Ends the reader (at once, also while it waits) and closes the port. Bytes not yet delivered
-    // are dropped; nothing is delivered after Close returns. Call on the owner's thread.
+    // are dropped, those the receiver left too; nothing is delivered after Close returns. Call on
+    // the receiver's thread.
     void Close();
     // Appends the names "COMn" of the port directory; returns the list's count.
     int EnumeratePorts(QStringList& list);
@@ -61,10 +60,10 @@ public:
     bool IsOpen() const { return m_hComm >= 0; }
     // Set when the other side hung up (a pseudo-terminal's master closed, a device unplugged).
     bool IsHungUp() const { return m_bHungUp.load(); }
-    // Why the last Open failed, or, once WM_COMM_LINELOST has come, why the link ended.
+    // Why the last Open failed, or, once OnLineLost has come, why the link ended.
     const PortError& LastError() const { return m_lastError; }
     const QString& DevicePath() const { return m_devicePath; }
-    // Bytes received and not yet delivered to the owner.
+    // Bytes received and not yet taken by the receiver.
     size_t PendingBytes();
     int Port() const { return m_nPort; }
 
@@ -76,7 +75,7 @@ private:
     bool Refuse(PortError::Kind kind, int error);
     bool Configure(const PortSettings& settings);
     void ReceiveThreadProc();
-    // Any thread: the device is gone; the owner hears of it after the bytes read before.
+    // Any thread: the device is gone; the receiver hears of it after the bytes read before.
     void MarkHungUp(int error);
     void DeliverBytes();
     void ReportLinkLost();
@@ -86,7 +85,7 @@ private:
     std::atomic<int> m_bRunning{0};
     int m_hComm = -1;   // the port's descriptor; -1 when closed
     int m_wakeFd = -1;  // eventfd that wakes the reader (Close, room in the queue)
-    platform::Dialog* m_pOwner = nullptr;
+    RxReceiver* m_pReceiver = nullptr;
     int m_nPort = 0;
     PortSettings m_settings{};
     QString m_devicePath;
@@ -94,16 +93,16 @@ private:
     PortError m_lastError;
     std::atomic<bool> m_bHungUp{false};
     int m_nHangUpError = 0;            // errno of the hang-up (under m_queueMutex)
-    bool m_bLinkLostReported = false;  // WM_COMM_LINELOST sent for this connection
+    bool m_bLinkLostReported = false;  // OnLineLost called for this connection
 
-    // Context object of the queued deliveries; it lives in the owner's thread, and deleting it
+    // Context object of the queued deliveries; it lives in the receiver's thread, and deleting it
     // in Close discards a delivery that is still queued.
     QObject* m_pNotifier = nullptr;
 
     std::mutex m_queueMutex;
     std::vector<uint8_t> m_queue;  // received, not yet delivered: bytes m_queueHead ... end
     size_t m_queueHead = 0;
-    bool m_bDeliveryPosted = false;  // at most one delivery queued to the owner's thread
+    bool m_bDeliveryPosted = false;  // at most one delivery queued to the receiver's thread
     bool m_bReaderPaused = false;    // the reader stopped reading because the queue was full
-    bool m_bDelivering = false;      // inside the owner's handler (owner's thread only)
+    bool m_bDelivering = false;      // inside the receiver (receiver's thread only)
 };

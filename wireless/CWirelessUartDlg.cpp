@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ModuleSettings.h"
+#include "WirelessMessages.h"
 #include "controls/HexText.h"
 #include "platform/DataExchange.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/MessageBox.h"
 #include "platform/MessagePump.h"
 #include "platform/SettingsFile.h"
-#include "platform/UserMessages.h"
 #include "res/DialogTemplates.h"
 #include "serial/SerialLink.h"
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/CPortSettingsDlg.h"
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
-#include "serial/CPortSettingsDlg.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "TerminalFixture.h"
-#include "platform/UserMessages.h"
+#include "app/TerminalMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "TerminalFixture.h"
+#include "app/TerminalMessages.h"
 #include "platform/MessageBox.h"
-#include "platform/UserMessages.h"
 #include "support/ByteList.h"
 #include "wireless/CWirelessUartDlg.h"
 

@@ -11,8 +11,8 @@
 
 #include "TerminalFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/TerminalMessages.h"
 #include "platform/SettingsFile.h"
-#include "platform/UserMessages.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;

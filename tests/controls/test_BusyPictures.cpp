@@ -13,7 +13,7 @@
 #include "GifTestData.h"
 #include "GifWriter.h"
 #include "controls/GifBlockWalker.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 using gif_test::ToByteArray;
@@ -59,14 +59,14 @@ bool HasAlpha(const QString& word) {
 
 TEST(BusyPictures, CompiledInPicturesAreTheGeneratorsOutput) {
     for (const PictureCase& c : kPictures) {
-        EXPECT_EQ(platform::LoadResourceData(c.id, "GIF"), ToByteArray(c.make())) << c.id;
+        EXPECT_EQ(res::LoadResourceData(c.id, "GIF"), ToByteArray(c.make())) << c.id;
     }
 }
 
 TEST(BusyPictures, QtReadsEveryFrameWithTransparency) {
     for (const PictureCase& c : kPictures) {
         SCOPED_TRACE(c.id);
-        QByteArray bytes = platform::LoadResourceData(c.id, "GIF");
+        QByteArray bytes = res::LoadResourceData(c.id, "GIF");
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "gif");
@@ -93,7 +93,7 @@ TEST(BusyPictures, QtReadsEveryFrameWithTransparency) {
 TEST(BusyPictures, IdentifyReadsTheFramesThePlaceAndTheTiming) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
         << "imagemagick is installed by scripts/install-deps.sh";
-    const QStringList busy = Identify(platform::LoadResourceData(IDR_GIF_BUSY, "GIF"));
+    const QStringList busy = Identify(res::LoadResourceData(IDR_GIF_BUSY, "GIF"));
     ASSERT_EQ(busy.size(), 20);
     EXPECT_TRUE(busy[0].startsWith(QStringLiteral("140 16 +0 +0 5 None 140 16 ")))
         << busy[0].toStdString();
@@ -108,14 +108,14 @@ TEST(BusyPictures, IdentifyReadsTheFramesThePlaceAndTheTiming) {
         EXPECT_EQ(f[6] + " " + f[7], "140 16");
         EXPECT_TRUE(HasAlpha(f[8])) << busy[i].toStdString();
     }
-    const QStringList ready = Identify(platform::LoadResourceData(IDR_GIF_READY, "GIF"));
+    const QStringList ready = Identify(res::LoadResourceData(IDR_GIF_READY, "GIF"));
     ASSERT_EQ(ready.size(), 1);
     EXPECT_TRUE(ready[0].startsWith("140 16 +0 +0 ")) << ready[0].toStdString();
     EXPECT_TRUE(HasAlpha(ready[0].section(' ', -1))) << ready[0].toStdString();
 }
 
 TEST(BusyPictures, BusyFramesAreTheScreenThenPatchesAlongTheTrack) {
-    const QByteArray data = platform::LoadResourceData(IDR_GIF_BUSY, "GIF");
+    const QByteArray data = res::LoadResourceData(IDR_GIF_BUSY, "GIF");
     GifBlockWalker walker(reinterpret_cast<const std::uint8_t*>(data.constData()), data.size());
     EXPECT_EQ(walker.GlobalColorTableSize(), 4 * 3);
     EXPECT_EQ(walker.CountGraphicBlocks(), 20);

@@ -16,7 +16,7 @@
 #include "controls/CGifAnimator.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 using namespace gif_test;
@@ -77,7 +77,7 @@ TEST_F(GifAnimatorTest, BusyPictureTakesItsSizeAndAnimatesFrameByFrame) {
     EXPECT_EQ(m_animator->FrameCount(), 20);
     EXPECT_FALSE(m_animator->IsAnimating());
 
-    const std::vector<QImage> reference = QtFrames(platform::LoadResourceData(IDR_GIF_BUSY, "GIF"));
+    const std::vector<QImage> reference = QtFrames(res::LoadResourceData(IDR_GIF_BUSY, "GIF"));
     ASSERT_EQ(reference.size(), 20u);
     m_animator->Start();
     ASSERT_TRUE(m_animator->IsAnimating());
@@ -129,8 +129,7 @@ TEST_F(GifAnimatorTest, ReadyPictureIsStillAndStartsNoWorker) {
     m_animator->Start();
     EXPECT_FALSE(m_animator->IsAnimating());
     EXPECT_EQ(m_animator->size(), QSize(140, 16));
-    const QImage reference =
-        QImage::fromData(platform::LoadResourceData(IDR_GIF_READY, "GIF"), "GIF");
+    const QImage reference = QImage::fromData(res::LoadResourceData(IDR_GIF_READY, "GIF"), "GIF");
     EXPECT_TRUE(MatchesOpaquePixels(m_animator->Canvas()->Snapshot(),
                                     reference.convertToFormat(QImage::Format_ARGB32)));
     // The transparent corners show the canvas colour.

@@ -13,7 +13,6 @@
 #include "controls/CHexFieldEdit.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
-#include "platform/UserMessages.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ public:
     std::vector<platform::WPARAM> Commits() const {
         std::vector<platform::WPARAM> ids;
         for (const auto& [message, wParam] : m_messages) {
-            if (message == platform::WM_HEXFIELD_COMMIT) {
+            if (message == WM_HEXFIELD_COMMIT) {
                 ids.push_back(wParam);
             }
         }

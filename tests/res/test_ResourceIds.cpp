@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Resources.h"
 #include "res/DialogTemplates.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 #include "support/QtTestApp.h"
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, TemplateIds, testing::ValuesIn(kTemplates),
 
 std::vector<unsigned> Commands(int menuId) {
     std::vector<unsigned> commands;
-    const platform::MenuTemplate* menu = platform::FindMenu(menuId);
+    const platform::MenuTemplate* menu = res::FindMenu(menuId);
     if (menu == nullptr) {
         return commands;
     }
@@ -119,11 +119,11 @@ TEST(MenuIds, MatchTheDesignNumbers) {
 
 TEST(StringAndPictureIds, LoadUnderTheDesignNumbers) {
     testing_support::QtApp();
-    EXPECT_EQ(platform::LoadString(101), QStringLiteral("Veltrix Terminal INFO(&A)..."));
-    EXPECT_EQ(platform::LoadString(IDS_ABOUTBOX), platform::LoadString(101));
-    EXPECT_FALSE(platform::LoadBitmap(143).isNull());
-    EXPECT_FALSE(platform::LoadIcon(128).isNull());
-    EXPECT_EQ(platform::LoadBitmap(198).size(), QSize(48, 16));
+    EXPECT_EQ(res::LoadString(101), QStringLiteral("Veltrix Terminal INFO(&A)..."));
+    EXPECT_EQ(res::LoadString(IDS_ABOUTBOX), res::LoadString(101));
+    EXPECT_FALSE(res::LoadBitmap(143).isNull());
+    EXPECT_FALSE(res::LoadIcon(128).isNull());
+    EXPECT_EQ(res::LoadBitmap(198).size(), QSize(48, 16));
     EXPECT_EQ(IDB_LOGO, 143);
     EXPECT_EQ(IDB_LIST_HEADER, 198);
     EXPECT_EQ(IDR_MAINFRAME, 128);

@@ -3,14 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <future>
 #include <thread>
 
-#include "RxRecorderDialog.h"
+#include "RxRecorder.h"
 #include "serial/CComPort.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
@@ -93,11 +95,11 @@ class CComPortReceiveTest : public testing::Test {
 protected:
     void SetUp() override {
         m_map.Pin(kPort, m_pty.SlavePath());
-        ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+        ASSERT_EQ(m_port.Open(&m_receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
         m_port.StartReceiveThread();
     }
 
-    // Writes on a thread of its own, as a device would, while the test's thread runs the window.
+    // Writes on a thread of its own, as a device would, while the test's thread runs the receiver.
     std::future<bool> WriteInBackground(const QByteArray& bytes) {
         return std::async(std::launch::async, [this, bytes] {
             return m_pty.WriteAll(bytes.constData(), bytes.size(), 20000);
@@ -106,34 +108,34 @@ protected:
 
     TempPortMap m_map;
     PtyPair m_pty;
-    RxRecorderDialog m_window;
+    RxRecorder m_receiver;
     CComPort m_port;
 };
 
 TEST_F(CComPortReceiveTest, BurstArrivesCompleteInOrderInBlocksOfAtMost4096) {
     const QByteArray burst = Pattern(100000);
     auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= burst.size(); },
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
                           std::chrono::milliseconds(20000)));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(m_window.Received().size(), burst.size());
-    EXPECT_TRUE(m_window.Received() == burst);
-    EXPECT_EQ(m_window.BadBlocks(), 0);
-    EXPECT_LE(m_window.LargestBlock(), kRxBufferSize);
-    EXPECT_GE(m_window.Blocks(), (burst.size() + kRxBufferSize - 1) / kRxBufferSize);
+    EXPECT_EQ(m_receiver.Received().size(), burst.size());
+    EXPECT_TRUE(m_receiver.Received() == burst);
+    EXPECT_EQ(m_receiver.BadBlocks(), 0);
+    EXPECT_LE(m_receiver.LargestBlock(), kRxBufferSize);
+    EXPECT_GE(m_receiver.Blocks(), (burst.size() + kRxBufferSize - 1) / kRxBufferSize);
 }
 
 TEST_F(CComPortReceiveTest, ReaderDrainsThePortWhileTheWindowIsBusy) {
     // The first block's handler keeps the window busy until the device has sent a megabyte,
     // far more than the device's buffers hold: that only ends when the reader takes bytes
-    // without waiting for the window.
+    // without waiting for the receiver.
     const QByteArray first("first");
     const QByteArray rest = Pattern(1 << 20);
     std::future<bool> writer;
     bool writerDone = false;
-    m_window.OnBlock([&](int) {
-        if (m_window.Blocks() != 1) {
+    m_receiver.OnBlock([&](int) {
+        if (m_receiver.Blocks() != 1) {
             return;
         }
         writer = WriteInBackground(rest);
@@ -141,40 +143,41 @@ TEST_F(CComPortReceiveTest, ReaderDrainsThePortWhileTheWindowIsBusy) {
             writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready && writer.get();
     });
     ASSERT_TRUE(m_pty.WriteAll(first));
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= first.size() + rest.size(); },
-                          std::chrono::milliseconds(30000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_receiver.Received().size() >= first.size() + rest.size(); },
+                  std::chrono::milliseconds(30000)));
     EXPECT_TRUE(writerDone);
-    EXPECT_TRUE(m_window.Received() == first + rest);
-    EXPECT_LE(m_window.LargestBlock(), kRxBufferSize);
+    EXPECT_TRUE(m_receiver.Received() == first + rest);
+    EXPECT_LE(m_receiver.LargestBlock(), kRxBufferSize);
 }
 
 TEST_F(CComPortReceiveTest, EventLoopRunsBetweenBlocks) {
     // Each handler posts a marker; the marker must run before the next block is delivered, so
     // input and painting go on during a long burst.
     std::vector<char> order;
-    m_window.OnBlock([&](int) {
+    m_receiver.OnBlock([&](int) {
         order.push_back('B');
         QMetaObject::invokeMethod(
             qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
     });
     const QByteArray burst = Pattern(64 * 1024);
     auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= burst.size(); },
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
                           std::chrono::milliseconds(20000)));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
-    ASSERT_GE(m_window.Blocks(), 16);
+    ASSERT_GE(m_receiver.Blocks(), 16);
     for (size_t i = 1; i < order.size(); ++i) {
         if (order[i] == 'B') {
             EXPECT_EQ(order[i - 1], 'm') << "block " << i << " came before the event loop ran";
         }
     }
-    EXPECT_TRUE(m_window.Received() == burst);
+    EXPECT_TRUE(m_receiver.Received() == burst);
 }
 
 TEST_F(CComPortReceiveTest, CloseWhileTheReaderWaitsReturnsAtOnce) {
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("x")));
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() == 1; }));
     // The reader is back in its wait now.
     ASSERT_TRUE(WaitUntil([] { return ReaderState() == 'S'; }));
     {
@@ -187,7 +190,7 @@ TEST_F(CComPortReceiveTest, CloseWhileTheReaderWaitsReturnsAtOnce) {
 
 TEST_F(CComPortReceiveTest, CloseBeforeTheReaderRanIsSafe) {
     for (int round = 0; round < 20; ++round) {
-        ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+        ASSERT_EQ(m_port.Open(&m_receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
         m_port.StartReceiveThread();
         Watchdog watchdog("Close");
         m_port.Close();
@@ -209,15 +212,15 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     const QByteArray burst = Pattern(200000);
     std::future<bool> writer;
     int blocksAtClose = -1;
-    m_window.OnBlock([&](int) {
-        if (m_window.Blocks() != 1) {
+    m_receiver.OnBlock([&](int) {
+        if (m_receiver.Blocks() != 1) {
             return;
         }
         // Let the whole burst reach the queue first, so that deliveries are pending.
         writer = WriteInBackground(burst);
         ASSERT_EQ(writer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         auto close = [&] {
-            blocksAtClose = m_window.Blocks();
+            blocksAtClose = m_receiver.Blocks();
             m_port.Close();
         };
         if (GetParam() == CloseFrom::Handler) {
@@ -233,29 +236,105 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     ASSERT_TRUE(RunQueuedEvents());
     ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(blocksAtClose, 1);
-    EXPECT_EQ(m_window.Blocks(), 1);
+    EXPECT_EQ(m_receiver.Blocks(), 1);
     EXPECT_FALSE(m_port.IsOpen());
 
     // The object opens again and starts afresh: nothing left over from the old connection.
-    m_window.OnBlock(nullptr);
-    ASSERT_EQ(m_port.Open(&m_window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    m_receiver.OnBlock(nullptr);
+    ASSERT_EQ(m_port.Open(&m_receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
     m_port.StartReceiveThread();
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("next")));
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().endsWith("next"); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().endsWith("next"); }));
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(m_window.Received(), QByteArray("anext"));
+    EXPECT_EQ(m_receiver.Received(), QByteArray("anext"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, CComPortCloseTest,
                          testing::Values(CloseFrom::Handler, CloseFrom::QueuedAfterBlock));
+
+// How much of each block a receiver takes; the port must deliver the rest first, next time.
+struct TakeCase {
+    const char* name;
+    std::function<int(const QByteArray& block, int delivery)> take;
+};
+
+void PrintTo(const TakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CComPortTakeTest : public CComPortReceiveTest,
+                         public testing::WithParamInterface<TakeCase> {};
+
+TEST_P(CComPortTakeTest, BytesLeftComeFirstWithTheNextDeliveryEachExactlyOnce) {
+    const QByteArray burst = Pattern(30000, 99);
+    QByteArray left;  // what the last delivery left, which must open the next one
+    int delivery = 0;
+    int leftNotFirst = 0;
+    int heldDeliveries = 0;
+    m_receiver.Take([&](const QByteArray& block) {
+        if (!block.startsWith(left)) {
+            ++leftNotFirst;
+        }
+        const int taken = std::clamp(GetParam().take(block, delivery++), 0, int(block.size()));
+        heldDeliveries += taken < block.size() ? 1 : 0;
+        left = block.mid(taken);
+        return taken;
+    });
+    auto writer = WriteInBackground(burst);
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
+                          std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(writer.get());
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_TRUE(m_receiver.Received() == burst);
+    EXPECT_EQ(leftNotFirst, 0);
+    EXPECT_GT(heldDeliveries, 0);  // the case did hold bytes back
+    EXPECT_EQ(m_receiver.BadBlocks(), 0);
+    EXPECT_EQ(m_receiver.NestedBlocks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, CComPortTakeTest,
+    testing::Values(
+        TakeCase{"one byte per delivery", [](const QByteArray&, int) { return 1; }},
+        TakeCase{"half of each block", [](const QByteArray& b, int) { return (b.size() + 1) / 2; }},
+        TakeCase{"nothing every other delivery",
+                 [](const QByteArray& b, int n) { return n % 2 ? int(b.size()) : 0; }},
+        // As a receiver whose state changes at a byte: it takes that byte and holds the rest.
+        TakeCase{"up to the first 0x00",
+                 [](const QByteArray& b, int) {
+                     const qsizetype at = b.indexOf('\0');
+                     return at < 0 ? int(b.size()) : int(at + 1);
+                 }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+TEST_F(CComPortReceiveTest, BytesLeftAtCloseAreDropped) {
+    int blocks = 0;
+    m_receiver.Take([&](const QByteArray&) {
+        if (++blocks == 1) {
+            m_port.Close();
+        }
+        return 1;
+    });
+    ASSERT_TRUE(m_pty.WriteAll(QByteArray("held")));
+    ASSERT_TRUE(WaitUntil([&] { return blocks >= 1; }));
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(m_receiver.Received(), QByteArray("h"));
+}
 
 TEST_F(CComPortReceiveTest, HangUpDeliversWhatCameAndLeavesTheReaderAsleep) {
     // Closing the master hangs the slave up at once, and what the reader has not taken by then
     // is gone (as with a device pulled out): the test waits for the bytes first.
     const QByteArray last = Pattern(3000, 7);
     ASSERT_TRUE(m_pty.WriteAll(last));
-    ASSERT_TRUE(WaitUntil([&] { return m_window.Received().size() >= last.size(); }));
-    EXPECT_TRUE(m_window.Received() == last);
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= last.size(); }));
+    EXPECT_TRUE(m_receiver.Received() == last);
     EXPECT_FALSE(m_port.IsHungUp());
     m_pty.CloseSlave();
     m_pty.CloseMaster();
@@ -292,13 +371,13 @@ TEST_F(CComPortReceiveTest, LinkLostComesOnceAfterTheLastBlock) {
     m_pty.CloseSlave();
     m_pty.CloseMaster();
     ASSERT_TRUE(WaitWithoutEvents([&] { return m_port.IsHungUp(); }));
-    EXPECT_EQ(m_window.Received().size(), 0);
+    EXPECT_EQ(m_receiver.Received().size(), 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return m_window.LineLostNotices() > 0; }));
-    EXPECT_TRUE(m_window.Received() == last);
-    EXPECT_EQ(m_window.BytesBeforeLineLost(), last.size());
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.LineLostNotices() > 0; }));
+    EXPECT_TRUE(m_receiver.Received() == last);
+    EXPECT_EQ(m_receiver.BytesBeforeLineLost(), last.size());
     // A hung-up tty reads as the end of the file: no error number to pass on.
-    EXPECT_EQ(m_window.LineLostError(), 0);
+    EXPECT_EQ(m_receiver.LineLostError(), 0);
     EXPECT_EQ(m_port.LastError().kind, PortError::Kind::LinkLost);
     EXPECT_EQ(m_port.LastError().systemError, 0);
     EXPECT_EQ(m_port.LastError().device, m_pty.SlavePath());
@@ -307,7 +386,7 @@ TEST_F(CComPortReceiveTest, LinkLostComesOnceAfterTheLastBlock) {
     EXPECT_EQ(m_port.Write(&byte, 1), 0);
     ASSERT_TRUE(RunQueuedEvents());
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(m_window.LineLostNotices(), 1);
+    EXPECT_EQ(m_receiver.LineLostNotices(), 1);
 }
 
 TEST(CComPortWriteGone, AWriteThatFindsTheDeviceGoneReportsTheLinkLost) {
@@ -315,29 +394,29 @@ TEST(CComPortWriteGone, AWriteThatFindsTheDeviceGoneReportsTheLinkLost) {
     TempPortMap map;
     PtyPair pty;
     map.Pin(kPort, pty.SlavePath());
-    RxRecorderDialog window;
+    RxRecorder receiver;
     CComPort port;
-    ASSERT_EQ(port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    ASSERT_EQ(port.Open(&receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
     const uint8_t bytes[] = {1, 2, 3};
     ASSERT_EQ(port.Write(bytes, 3), 3);
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(window.LineLostNotices(), 0);
+    EXPECT_EQ(receiver.LineLostNotices(), 0);
 
     pty.CloseSlave();
     pty.CloseMaster();
     EXPECT_EQ(port.Write(bytes, 3), 0);
     EXPECT_TRUE(port.IsHungUp());
     EXPECT_EQ(port.Write(bytes, 3), 0);
-    ASSERT_TRUE(WaitUntil([&] { return window.LineLostNotices() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return receiver.LineLostNotices() > 0; }));
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(window.LineLostNotices(), 1);
-    EXPECT_EQ(window.LineLostError(), EIO);
+    EXPECT_EQ(receiver.LineLostNotices(), 1);
+    EXPECT_EQ(receiver.LineLostError(), EIO);
 
     // Closed and opened again on a living line, the port is as new.
     port.Close();
     PtyPair next;
     map.Pin(kPort + 1, next.SlavePath());
-    ASSERT_EQ(port.Open(&window, {kPort + 1, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
+    ASSERT_EQ(port.Open(&receiver, {kPort + 1, 8, NOPARITY, ONESTOPBIT, 9600}), 1);
     EXPECT_FALSE(port.IsHungUp());
     EXPECT_EQ(port.Write(bytes, 3), 3);
 }

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "RxRecorderDialog.h"
+#include "RxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 #include "support/ByteList.h"
@@ -96,13 +96,13 @@ protected:
     }
 
     // Sends bytes through the port and waits for the echo.
-    void ExpectEcho(CComPort& port, RxRecorderDialog& window, const QByteArray& bytes) {
-        const int before = window.Received().size();
+    void ExpectEcho(CComPort& port, RxRecorder& receiver, const QByteArray& bytes) {
+        const int before = receiver.Received().size();
         ASSERT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()),
                   bytes.size());
-        ASSERT_TRUE(WaitUntil([&] { return window.Received().size() >= before + bytes.size(); },
+        ASSERT_TRUE(WaitUntil([&] { return receiver.Received().size() >= before + bytes.size(); },
                               std::chrono::milliseconds(20000)));
-        EXPECT_TRUE(window.Received().mid(before) == bytes);
+        EXPECT_TRUE(receiver.Received().mid(before) == bytes);
     }
 
     TempPortMap m_map;  // the simulator inherits XDG_CONFIG_HOME
@@ -120,14 +120,14 @@ TEST_P(ModuleSimTest, RegistersEchoesAcrossReopensAndUnregistersOnSignal) {
     for (int i = 0; i < 256; ++i) {
         all.append(static_cast<char>(i));
     }
-    RxRecorderDialog window;
+    RxRecorder receiver;
     CComPort port;
     // The terminal connects, disconnects and connects again: the simulator stays usable.
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(port.Open(&window, {201, 8, NOPARITY, ONESTOPBIT, 115200}), 1) << round;
+        ASSERT_EQ(port.Open(&receiver, {201, 8, NOPARITY, ONESTOPBIT, 115200}), 1) << round;
         port.StartReceiveThread();
-        ExpectEcho(port, window, "hello\r\n");
-        ExpectEcho(port, window, all);
+        ExpectEcho(port, receiver, "hello\r\n");
+        ExpectEcho(port, receiver, all);
         port.Close();
     }
 
@@ -151,11 +151,11 @@ TEST_F(ModuleSimTest, EchoesALargeBurstCompleteAndInOrder) {
     for (int i = 0; i < burst.size(); ++i) {
         burst[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
     }
-    RxRecorderDialog window;
+    RxRecorder receiver;
     CComPort port;
-    ASSERT_EQ(port.Open(&window, {200, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+    ASSERT_EQ(port.Open(&receiver, {200, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
     port.StartReceiveThread();
-    ExpectEcho(port, window, burst);
+    ExpectEcho(port, receiver, burst);
 }
 
 TEST_F(ModuleSimTest, NewerSimulatorKeepsItsRegistrationWhenTheOlderOneEnds) {
@@ -187,9 +187,9 @@ TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {
     int number = 0;
     QString device;
     ASSERT_TRUE(simulator.ReadBanner(number, device));
-    RxRecorderDialog window;
+    RxRecorder receiver;
     CComPort port;
-    ASSERT_EQ(port.Open(&window, {203, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+    ASSERT_EQ(port.Open(&receiver, {203, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
     port.StartReceiveThread();
     auto send = [&port](const QByteArray& bytes) {
         ASSERT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()),
@@ -204,10 +204,10 @@ TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {
     send(Bytes({0x16, 0x80, 0x00, 0x96}));
     send(Bytes({0x1F, 0x11, 0x00, 0x30}));
     const QByteArray answers = Bytes({0x80, 0x00, 0x80, 0x80, 0x00, 0x80, 0x82, 0x0F, 0x00, 0x91});
-    ASSERT_TRUE(WaitUntil([&] { return window.Received().size() >= 8 + answers.size(); },
+    ASSERT_TRUE(WaitUntil([&] { return receiver.Received().size() >= 8 + answers.size(); },
                           std::chrono::milliseconds(10000)));
     // The eight zero bytes were no code and come back as data.
-    EXPECT_EQ(window.Received().toHex(' '), (QByteArray(8, '\0') + answers).toHex(' '));
+    EXPECT_EQ(receiver.Received().toHex(' '), (QByteArray(8, '\0') + answers).toHex(' '));
 
     simulator.Signal(SIGUSR1);
     const QString state = simulator.WaitForLine("module-sim: state");

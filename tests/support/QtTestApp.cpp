@@ -1,5 +1,7 @@
 #include "QtTestApp.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +20,20 @@ QApplication& QtApp() {
     }();
     return *app;
 }
+
+namespace {
+
+// Widgets are made by fixtures' members and by tests alike, and the port delivers through the
+// event loop: the application exists before the first test of any test program.
+class QtAppEnvironment : public testing::Environment {
+public:
+    void SetUp() override { QtApp(); }
+};
+
+[[maybe_unused]] testing::Environment* const g_qtAppEnvironment =
+    testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+
+}  // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
     QtApp();

@@ -1,5 +1,6 @@
 #pragma once
-// One QApplication for a whole test program, and waiting on conditions with a deadline.
+// One QApplication for a whole test program, created before its first test, and waiting on
+// conditions with a deadline.
 
 #include <QApplication>
 #include <chrono>

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <functional>
 
+#include "app/CPortSettingsDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxRecorder.h"
 #include "res/resource.h"
-#include "serial/CPortSettingsDlg.h"
 #include "serial/PortDirectory.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "PortDirectory.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "res/DialogTemplates.h"
+#include "serial/PortDirectory.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 // "Serial Configuration": the port and line settings chosen before each connection, and the
 // option to send byte by byte with a pause.
 
-#include "CComPort.h"
-#include "PortSettings.h"
 #include "platform/Dialog.h"
+#include "serial/CComPort.h"
+#include "serial/PortSettings.h"
 
 class CPortSettingsDlg : public platform::Dialog {
     Q_OBJECT

@@ -1,21 +1,23 @@
 #pragma once
-// String, menu and picture resources of the program, looked up by number.
+// String, menu and picture resources of the program, looked up by number (res/resource.h).
 
 #include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 
-#include "DialogTemplate.h"
+#include "platform/ResourceSource.h"
 
-namespace platform {
+namespace res {
 
-// Tables provided by the res library.
 QString LoadString(int id);  // empty when there is no such string
-const MenuTemplate* FindMenu(int id);
+const platform::MenuTemplate* FindMenu(int id);
 QPixmap LoadBitmap(int id);
 QIcon LoadIcon(int id);
 // The bytes of a resource of another type ("GIF"); empty when there is no such resource.
 QByteArray LoadResourceData(int id, const char* type);
 
-}  // namespace platform
+// The same lookups for the dialogs built from the program's templates.
+const platform::ResourceSource& ProgramResources();
+
+}  // namespace res

@@ -1,0 +1,23 @@
+#pragma once
+// Who takes the bytes that a CComPort receives: the main window, and in the tests and benchmarks
+// whatever records or measures them. The port needs nothing else of its receiver, so it knows no
+// window.
+
+#include <cstdint>
+
+class RxReceiver {
+public:
+    // One delivery, on the thread that started the port's receive thread: bytes[0 ... count-1]
+    // (bytes is g_rxBuffer), 1 <= count <= 4096, in arrival order, one block per turn of the
+    // event loop. Returns how many of them it took from the front (0 ... count). The port keeps
+    // the rest at the front of its queue, ahead of anything received since, and delivers them
+    // first with the next delivery: a receiver whose state changes in the middle of a block
+    // holds the rest back until it has acted on the change, and no byte is lost or repeated.
+    virtual int OnRxData(const uint8_t* bytes, int count) = 0;
+    // The port's device is gone (error = its errno, 0 for an orderly hang-up), once per
+    // connection, after the last block received before. The receiver is expected to close the port.
+    virtual void OnLineLost(int error) { (void)error; }
+
+protected:
+    ~RxReceiver() = default;
+};
