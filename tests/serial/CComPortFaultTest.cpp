@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "support/PtyFlood.h"
-#include "SequenceCheckDialog.h"
+#include "SequenceChecker.h"
 #include "serial/CComPort.h"
 #include "support/ProcessFigures.h"
+#include "support/PtyFlood.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
@@ -55,7 +55,7 @@ protected:
 
     TempPortMap m_map;
     PtyPair m_pty;
-    SequenceCheckDialog m_window;
+    SequenceChecker m_window;
     CComPort m_port;
 };
 

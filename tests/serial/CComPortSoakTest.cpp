@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "support/PtyFlood.h"
-#include "SequenceCheckDialog.h"
+#include "SequenceChecker.h"
 #include "serial/CComPort.h"
 #include "support/ProcessFigures.h"
+#include "support/PtyFlood.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
@@ -29,7 +29,7 @@ constexpr int kPort = 162;
 // reads past it in one go.
 constexpr uint64_t kQueueCap = 64ull << 20;
 constexpr uint64_t kReadChunk = 64ull << 10;
-// The window sees the queue after taking its block out of it.
+// The window may see the queue without the block it is handling.
 constexpr uint64_t kQueueFull = kQueueCap - kRxBufferSize;
 
 int SoakSeconds() {
@@ -43,7 +43,7 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     TempPortMap map;
     PtyPair pty;
     map.Pin(kPort, pty.SlavePath());
-    SequenceCheckDialog window;
+    SequenceChecker window;
     CComPort port;
     ASSERT_EQ(port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
     port.StartReceiveThread();

@@ -1,17 +1,15 @@
 #pragma once
-// A window that receives WM_COMM_RXDATA as the terminal window does and checks every byte
+// A receiver that takes every block as the terminal window does and checks every byte
 // against the sequence stream of PtyFlood as it comes, keeping nothing: long floods of gigabytes
 // cost it no memory.
 
 #include <cstdint>
 #include <functional>
 
-#include "platform/Dialog.h"
+#include "serial/RxReceiver.h"
 
-class SequenceCheckDialog : public platform::Dialog {
+class SequenceChecker : public RxReceiver {
 public:
-    SequenceCheckDialog();
-
     // A new connection: counts from 0 again and stops counting deliveries as unexpected. Open
     // empties the line, so after a reconnection the bytes no longer start at the stream's first
     // one; only a test that connects once checks the order.
@@ -24,16 +22,15 @@ public:
     // Bytes that were not the stream's byte at their place, and the place of the first one.
     uint64_t Mismatches() const { return m_mismatches; }
     int64_t FirstMismatchAt() const { return m_firstMismatchAt; }
-    // Deliveries after ExpectNoMore, and blocks whose lparam was outside 1 ... 4096.
+    // Deliveries after ExpectNoMore, and blocks whose count was outside 1 ... 4096.
     uint64_t LateBlocks() const { return m_lateBlocks; }
     uint64_t BadBlocks() const { return m_badBlocks; }
     int LineLostNotices() const { return m_lineLostNotices; }
-    // Runs inside the handler after each block has been checked.
+    // Runs inside the delivery after each block has been checked.
     void OnBlock(std::function<void(int count)> hook) { m_hook = std::move(hook); }
 
-protected:
-    platform::LRESULT WindowProc(unsigned message, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) override;
+    int OnRxData(const uint8_t* bytes, int count) override;
+    void OnLineLost(int) override { ++m_lineLostNotices; }
 
 private:
     void Check(const uint8_t* bytes, int count);
