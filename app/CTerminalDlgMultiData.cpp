@@ -10,7 +10,7 @@
 #include "TxDataEntry.h"
 #include "controls/HexText.h"
 #include "platform/MessageBox.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 using namespace platform;
@@ -38,7 +38,7 @@ void CTerminalDlg::InitMultiDataList() {
     m_list.InsertColumn(kColumnCheck, QString(), Qt::AlignHCenter, 30);
 
     CImageList images;
-    images.Create(LoadBitmap(IDB_LIST_HEADER), 16, kTransparent);
+    images.Create(res::LoadBitmap(IDB_LIST_HEADER), 16, kTransparent);
     m_list.SetHeaderImageList(images);
     for (int column = 0; column < m_list.columnCount(); ++column) {
         m_list.SetHeaderImage(column, column == kColumnCheck ? CXListCtrl::kHeaderBoxEmpty : 0);

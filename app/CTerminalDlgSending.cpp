@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 #include "CTerminalDlg.h"
+#include "TerminalMessages.h"
 #include "TxDataEntry.h"
 #include "platform/MessageBox.h"
-#include "platform/UserMessages.h"
 #include "res/resource.h"
 
 using namespace platform;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "controls/CGifAnimator.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     animator.StopAnimation();
     Print("CGifAnimator", ours, drawn);
 
-    QByteArray gif = platform::LoadResourceData(IDR_GIF_BUSY, "GIF");
+    QByteArray gif = res::LoadResourceData(IDR_GIF_BUSY, "GIF");
     QBuffer buffer(&gif);
     buffer.open(QIODevice::ReadOnly);
     QMovie movie(&buffer, "gif");

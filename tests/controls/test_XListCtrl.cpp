@@ -9,7 +9,7 @@
 #include "QtAppFixture.h"
 #include "controls/CImageList.h"
 #include "controls/CXListCtrl.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         m_list.InsertColumn(1, QStringLiteral("Value"), Qt::AlignLeft, 200);
         m_list.InsertColumn(kCheck, QString(), Qt::AlignHCenter, 30);
         CImageList images;
-        ASSERT_TRUE(images.Create(platform::LoadBitmap(198), 16, QColor(255, 0, 255)));
+        ASSERT_TRUE(images.Create(res::LoadBitmap(198), 16, QColor(255, 0, 255)));
         m_list.SetHeaderImageList(images);
         m_list.SetHeaderImage(0, 0);
         m_list.SetHeaderImage(1, 0);
@@ -229,7 +229,7 @@ TEST_F(XListCtrlTest, TheHeaderShowsBitmap198sImagesInTheMiddleOfItsSection) {
 TEST(CImageListTest, CutsBitmap198IntoThreeImagesWithMagentaTransparent) {
     QtApp();
     CImageList images;
-    ASSERT_TRUE(images.Create(platform::LoadBitmap(198), 16, QColor(255, 0, 255)));
+    ASSERT_TRUE(images.Create(res::LoadBitmap(198), 16, QColor(255, 0, 255)));
     ASSERT_EQ(images.GetImageCount(), 3);
     EXPECT_EQ(images.GetImageSize(), QSize(16, 16));
     const QImage empty = images.GetImage(0).toImage();
@@ -241,7 +241,7 @@ TEST(CImageListTest, CutsBitmap198IntoThreeImagesWithMagentaTransparent) {
     EXPECT_EQ(QColor(box.pixel(6, 9)), QColor(Qt::white));      // its face
     EXPECT_EQ(QColor(ticked.pixel(6, 9)), QColor(Qt::black));   // the tick
     EXPECT_TRUE(images.GetImage(3).isNull());
-    EXPECT_FALSE(images.Create(platform::LoadBitmap(198), 0, Qt::magenta));
+    EXPECT_FALSE(images.Create(res::LoadBitmap(198), 0, Qt::magenta));
     EXPECT_FALSE(images.Create(QPixmap(), 16, Qt::magenta));
 }
 
