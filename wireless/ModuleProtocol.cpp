@@ -61,15 +61,32 @@ void ModuleProtocol::TakeByte(uint8_t byte) {
         DropAnswer();  // the next byte is looked at as a first byte again
     } else if (n < length) {
         m_nAnswerSum = static_cast<uint8_t>(m_nAnswerSum + byte);
-    } else {
-        // The last byte: a good answer ends the wait, a bad one is dropped and the wait goes on.
-        // Setting the odd state empties the assembly as well.
-        const bool good = byte == m_nAnswerSum;
+    } else if (byte == m_nAnswerSum) {
+        // The last byte of a good answer ends the wait; setting the odd state empties the
+        // assembly as well.
         DropAnswer();
-        if (good) {
-            SetState(m_nState == STATE_WAIT_STATUS ? STATE_STATUS_RECEIVED : STATE_INFO_RECEIVED);
-        }
+        SetState(m_nState == STATE_WAIT_STATUS ? STATE_STATUS_RECEIVED : STATE_INFO_RECEIVED);
+    } else {
+        RestartAfterBadAnswer(header);
     }
+}
+
+void ModuleProtocol::RestartAfterBadAnswer(uint8_t header) {
+    // A bad answer may have begun on a stray header byte (an echo, a remote device's data) and
+    // swallowed the start of the real answer behind it: the assembly starts over at the next
+    // header byte among the bytes taken, so that no good answer in the noise is missed.
+    const int count = m_nAnswerCount;
+    int next = 1;
+    while (next < count && m_answer[next] != header) {
+        ++next;
+    }
+    if (next == count) {
+        DropAnswer();
+        return;
+    }
+    std::memmove(m_answer, m_answer + next, static_cast<size_t>(count - next));
+    m_nAnswerCount = static_cast<uint8_t>(count - next);
+    m_nAnswerSum = Checksum(m_answer, m_nAnswerCount);
 }
 
 void ModuleProtocol::DropAnswer() {

@@ -8,7 +8,9 @@
 // request. They arrive among everything else on the line (echoes, a remote device's data), so
 // a byte that cannot start the awaited answer is dropped and the next one is looked at afresh,
 // and an answer whose checksum does not match is dropped without a word: a good answer that
-// follows within the time limit still counts.
+// follows within the time limit still counts. A bad answer may have started on a stray header
+// byte and taken in the start of the real one, so the assembly then starts over at the next
+// header byte among the bytes it took.
 //
 // The state numbers are part of the design: the main window's transmit path reports a written
 // frame by setting STATE_SENT (27). An odd state is one that the protocol reaches; setting it
@@ -96,6 +98,7 @@ public:
 
 private:
     void DropAnswer();
+    void RestartAfterBadAnswer(uint8_t header);
 
     int m_nState = STATE_IDLE;
     uint8_t m_nAnswerCount = 0;
