@@ -24,7 +24,7 @@ TEST_F(TerminalFaultTest, HangUpInTheMiddleOfAFloodEndsTheConnectionWithOneBox) 
         // The window is still showing the flood when the line goes.
         PtyFlood flood(m_pty, 1 << 20);
         ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 60s));
-        EXPECT_TRUE(flood.Done());
+        EXPECT_TRUE(WaitUntil([&] { return flood.Done(); }));  // the window may hear of it first
     }
     EXPECT_GT(m_dlg->m_rxView.TextLength(), 0);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);

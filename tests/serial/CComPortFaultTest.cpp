@@ -66,7 +66,7 @@ TEST_F(CComPortFaultTest, HangUpInTheMiddleOfAFloodEndsCleanly) {
     constexpr uint64_t kBeforeHangUp = 8 << 20;
     PtyFlood flood(m_pty, kBeforeHangUp);
     ASSERT_TRUE(WaitUntil([&] { return m_window.LineLostNotices() > 0; }, 30s));
-    EXPECT_TRUE(flood.Done());
+    EXPECT_TRUE(WaitUntil([&] { return flood.Done(); }));  // the window may hear of it first
     EXPECT_TRUE(m_port.IsHungUp());
 
     // What came before the hang-up came complete and in order; what was still in the line went
