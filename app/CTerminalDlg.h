@@ -63,6 +63,7 @@ public:
     // The port's device is gone: one box, then the Disconnected state as after Disconnect.
     LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);
     void ShowRxByte(uint8_t byte);
+    void ShowRxBytes(const uint8_t* bytes, int count);
     uint8_t GetLineFeedByte();
 
     // Transmit (CTerminalDlgTransmit.cpp).
@@ -124,6 +125,9 @@ private:
     void ReleasePort();
     void ShowStatusRow(const PortSettings& settings);
     void WriteToPane(CTermView& pane, std::string_view text);
+    // How many of count received bytes can go into pane as one text and look as if appended
+    // one by one (at least one).
+    static int PaneRun(const CTermView& pane, int count);
     // Reads the controls for the receive path: the integer prompt is shown once, not again for
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
@@ -159,7 +163,7 @@ private:
 
     bool m_bLineFeedStale = true;   // the line-feed field changed since m_lineFeedByte was taken
     uint8_t m_lineFeedByte = 0xFF;  // no line feed
-    std::string m_rxText;           // one received byte's text; kept to reuse its buffer
+    std::string m_rxText;           // a run of received bytes' text; kept to reuse its buffer
     int m_refusedFieldId = 0;       // an integer field the receive path already prompted for
     QString m_refusedFieldText;     // ... and the text it held then
 };

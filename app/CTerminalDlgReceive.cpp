@@ -1,5 +1,10 @@
 // The main window's receive path: every received byte shown in the RX pane in the RX notation,
 // with a line break in front of the line-feed byte, and handed on to an open wireless dialog.
+//
+// Bytes are shown as runs where that looks exactly as byte after byte would: without a wireless
+// dialog nothing can change the notation or the line-feed field while a block is handled (no
+// event is handled meanwhile), so a run of bytes becomes one text and one append - the pane's
+// four writing steps once per run instead of once per byte.
 
 #include <QDateTime>
 
@@ -24,6 +29,12 @@ LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
         return 0;
     }
     const int count = static_cast<int>(std::min<LPARAM>(lParam, kRxBufferSize));
+    if (!m_pWirelessDlg) {
+        ShowRxBytes(g_rxBuffer, count);
+        return count;
+    }
+    // The dialog handles each byte before the next is shown; its handling may run an event loop
+    // of its own, in which the user may change the notation or the line-feed field.
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = g_rxBuffer[i];
         ShowRxByte(byte);
@@ -49,9 +60,29 @@ void CTerminalDlg::ReadControlsWhileReceiving() {
 }
 
 void CTerminalDlg::ShowRxByte(uint8_t byte) {
-    m_rxText.clear();
-    hextext::FormatPaneBytes(m_nRxMode, &byte, 1, GetLineFeedByte(), m_rxText);
-    WriteToPane(m_rxView, m_rxText);
+    ShowRxBytes(&byte, 1);
+}
+
+void CTerminalDlg::ShowRxBytes(const uint8_t* bytes, int count) {
+    const uint8_t lineFeed = GetLineFeedByte();
+    while (count > 0) {
+        const int run = PaneRun(m_rxView, count);
+        m_rxText.clear();
+        hextext::FormatPaneBytes(m_nRxMode, bytes, run, lineFeed, m_rxText);
+        WriteToPane(m_rxView, m_rxText);
+        bytes += run;
+        count -= run;
+    }
+}
+
+int CTerminalDlg::PaneRun(const CTermView& pane, int count) {
+    // Appended byte by byte, the pane is emptied before the first byte that finds it past its
+    // limit. A run gives the same text as long as the pane stays within its limit until the
+    // run's last byte; each byte's text is at most "\r\n" and a hex pair with its blank.
+    constexpr qsizetype kMostTextPerByte = 5;
+    const qsizetype fitting =
+        (pane.RoomBeforeLimit() - CTermView::MaxCharacters(0)) / kMostTextPerByte;
+    return fitting > 0 ? static_cast<int>(std::min<qsizetype>(count, 1 + fitting)) : 1;
 }
 
 uint8_t CTerminalDlg::GetLineFeedByte() {

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -50,6 +51,16 @@ public:
     // Characters beyond which the next append empties the pane; 0 means no limit.
     void SetTextLimit(int limit);
     int GetTextLimit() const { return m_nTextLimit; }
+    // Characters the pane takes before the limit rule empties it at the next append: negative
+    // past the limit, the largest value without a limit.
+    qsizetype RoomBeforeLimit() const {
+        return m_nTextLimit != 0 ? m_nTextLimit - m_store.Length()
+                                 : std::numeric_limits<qsizetype>::max();
+    }
+    // The most characters that an append of bytes bytes adds.
+    static constexpr qsizetype MaxCharacters(std::size_t bytes) {
+        return static_cast<qsizetype>(TermTextDecoder::OutputCapacity(bytes));
+    }
     // The limit rule, then the bytes at the end of the text.
     void AppendText(std::string_view bytes);
     void SetBackgroundColor(const QColor& color);

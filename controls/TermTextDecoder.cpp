@@ -16,8 +16,18 @@ void TermTextDecoder::Reset() {
 
 std::size_t TermTextDecoder::Decode(std::string_view bytes, char16_t* out) {
     char16_t* const begin = out;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
+    const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = next + bytes.size();
+    while (next != end) {
+        // Printable ASCII, the bulk of any text and all of a hex view, in a loop of its own.
+        if (m_seqHave == 0 && *next >= 0x20 && *next < 0x7F) {
+            do {
+                *out++ = *next++;
+            } while (next != end && *next >= 0x20 && *next < 0x7F);
+            m_bAfterCR = false;
+            continue;
+        }
+        const unsigned char b = *next++;
 
         if (m_seqHave != 0) {
             if (b >= m_nextLow && b <= m_nextHigh) {

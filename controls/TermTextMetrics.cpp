@@ -49,6 +49,7 @@ void TermTextMetrics::SetFont(const QFont& font) {
         page.reset();
     }
     m_astral.clear();
+    m_bLatin1Measured = false;
 }
 
 QString TermTextMetrics::SymbolName(char16_t c) {
@@ -84,6 +85,16 @@ double TermTextMetrics::MeasureUnit(char16_t c) const {
     }
     page[c & 0xFF] = static_cast<float>(advance);
     return page[c & 0xFF];
+}
+
+const float* TermTextMetrics::Latin1Advances() const {
+    if (!m_bLatin1Measured) {
+        m_bLatin1Measured = true;
+        for (int c = 0; c < 0x100; ++c) {
+            Advance(static_cast<char16_t>(c));
+        }
+    }
+    return m_pages[0].get();
 }
 
 double TermTextMetrics::AdvanceOfCodePoint(char32_t codePoint) const {

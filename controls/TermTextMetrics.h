@@ -40,6 +40,8 @@ public:
         }
         return MeasureUnit(c);
     }
+    // The advances of U+0000..U+00FF, all measured: the table that plain text is summed with.
+    const float* Latin1Advances() const;
     // Advance of a character outside the basic plane (stored as a surrogate pair).
     double AdvanceOfCodePoint(char32_t codePoint) const;
 
@@ -62,4 +64,5 @@ private:
     // 256 pages of 256 advances, filled on first use; -1 marks "not measured yet".
     mutable std::array<std::unique_ptr<float[]>, 256> m_pages;
     mutable QHash<char32_t, float> m_astral;
+    mutable bool m_bLatin1Measured = false;
 };

@@ -9,20 +9,40 @@ TermTextStore::TermTextStore(const TermTextMetrics& metrics) : m_metrics(metrics
 
 TermTextStore::~TermTextStore() = default;
 
-template <class Unit>
-qsizetype TermTextStore::Store(Unit* dest, const char16_t* units, qsizetype count,
-                               Measure& measure) const {
+qsizetype TermTextStore::StoreNarrow(unsigned char* dest, const char16_t* units, qsizetype count,
+                                     Measure& measure) const {
+    // The path of every hex view: no surrogates below U+0100, widths from one small table.
+    const float* advances = m_metrics.Latin1Advances();
     double lineWidth = measure.lineWidth;
-    char16_t last = measure.last;
     qsizetype i = 0;
     for (; i < count; ++i) {
         const char16_t c = units[i];
-        if constexpr (sizeof(Unit) == 1) {
-            if (c > 0xFF) {
-                break;
-            }
+        if (c > 0xFF) {
+            break;
         }
-        dest[i] = static_cast<Unit>(c);
+        dest[i] = static_cast<unsigned char>(c);
+        if (c == u'\n') {
+            measure.maxWidth = std::max(measure.maxWidth, lineWidth);
+            ++measure.breaks;
+            lineWidth = 0;
+        } else {
+            lineWidth += advances[c];
+        }
+    }
+    if (i > 0) {
+        measure.last = units[i - 1];
+    }
+    measure.lineWidth = lineWidth;
+    return i;
+}
+
+qsizetype TermTextStore::StoreWide(char16_t* dest, const char16_t* units, qsizetype count,
+                                   Measure& measure) const {
+    double lineWidth = measure.lineWidth;
+    char16_t last = measure.last;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        dest[i] = c;
         if (c == u'\n') {
             measure.maxWidth = std::max(measure.maxWidth, lineWidth);
             ++measure.breaks;
@@ -36,7 +56,7 @@ qsizetype TermTextStore::Store(Unit* dest, const char16_t* units, qsizetype coun
     }
     measure.lineWidth = lineWidth;
     measure.last = last;
-    return i;
+    return count;
 }
 
 void TermTextStore::Widen(Block& block) {
@@ -60,12 +80,14 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
         const qsizetype room = std::min(kBlockChars - offset, count);
         qsizetype stored = 0;
         if (!block.wide) {
-            stored = Store(block.narrow.get() + offset, units, room, measure);
+            stored = StoreNarrow(block.narrow.get() + offset, units, room, measure);
             if (stored < room) {
                 Widen(block);
             }
         }
-        stored += Store(block.wide.get() + offset + stored, units + stored, room - stored, measure);
+        if (stored < room) {
+            StoreWide(block.wide.get() + offset + stored, units + stored, room - stored, measure);
+        }
         m_length += room;
         units += room;
         count -= room;

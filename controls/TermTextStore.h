@@ -87,10 +87,12 @@ private:
         qsizetype breaks;
         char16_t last;
     };
-    // Stores units at dest and measures them; stops before the first unit that a Unit cannot
-    // hold. Returns the number stored.
-    template <class Unit>
-    qsizetype Store(Unit* dest, const char16_t* units, qsizetype count, Measure& measure) const;
+    // Store units at dest and measure them. The narrow form stops before the first unit that a
+    // byte cannot hold; both return the number stored.
+    qsizetype StoreNarrow(unsigned char* dest, const char16_t* units, qsizetype count,
+                          Measure& measure) const;
+    qsizetype StoreWide(char16_t* dest, const char16_t* units, qsizetype count,
+                        Measure& measure) const;
     // Calls scan with the block's units, as bytes or as UTF-16.
     template <class Scan>
     static auto Visit(const Block& block, Scan scan) {

@@ -3,9 +3,15 @@
 
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "TerminalFixture.h"
 #include "app/TerminalMessages.h"
+#include "controls/HexText.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
@@ -128,4 +134,87 @@ TEST_F(TerminalReceiveTest, ANonPositiveCountShowsNothing) {
     g_rxBuffer[0] = 0x41;
     EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
     EXPECT_EQ(m_dlg->m_rxView.Text(), QStringLiteral("41 "));
+}
+
+TEST_F(TerminalReceiveTest, BlocksShowExactlyWhatByteAfterByteShowsAcrossTheLimitRule) {
+    // The design appends every byte on its own, and the limit rule empties the pane before the
+    // first byte that finds it past its limit. A block shown in runs must leave the same text
+    // after every block: emptied before the same byte, the UTF-8 decoder and "\r\n" pairs alike.
+    std::mt19937 random(21);
+    const auto randomBytes = [&random](int count, bool text) {
+        static const char* const pieces[] = {
+            "\r\n", "\r", "\n", "\xc3\xa9", "\xed\x95\x9c", "\xe2\x82", "\0", "\x1b[1m", "\xff"};
+        QByteArray bytes;
+        while (bytes.size() < count) {
+            if (text && random() % 4 == 0) {
+                const char* piece = pieces[random() % 9];
+                bytes.append(piece, std::max<qsizetype>(1, qstrlen(piece)));
+            } else {
+                bytes.append(static_cast<char>(text ? 0x20 + random() % 95 : random() % 256));
+            }
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        const char* lineFeed;
+        int limit;
+        bool text;
+    };
+    const Case cases[] = {
+        {"HexNoLineFeed", 1, "", 1000, false},   {"HexLineFeed0A", 1, "0A", 997, false},
+        {"HexLimitOfOne", 1, "", 1, false},      {"AsciiText", 0, "", 1003, true},
+        {"AsciiLineFeed0D", 0, "0D", 500, true}, {"HexNoLimit", 1, "", 0, false},
+    };
+    const int blockSizes[] = {kRxBufferSize, 1, 333, 2, kRxBufferSize, 4000, 17};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTermView& pane = m_dlg->m_rxView;
+        pane.OnClear();
+        pane.SetTextLimit(c.limit);
+        SetRxMode(*m_dlg, c.mode);
+        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        const uint8_t lineFeed = c.lineFeed[0]
+                                     ? hextext::HexPairsToBytes(QString::fromLatin1(c.lineFeed))[0]
+                                     : hextext::kNoLineFeed;
+        CTermView oneByOne;
+        oneByOne.SetTextLimit(c.limit);
+        for (int round = 0; round < 3; ++round) {
+            for (const int size : blockSizes) {
+                const QByteArray block = randomBytes(size, c.text).left(size);
+                std::memcpy(g_rxBuffer, block.constData(), block.size());
+                ASSERT_EQ(m_dlg->OnRxData(g_rxBuffer, size), size);
+                for (const char byte : block) {
+                    std::string text;
+                    const auto value = static_cast<uint8_t>(byte);
+                    hextext::FormatPaneBytes(c.mode, &value, 1, lineFeed, text);
+                    oneByOne.AppendText(text);
+                }
+                ASSERT_EQ(pane.Text(), oneByOne.Text()) << "after a block of " << size;
+            }
+        }
+    }
+}
+
+TEST_F(TerminalReceiveTest, WithTheWirelessDialogOpenEachByteIsShownBeforeItIsHandedOn) {
+    // The dialog may do anything while it handles a byte - here the user edits the line-feed
+    // field - and what it sees and does must be as if every byte were shown on its own.
+    m_dlg->OnWirelessUart();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    CTermView& pane = m_dlg->m_rxView;
+    std::vector<QString> shownAtHandOver;
+    QObject::connect(m_dlg->m_pWirelessDlg, &CWirelessUartDlg::ByteReceived, [&](uint8_t) {
+        shownAtHandOver.push_back(pane.Text());
+        if (shownAtHandOver.size() == 2) {
+            m_dlg->m_lineFeedEdit.setText(QStringLiteral("43"));
+        }
+    });
+    const QByteArray block("\x41\x42\x43\x43", 4);
+    std::memcpy(g_rxBuffer, block.constData(), block.size());
+    ASSERT_EQ(m_dlg->OnRxData(g_rxBuffer, 4), 4);
+    EXPECT_EQ(
+        shownAtHandOver,
+        (std::vector<QString>{QStringLiteral("41 "), QStringLiteral("41 42 "),
+                              QStringLiteral("41 42 \n43 "), QStringLiteral("41 42 \n43 \n43 ")}));
 }
