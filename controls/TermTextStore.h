@@ -56,6 +56,23 @@ public:
         return block.wide ? block.wide[offset] : block.narrow[offset];
     }
     QString Mid(qsizetype start, qsizetype end) const;
+    // Calls visit(units, count, position) for the units from start to end, a block's part at a
+    // time; units are bytes (unsigned char) or UTF-16 (char16_t) as the block holds them.
+    template <class Visit>
+    void ForEachSpan(qsizetype start, qsizetype end, Visit visit) const {
+        while (start < end) {
+            const Block& block = m_blocks[start >> kBlockShift];
+            const qsizetype offset = start & (kBlockChars - 1);
+            const qsizetype count = std::min(kBlockChars - offset, end - start);
+            if (block.wide) {
+                visit(block.wide.get() + offset, count, start);
+            } else {
+                visit(block.narrow.get() + offset, count, start);
+            }
+            start += count;
+        }
+    }
+    const TermTextMetrics& Metrics() const { return m_metrics; }
     QString Text() const { return Mid(0, m_length); }
 
     // Width of the widest line, in pixels.

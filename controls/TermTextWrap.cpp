@@ -3,6 +3,7 @@
 #include <QChar>
 #include <algorithm>
 
+#include "TermTextMetrics.h"
 #include "TermTextStore.h"
 
 TermTextWrap::TermTextWrap(const TermTextStore& store) : m_store(store) {}
@@ -16,56 +17,72 @@ void TermTextWrap::Layout(double width) {
 void TermTextWrap::Clear() {
     std::vector<Wrap>().swap(m_wraps);
     m_done = 0;
-    m_line = 0;
-    StartLine(0);
-}
-
-void TermTextWrap::StartLine(qsizetype position) {
-    m_rowStart = position;
-    m_rowWidth = 0;
-    m_lineX = 0;
-    m_afterBlank = -1;
-    m_widthAfterBlank = 0;
+    m_row = OpenRow{};
 }
 
 void TermTextWrap::Extend() {
     const qsizetype length = m_store.Length();
-    for (qsizetype position = m_done; position < length; ++position) {
-        const char16_t c = m_store.At(position);
-        if (c == u'\n') {
-            ++m_line;
-            StartLine(position + 1);
-            continue;
-        }
-        const double advance = m_store.UnitAdvance(position);
-        // Only a character that takes room and is no blank starts a row; a combining mark (no
-        // width) stays with the character before it, a blank hangs.
-        if (advance > 0 && c != u' ' && m_rowWidth + advance > m_width) {
-            qsizetype start = position;
-            double rest = 0;
-            if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(m_store.At(position - 1))) {
-                start = position - 1;  // the high half has no width of its own
-            } else if (m_afterBlank > m_rowStart && m_widthAfterBlank + advance <= m_width) {
-                start = m_afterBlank;
-                rest = m_widthAfterBlank;
+    const float* latin1 = m_store.Metrics().Latin1Advances();
+    const double limit = m_width;
+    m_store.ForEachSpan(m_done, length, [&](const auto* units, qsizetype count, qsizetype first) {
+        // The row's widths in locals: this loop runs for every character appended.
+        double width = m_row.width;
+        double lineX = m_row.lineX;
+        double widthAfterBlank = m_row.widthAfterBlank;
+        for (qsizetype i = 0; i < count; ++i) {
+            const char16_t c = units[i];
+            const qsizetype position = first + i;
+            if (c == u'\n') {
+                m_row = OpenRow{m_row.line + 1, position + 1};
+                width = lineX = widthAfterBlank = 0;
+                continue;
             }
-            if (start > m_rowStart) {
-                m_wraps.push_back({start, m_line, m_lineX - rest});
-                m_rowStart = start;
-                m_rowWidth = rest;
-                m_afterBlank = -1;
+            double advance;
+            if constexpr (sizeof(units[0]) == 1) {
+                advance = latin1[c];
+            } else {
+                advance = m_store.UnitAdvance(position);
+            }
+            // Only a character that takes room and is no blank starts a row; a combining mark
+            // (no width) stays with the character before it, a blank hangs.
+            if (width + advance > limit && advance > 0 && c != u' ') {
+                m_row.width = width;
+                m_row.lineX = lineX;
+                m_row.widthAfterBlank = widthAfterBlank;
+                BreakRow(c, position, advance);
+                width = m_row.width;
+            }
+            width += advance;
+            lineX += advance;
+            if (c == u' ') {
+                m_row.afterBlank = position + 1;
+                widthAfterBlank = 0;
+            } else {
+                widthAfterBlank += advance;
             }
         }
-        m_rowWidth += advance;
-        m_lineX += advance;
-        if (c == u' ') {
-            m_afterBlank = position + 1;
-            m_widthAfterBlank = 0;
-        } else {
-            m_widthAfterBlank += advance;
-        }
-    }
+        m_row.width = width;
+        m_row.lineX = lineX;
+        m_row.widthAfterBlank = widthAfterBlank;
+    });
     m_done = length;
+}
+
+void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
+    qsizetype start = position;
+    double rest = 0;
+    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(m_store.At(position - 1))) {
+        start = position - 1;  // the high half has no width of its own
+    } else if (m_row.afterBlank > m_row.start && m_row.widthAfterBlank + advance <= m_width) {
+        start = m_row.afterBlank;
+        rest = m_row.widthAfterBlank;
+    }
+    if (start > m_row.start) {
+        m_wraps.push_back({start, m_row.line, m_row.lineX - rest});
+        m_row.start = start;
+        m_row.width = rest;
+        m_row.afterBlank = -1;
+    }
 }
 
 qsizetype TermTextWrap::RowCount() const {

@@ -54,18 +54,24 @@ private:
     qsizetype RowOfWrap(std::size_t index) const {
         return m_wraps[index].line + static_cast<qsizetype>(index) + 1;
     }
-    void StartLine(qsizetype position);
+    // The last row as far as it is laid out: its line, its start, its width so far, the offset
+    // of the next character within the line, and where a wrap after its last blank would start
+    // the next row (-1: the row has no blank) with the width from there.
+    struct OpenRow {
+        qsizetype line = 0;
+        qsizetype start = 0;
+        double width = 0;
+        double lineX = 0;
+        qsizetype afterBlank = -1;
+        double widthAfterBlank = 0;
+    };
+    // Starts a new row for the character c at position, which no longer fits the open row.
+    void BreakRow(char16_t c, qsizetype position, double advance);
 
     const TermTextStore& m_store;
     double m_width = 0;
     std::vector<Wrap> m_wraps;
 
-    // The last row, as far as it is laid out.
     qsizetype m_done = 0;  // positions laid out
-    qsizetype m_line = 0;
-    qsizetype m_rowStart = 0;
-    double m_rowWidth = 0;
-    double m_lineX = 0;           // offset of m_done within its line
-    qsizetype m_afterBlank = -1;  // just past the row's last blank; -1 when it has none
-    double m_widthAfterBlank = 0;
+    OpenRow m_row;
 };
