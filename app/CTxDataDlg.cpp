@@ -1,6 +1,5 @@
 #include "CTxDataDlg.h"
 
-
 #include "controls/HexText.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "Dialog.h"
+#include "EmptyWindowTitle.h"
 #include "MessageBoxRecorder.h"
 #include "Messages.h"
 
@@ -38,6 +39,9 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, parent);
     if (parent) {
         box.setWindowModality(Qt::WindowModal);
+    }
+    if (caption.isEmpty()) {
+        ShowEmptyTitle(&box);
     }
     box.exec();
     return IDOK;

@@ -9,6 +9,9 @@ packages=(
     fonts-nanum fonts-liberation
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
+    # a window manager for the end-to-end test of captions (Qt names an untitled window itself),
+    # and the X library that sets an empty one
+    openbox libxcb1-dev
     # fuzzing: clang with its libFuzzer and sanitizer run-times, llvm-symbolizer for the reports
     clang libclang-rt-dev llvm
     # the Debian package and its checks: shlibdeps, menu entry and metainfo validators, icons, man
