@@ -34,6 +34,8 @@ void PtyFlood::Run(uint64_t hangUpAfter) {
     const int master = m_pty.Master();
     while (!m_bStop.load()) {
         if (hangUpAfter != kNoHangUp && total >= hangUpAfter) {
+            // Done before the line goes: whoever sees the hang-up finds the writer finished.
+            m_bDone = true;
             m_pty.CloseMaster();
             break;
         }
