@@ -1,6 +1,7 @@
 #include "CWirelessUartDlg.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QThread>
 #include <string>
 
@@ -181,6 +182,7 @@ void CWirelessUartDlg::ConnectHandlers() {
     onClick(IDC_ENABLE_READ_WRITE, [this] { OnEnableReadWrite(); });
     onClick(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
     onClick(IDC_READ_ALL, [this] { OnReadAll(); });
+    onClick(IDCANCEL, [this] { OnCancel(); });
     connect(&m_deviceTypeCombo, &QComboBox::activated, this, [this] { OnSelchangeDeviceType(); });
     for (const RegisterRow& row : RegisterRows()) {
         const int write = row.writeButton;
@@ -328,6 +330,16 @@ bool CWirelessUartDlg::OnRead(int id) {
         SetReady(true);
     }
     return result;
+}
+
+void CWirelessUartDlg::keyPressEvent(QKeyEvent* event) {
+    // The window has no OK of its own: Enter that no control took (a focused button takes it
+    // and presses itself) must not press some other button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    Dialog::keyPressEvent(event);
 }
 
 void CWirelessUartDlg::OnCancel() {

@@ -65,6 +65,7 @@ protected:
     LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
     void PostNcDestroy() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ConnectHandlers();

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 
 #include "RxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 #include "support/ByteList.h"
+#include "support/ModuleSimProcess.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
 
@@ -22,77 +21,13 @@ namespace {
 using testing_support::Bytes;
 using testing_support::WaitUntil;
 
-// The build puts the simulator beside the tests: <build>/tools/module-sim.
-QString SimulatorPath() {
-    const QString configured = qEnvironmentVariable("VELTRIX_MODULE_SIM");
-    if (!configured.isEmpty()) {
-        return configured;
-    }
-    return QCoreApplication::applicationDirPath() + "/../tools/module-sim";
-}
-
-class Simulator {
-public:
-    explicit Simulator(const QStringList& arguments) {
-        m_process.setProgram(SimulatorPath());
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Simulator() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    // The one line the simulator prints when it serves: "module-sim: COM<n> -> <device>".
-    bool ReadBanner(int& port, QString& device) {
-        if (!m_process.waitForStarted(10000)) {
-            return false;
-        }
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000)) {
-                return false;
-            }
-        }
-        const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        static const QRegularExpression banner("^module-sim: COM(\\d+) -> (/\\S+)$");
-        const QRegularExpressionMatch match = banner.match(line);
-        if (!match.hasMatch()) {
-            ADD_FAILURE() << "banner: " << line.toStdString();
-            return false;
-        }
-        port = match.captured(1).toInt();
-        device = match.captured(2);
-        return true;
-    }
-    // Waits for the next printed line that starts with prefix and returns it.
-    QString WaitForLine(const QString& prefix) {
-        for (;;) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-                if (line.startsWith(prefix)) {
-                    return line;
-                }
-            }
-            if (!m_process.waitForReadyRead(10000)) {
-                return {};
-            }
-        }
-    }
-    void Signal(int number) { ::kill(static_cast<pid_t>(m_process.processId()), number); }
-    bool Finished() { return m_process.waitForFinished(10000); }
-    int ExitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus ExitStatus() const { return m_process.exitStatus(); }
-
-private:
-    QProcess m_process;
-};
+using Simulator = ModuleSimProcess;
 
 class ModuleSimTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(SimulatorPath()).isExecutable())
-            << "module-sim not built at " << SimulatorPath().toStdString();
+        ASSERT_TRUE(QFileInfo(ModuleSimProcess::Path()).isExecutable())
+            << "module-sim not built at " << ModuleSimProcess::Path().toStdString();
     }
 
     // Sends bytes through the port and waits for the echo.

@@ -1,0 +1,34 @@
+#pragma once
+// The module simulator program, started as a user starts it (tools/module-sim beside the tests,
+// or VELTRIX_MODULE_SIM), with what it prints read back line by line.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class ModuleSimProcess {
+public:
+    static QString Path();
+
+    explicit ModuleSimProcess(const QStringList& arguments);
+    ~ModuleSimProcess();
+    ModuleSimProcess(const ModuleSimProcess&) = delete;
+    ModuleSimProcess& operator=(const ModuleSimProcess&) = delete;
+
+    // The one line the simulator prints when it serves: "module-sim: COM<n> -> <device>".
+    bool ReadBanner(int& port, QString& device);
+    // Waits for the next printed line that starts with prefix and returns it; empty on time-out.
+    QString WaitForLine(const QString& prefix, int timeoutMs = 10000);
+    // The lines printed so far (after the banner) that start with prefix, without waiting.
+    QStringList LinesSoFar(const QString& prefix);
+    void Signal(int number);
+    bool Finished();
+    int ExitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return m_process.exitStatus(); }
+
+private:
+    void ReadLines();
+
+    QProcess m_process;
+    QStringList m_lines;  // read, not yet taken by WaitForLine
+};
