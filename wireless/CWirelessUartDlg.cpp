@@ -1,6 +1,7 @@
 #include "CWirelessUartDlg.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QThread>
 #include <string>
@@ -169,6 +170,9 @@ bool CWirelessUartDlg::OnInitDialog() {
     for (QComboBox* combo : {&m_waitModeCombo, &m_deviceTypeCombo}) {
         FitTextToWidth(combo, combo->width());
     }
+    for (int id : {IDC_SECURITY_KEY_EDIT, IDC_SECURITY_KEY_SHOW}) {
+        FitKeyField(*Item<QLineEdit>(id));
+    }
     OnSelchangeDeviceType();
     m_busyIndicator.setAccessibleName(QStringLiteral("Busy indicator"));
     ConnectHandlers();
@@ -182,7 +186,6 @@ void CWirelessUartDlg::ConnectHandlers() {
     onClick(IDC_ENABLE_READ_WRITE, [this] { OnEnableReadWrite(); });
     onClick(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
     onClick(IDC_READ_ALL, [this] { OnReadAll(); });
-    onClick(IDCANCEL, [this] { OnCancel(); });
     connect(&m_deviceTypeCombo, &QComboBox::activated, this, [this] { OnSelchangeDeviceType(); });
     for (const RegisterRow& row : RegisterRows()) {
         const int write = row.writeButton;
@@ -202,6 +205,17 @@ LRESULT CWirelessUartDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lPa
         default:
             return Dialog::WindowProc(message, wParam, lParam);
     }
+}
+
+void CWirelessUartDlg::FitKeyField(QLineEdit& field) {
+    // A key is read as a whole: all 16 pairs stay in sight rather than scroll half out.
+    const QString widest = QStringLiteral("DD ").repeated(kKeyLength);
+    const int room = field.width() - 8;
+    QFont font = field.font();
+    while (QFontMetrics(font).horizontalAdvance(widest) > room && font.pointSizeF() > 6.5) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    field.setFont(font);
 }
 
 // --- busy and ready --------------------------------------------------------------------------

@@ -76,6 +76,7 @@ private:
     // The label of a row's field i, as the window shows it.
     QString FieldLabel(const RegisterRow& row, int i) const;
     void NameFieldsForScreenReaders();
+    static void FitKeyField(QLineEdit& field);
     void EmptyReadFields(const RegisterRow& row);
     bool TakeWriteFrame(const RegisterRow& row, std::vector<uint8_t>& frame);
     void FillReadFields(const RegisterRow& row);

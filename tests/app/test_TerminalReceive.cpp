@@ -92,6 +92,31 @@ TEST_F(TerminalReceiveTest, EveryByteReachesTheWirelessDialogInOrderAfterItIsSho
     EXPECT_EQ(forwarded, all);  // 0x00 included, though it shows nothing
 }
 
+TEST_F(TerminalReceiveTest, ABlockEndsAtTheByteThatCompletesTheAwaitedModuleAnswer) {
+    // A module's status answer and information answer in one block, noise around them.
+    const uint8_t block[] = {0x55, 0x80, 0x00, 0x80, 0x11, 0x82, 0x19, 0x00, 0x9B, 0x22};
+    struct Case {
+        int state;  // of the wireless window's protocol
+        int taken;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {STATE_WAIT_STATUS, 4, "55 80 00 80 "},
+        {STATE_WAIT_INFO, 9, "55 80 00 80 11 82 19 00 9B "},
+        {STATE_IDLE, 10, "55 80 00 80 11 82 19 00 9B 22 "},
+        {STATE_SENT, 10, "55 80 00 80 11 82 19 00 9B 22 "},
+    };
+    m_dlg->OnWirelessUart();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    for (const Case& c : cases) {
+        m_dlg->m_rxView.OnClear();
+        m_dlg->m_pWirelessDlg->SetProtocolState(c.state);
+        std::copy(std::begin(block), std::end(block), g_rxBuffer);
+        EXPECT_EQ(m_dlg->OnRxData(g_rxBuffer, 10), c.taken) << c.state;
+        EXPECT_EQ(m_dlg->m_rxView.Text(), QString::fromLatin1(c.shown)) << c.state;
+    }
+}
+
 TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {
     ConnectToPty();
     QByteArray burst;

@@ -26,7 +26,7 @@ click 55 8
 click 90 30
 wait_for 10 xdotool search --name '^:: Wireless UART ::$' || fail "Tools > Wireless UART opened nothing"
 wireless=$(xdotool search --name '^:: Wireless UART ::$' | head -1)
-xdotool windowmove "$wireless" 0 0
+xdotool windowmove "$wireless" 550 0  # beside the main window, which Escape ends
 xdotool windowfocus --sync "$wireless"
 sleep 0.5
 # Positions in the window's pixels: 1.5 per dialog unit, no menu bar.
@@ -98,7 +98,7 @@ expect_field 643 $(((151 + 7 * 12 + 6) * 3 / 2)) "0" "OPTION : OPTION Freezing"
 for caption in Warning Error; do
     ! xdotool search --name "^$caption\$" >/dev/null 2>&1 || fail "READ-ALL raised a '$caption' box"
 done
-wclick 30 600  # away from the fields, so the picture shows no selection
+wclick 148 63  # into the channel's write field: the picture shows no selection
 import -window "$wireless" "$shots/wireless-read-all.png"
 
 end_with_escape
