@@ -10,7 +10,6 @@ bool CTerminalApp::InitInstance() {
     // draws every control in the desktop's own style. The help command has no handler either:
     // the program ships no help file, so F1 does nothing, as the design has it.
     CTerminalDlg dlg;
-    platform::Dialog::SetMainWindow(&dlg);
     dlg.DoModal();
     // The wireless dialog outlives the main window until the application ends; end it here so
     // that nothing of the program is left when the window has closed.
@@ -19,6 +18,5 @@ bool CTerminalApp::InitInstance() {
         // It deletes itself at the next turn of the event loop, which has ended: turn it once.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    platform::Dialog::SetMainWindow(nullptr);
     return false;
 }

@@ -5,6 +5,7 @@
 // and CTerminalDlgMultiData.cpp.
 
 #include <QIcon>
+#include <QPointer>
 #include <atomic>
 #include <string>
 
@@ -19,9 +20,7 @@
 #include "serial/CComPort.h"
 #include "serial/PortSettings.h"
 #include "serial/SerialLink.h"
-
-class CWirelessUartDlg;
-
+#include "wireless/CWirelessUartDlg.h"
 
 class CTerminalDlg : public platform::Dialog, public RxReceiver {
     Q_OBJECT
@@ -33,7 +32,9 @@ public:
     static QString MakeDateTimeText();
     static QString MakeDateTimeText(const QDateTime& time);
 
-    CWirelessUartDlg* m_pWirelessDlg = nullptr;
+    // Guarded: the dialog deletes itself when it closes, and the pointer clears with it even if
+    // its WM_WIRELESS_CLOSED never arrives (the main window already gone, a test).
+    QPointer<CWirelessUartDlg> m_pWirelessDlg;
     std::atomic<int> m_bPeriodicRunning{0};
     std::atomic<int> m_bMultiSendRunning{0};
     int m_bTxInterval = 0;

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     if (commandLine.QuitAfterMs() >= 0) {
         // The timer fires from the main window's own event loop, so only once it is showing.
         QTimer::singleShot(commandLine.QuitAfterMs(), &application, [] {
-            if (platform::Dialog* window = platform::Dialog::MainWindow()) {
-                window->close();
+            if (g_hMainWnd) {
+                g_hMainWnd->close();
             }
         });
     }

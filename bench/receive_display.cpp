@@ -181,7 +181,6 @@ struct Figures {
 Figures RunCase(const Case& c) {
     Figures figures;
     auto dlg = std::make_unique<CTerminalDlg>();
-    Dialog::SetMainWindow(dlg.get());
     if (!dlg->Create()) {
         std::fprintf(stderr, "the main window was not created\n");
         std::exit(1);
@@ -294,7 +293,6 @@ Figures RunCase(const Case& c) {
     figures.longestTurnMs = longestTurnNs / 1e6;
 
     dlg->DestroyWindow();
-    Dialog::SetMainWindow(nullptr);
     dlg.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);

@@ -44,8 +44,6 @@ constexpr int kBaseY = 12;
 
 const char* const kIdProperty = "dlgCtrlId";
 
-Dialog* g_mainWindow = nullptr;
-
 }  // namespace
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
@@ -58,9 +56,6 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
 
 Dialog::~Dialog() {
     m_gate->Close();
-    if (g_mainWindow == this) {
-        g_mainWindow = nullptr;
-    }
 }
 
 QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) {
@@ -526,8 +521,8 @@ int Dialog::DoModal() {
     }
     m_bModal = true;
     // A dialog run without a parent belongs to the main window, which it blocks while it runs.
-    if (!parentWidget() && g_mainWindow && g_mainWindow != this && !g_mainWindow->IsDestroyed()) {
-        setParent(g_mainWindow, windowFlags());
+    if (!parentWidget() && g_hMainWnd && g_hMainWnd != this && !g_hMainWnd->IsDestroyed()) {
+        setParent(g_hMainWnd, windowFlags());
     }
     // Modal to its own window chain only: a modeless window of the application stays usable,
     // as on the desktop the design was made for.
@@ -638,14 +633,6 @@ void Dialog::EnableDlgItem(int id, bool enable) {
 
 Dialog* OwnerDialog(QWidget* widget) {
     return widget ? qobject_cast<Dialog*>(widget->window()) : nullptr;
-}
-
-void Dialog::SetMainWindow(Dialog* dialog) {
-    g_mainWindow = dialog;
-}
-
-Dialog* Dialog::MainWindow() {
-    return g_mainWindow;
 }
 
 }  // namespace platform

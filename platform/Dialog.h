@@ -81,10 +81,6 @@ public:
     // control with this id when the template is built.
     void BindControl(int id, QWidget* widget);
 
-    // The application's main window: dialogs run without a parent belong to it.
-    static void SetMainWindow(Dialog* dialog);
-    static Dialog* MainWindow();
-
     // Input pre-translation: called for every key press aimed at a widget of this window before
     // the widget sees it. Return true to consume the event.
     virtual bool PreTranslateMessage(QWidget* target, QEvent* event);
@@ -140,6 +136,7 @@ Dialog* OwnerDialog(QWidget* widget);
 
 }  // namespace platform
 
-// The main window, published by it during its initialisation: other windows send it their
-// messages (the wireless dialog its frames and its closing).
+// The main window, published by it during its initialisation and cleared when it goes: other
+// windows send it their messages (the wireless dialog its frames and its closing), dialogs and
+// message boxes without a parent belong to it.
 extern platform::Dialog* g_hMainWnd;

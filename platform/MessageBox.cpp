@@ -35,7 +35,7 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     }
     // The box blocks the window it belongs to (a box without a window belongs to the main
     // window), not every window of the program: a modeless window stays usable meanwhile.
-    QWidget* parent = owner ? owner->window() : Dialog::MainWindow();
+    QWidget* parent = owner ? owner->window() : g_hMainWnd;
     QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, parent);
     if (parent) {
         box.setWindowModality(Qt::WindowModal);

@@ -16,7 +16,6 @@ void TerminalFixture::SetUp() {
     m_map->Pin(kPort, m_pty.SlavePath());
     m_boxes = std::make_unique<MessageBoxRecorder>();
     m_dlg = std::make_unique<CTerminalDlg>();
-    Dialog::SetMainWindow(m_dlg.get());
     ASSERT_TRUE(m_dlg->Create());
     m_dlg->show();
     m_dlg->activateWindow();
@@ -30,7 +29,6 @@ void TerminalFixture::TearDown() {
     if (m_dlg) {
         m_dlg->DestroyWindow();
     }
-    Dialog::SetMainWindow(nullptr);
     m_dlg.reset();
     // Self-deleting windows go at the next turn of the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -241,6 +241,20 @@ TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) 
     EXPECT_NE(m_dlg->m_pWirelessDlg, nullptr);
 }
 
+TEST_F(TerminalWindowTest, TheWirelessPointerClearsWhenTheDialogGoesUnannounced) {
+    m_dlg->MenuBar()->actions()[1]->menu()->actions()[0]->trigger();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    // Without a main window to tell, the dialog goes without WM_WIRELESS_CLOSED reaching it.
+    g_hMainWnd = nullptr;
+    m_dlg->m_pWirelessDlg->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_hMainWnd = m_dlg.get();
+    EXPECT_EQ(m_dlg->m_pWirelessDlg, nullptr);
+    // Received bytes are not forwarded to the gone dialog.
+    g_rxBuffer[0] = 0x41;
+    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
+}
+
 TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {
     m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("250"));
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 1);
@@ -292,7 +306,6 @@ TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextSt
     // The next window starts as the user left the panes.
     m_dlg->DestroyWindow();
     m_dlg = std::make_unique<CTerminalDlg>();
-    Dialog::SetMainWindow(m_dlg.get());
     ASSERT_TRUE(m_dlg->Create());
     EXPECT_TRUE(m_dlg->m_rxView.IsWrapLines());
     EXPECT_FALSE(m_dlg->m_txView.IsWrapLines());
