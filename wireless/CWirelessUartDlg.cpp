@@ -175,6 +175,8 @@ bool CWirelessUartDlg::OnInitDialog() {
     }
     OnSelchangeDeviceType();
     m_busyIndicator.setAccessibleName(QStringLiteral("Busy indicator"));
+    m_waitModeCombo.setAccessibleName(QStringLiteral("Wait for status answers"));
+    m_deviceTypeCombo.setAccessibleName(QStringLiteral("Device type"));
     ConnectHandlers();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "WirelessFixture.h"
+#include "controls/CGifAnimator.h"
 #include "support/ByteList.h"
 
 using namespace platform;
@@ -366,3 +367,50 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{
                         "BadChecksums", {"--corrupt-checksum=3"}, "information 응답이 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WirelessModuleTest, TheWindowIsBusyFromTheFirstFrameToTheLastAnswer) {
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    auto* indicator = qobject_cast<CGifAnimator*>(m_wl->GetDlgItem(IDC_BUSY_INDICATOR));
+    ASSERT_NE(indicator, nullptr);
+    // Whenever the module gets a frame, the window is disabled and the busy picture moves, also
+    // between the reads of READ-ALL.
+    int busyFrames = 0;
+    const auto answer = Module(true);
+    PlayModule([&](const QByteArray& frame) {
+        busyFrames += !m_wl->isEnabled() && m_wl->IsBusy() && indicator->IsMultiFrame() &&
+                              indicator->IsAnimating()
+                          ? 1
+                          : 0;
+        return answer(frame);
+    });
+    SetWaitMode(1);
+    m_wl->GetDlgItem(IDC_CHANNEL_READ)->setFocus();
+    Click(IDC_CHANNEL_READ);
+    Click(IDC_CHANNEL_WRITE);
+    Click(IDC_READ_ALL);
+    EXPECT_EQ(FramesPlayed().size(), 18);
+    EXPECT_EQ(busyFrames, 18);
+    // Ready again: enabled, the still picture, the focus back where it was.
+    EXPECT_TRUE(m_wl->isEnabled());
+    EXPECT_FALSE(indicator->IsMultiFrame());
+    EXPECT_FALSE(indicator->IsAnimating());
+    EXPECT_EQ(QApplication::focusWidget(), m_wl->GetDlgItem(IDC_READ_ALL));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithoutAWord) {
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    SetWaitMode(1);
+    // The link is still marked connected, but the port takes no byte any more.
+    m_dlg->m_port.Close();
+    m_wl->SetDlgItemText(IDC_CHANNEL_SHOW, "19 ");
+    Click(IDC_CHANNEL_READ);
+    Click(IDC_CHANNEL_WRITE);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "");
+    EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE);
+    EXPECT_TRUE(m_wl->isEnabled());
+    EXPECT_EQ(m_pty.ReadAvailable(), QByteArray());
+}
