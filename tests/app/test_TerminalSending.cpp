@@ -1,0 +1,512 @@
+// Periodic and multi-packet sending on a real pseudo-terminal, with the bytes and their times
+// taken on the device side: what is sent, in which order and with which pauses, how each worker
+// stops (unticking, STOP, disconnection, closing the window) and what the window shows
+// meanwhile, the refusals, and start and stop requests that cross.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <chrono>
+
+#include "DeviceSide.h"
+#include "MultiDataFixture.h"
+#include "platform/MessageBox.h"
+#include "support/ByteList.h"
+#include "wireless/CWirelessUartDlg.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+using testing_support::Bytes;
+using testing_support::WaitUntil;
+
+namespace {
+
+const QString kNoData = QStringLiteral("전송할 Data가 현재 존재하지 않습니다.");
+const QString kWirelessRefusal =
+    QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
+
+double Ms(DeviceSide::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+class TerminalSendingTest : public MultiDataFixture {
+protected:
+    void SetUp() override {
+        MultiDataFixture::SetUp();
+        m_device = std::make_unique<DeviceSide>(m_pty.Master());
+    }
+    void TearDown() override {
+        MultiDataFixture::TearDown();
+        m_device.reset();
+    }
+
+    void SetField(int id, const QString& text) { m_dlg->SetDlgItemText(id, text); }
+    void SetTx(const QString& hex) { m_dlg->m_txEdit.setText(hex); }
+    QCheckBox* Box(int id) { return m_dlg->Item<QCheckBox>(id); }
+    QString SendCaption() { return m_dlg->GetDlgItemText(IDC_SEND); }
+    bool PeriodicEnded() {
+        return WaitUntil([&] {
+            return m_dlg->m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
+        });
+    }
+    bool MultiSendEnded() {
+        return WaitUntil([&] {
+            return m_dlg->m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND");
+        });
+    }
+    // The times at which transmissions of size bytes each began, as the device saw them.
+    std::vector<DeviceSide::Clock::time_point> Starts(int size) const {
+        std::vector<DeviceSide::Clock::time_point> starts;
+        qsizetype offset = 0;
+        for (const DeviceSide::Read& read : m_device->Reads()) {
+            for (qsizetype at = offset; at < offset + read.bytes.size(); ++at) {
+                if (at % size == 0) {
+                    starts.push_back(read.time);
+                }
+            }
+            offset += read.bytes.size();
+        }
+        return starts;
+    }
+    std::vector<double> Gaps(int size) const {
+        const auto starts = Starts(size);
+        std::vector<double> gaps;
+        for (size_t i = 1; i < starts.size(); ++i) {
+            gaps.push_back(Ms(starts[i] - starts[i - 1]));
+        }
+        return gaps;
+    }
+    // Multi-Data with rows inserted through the TX DATA dialog; ticked rows by index.
+    void MakeList(const std::vector<std::pair<int, QString>>& rows, std::vector<int> ticked) {
+        EnterMultiData();
+        for (const auto& [mode, text] : rows) {
+            InsertRow(mode, text);
+        }
+        for (int row : ticked) {
+            Tick(row);
+        }
+        m_boxes->Clear();
+    }
+    void ExpectListLocked(bool locked) {
+        for (int id : {IDC_MULTI_DATA_LIST, IDC_INSERT, IDC_UPDATE, IDC_DELETE}) {
+            EXPECT_EQ(m_dlg->GetDlgItem(id)->isEnabled(), !locked) << id;
+        }
+        for (int id : {IDC_PERIOD_MS, IDC_MULTI_INTERVAL_MS}) {
+            EXPECT_EQ(m_dlg->Item<QLineEdit>(id)->isReadOnly(), locked) << id;
+        }
+    }
+
+    std::unique_ptr<DeviceSide> m_device;
+};
+
+// --- periodic sending ----------------------------------------------------------------------
+
+TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
+    ConnectToPty();
+    Click(IDC_TX_ASCII);
+    SetTx(QStringLiteral("ab"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("30"));
+    Click(IDC_PERIODIC);
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 1);
+    EXPECT_TRUE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
+    ASSERT_TRUE(m_device->WaitForBytes(8));
+    EXPECT_TRUE(m_device->Bytes().startsWith("abababab"));
+
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    m_device->CameDuring(100ms);  // a transmission under way when the box was clicked
+    EXPECT_TRUE(m_device->CameDuring(200ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes().size() % 2, 0);  // never cut
+    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    // The TX pane shows every transmission.
+    EXPECT_EQ(m_dlg->m_txView.Text().size(), m_device->Bytes().size());
+}
+
+TEST_F(TerminalSendingTest, ThePeriodIsThePauseAfterEachTransmission) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01 02"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("60"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(2 * 6));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_EQ(m_device->Bytes().left(4), Bytes({1, 2, 1, 2}));
+    // The device's clock reads each transmission when its reader gets to it, so the gaps carry
+    // that jitter; the bounds only show that the pause is there and is not a long one. Its
+    // accuracy is measured in bench/send_timing.
+    for (double gap : Gaps(2)) {
+        EXPECT_GE(gap, 30.0);
+        EXPECT_LT(gap, 400.0);
+    }
+}
+
+TEST_F(TerminalSendingTest, PeriodZeroSendsBackToBack) {
+    ConnectToPty();
+    SetTx(QStringLiteral("7E"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(200, 5s));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_EQ(m_device->Bytes(), QByteArray(m_device->Bytes().size(), '\x7E'));
+}
+
+TEST_F(TerminalSendingTest, PeriodicWithAnEmptyEditIsRefused) {
+    ConnectToPty();
+    SetTx(QString());
+    Click(IDC_PERIODIC);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, kNoData);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_EQ(m_dlg->m_bPeriodic.load(), 0);
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+}
+
+TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmission) {
+    ConnectToPty();
+    SetTx(QStringLiteral("33"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("300"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    // The user empties the field and stays in it: the pause runs on with 300.
+    auto* period = m_dlg->Item<QLineEdit>(IDC_PERIOD_MS);
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(period, Qt::Key_Backspace);
+    ASSERT_TRUE(period->text().isEmpty());
+    EXPECT_EQ(m_device->Bytes().size(), 1);
+    ASSERT_TRUE(m_device->WaitForBytes(2));
+    EXPECT_EQ(period->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_dlg->m_nPeriodMs.load(), 0);
+    EXPECT_GE(Gaps(1).at(0), 150.0);
+    // From then on without a pause.
+    ASSERT_TRUE(m_device->WaitForBytes(100, 3s));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_TRUE(m_boxes->Boxes().empty());  // the empty field raised no prompt
+}
+
+TEST_F(TerminalSendingTest, ANewPeriodTakesEffectDuringThePause) {
+    ConnectToPty();
+    SetTx(QStringLiteral("44"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20"));
+    // The next reading of the controls, here for a received byte, brings the new value in; the
+    // pause, already longer than 20 ms, ends at once.
+    ASSERT_TRUE(m_pty.WriteAll(Bytes({0x55})));
+    ASSERT_TRUE(m_device->WaitForBytes(3, 3s));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+}
+
+TEST_F(TerminalSendingTest, UntickingEndsALongPauseAtOnce) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    // Ticked again, it sends at once: the worker did not sit out its pause, so nothing waits
+    // for it to end.
+    Click(IDC_PERIODIC);
+    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+}
+
+TEST_F(TerminalSendingTest, DisconnectingEndsPeriodicSending) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Disconnect();
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_EQ(m_device->Bytes(), Bytes({1}));
+    // Connected again, Periodic starts at once: the last worker has ended.
+    ConnectToPty();
+    Click(IDC_PERIODIC);
+    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+}
+
+TEST_F(TerminalSendingTest, AnEmptyEditEndsPeriodicSendingWithTheApplicationsBox) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("100"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    SetTx(QString());  // read-only to the user; the program can still empty it
+    ASSERT_TRUE(PeriodicEnded());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, kNoData);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, ApplicationTitle());
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+}
+
+TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialogIsOpen) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    m_dlg->OnWirelessUart();
+    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    for (int id : {IDC_PERIODIC, IDC_MULTI_DATA}) {
+        SCOPED_TRACE(id);
+        m_boxes->Clear();
+        Click(id);
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes->Boxes()[0].text, kWirelessRefusal);
+        EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
+        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+        EXPECT_FALSE(Box(id)->isChecked());
+    }
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
+    EXPECT_EQ(m_dlg->height(), 580);
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+}
+
+TEST_F(TerminalSendingTest, OpeningTheWirelessDialogStopsPeriodicSending) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    m_dlg->OnWirelessUart();
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_TRUE(m_dlg->m_txEdit.text().isEmpty());
+    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+}
+
+TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
+    ConnectToPty();
+    Click(IDC_TX_ASCII);
+    SetTx(QStringLiteral("x"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("300"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Click(IDC_MULTI_DATA);
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 1);  // still in its pause
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_EQ(m_device->Bytes(), QByteArrayLiteral("x"));
+    // Multi-Data mode keeps its TX edit read-only and its Immediately box disabled.
+    EXPECT_TRUE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
+}
+
+TEST_F(TerminalSendingTest, CrossingClicksOnPeriodicLeaveOneWorker) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("80"));
+    // Tick, untick, tick before the worker has run at all.
+    QCheckBox* periodic = Box(IDC_PERIODIC);
+    periodic->click();
+    periodic->click();
+    periodic->click();
+    ASSERT_TRUE(periodic->isChecked());
+    ASSERT_TRUE(m_device->WaitForBytes(6));
+    periodic->click();
+    ASSERT_TRUE(PeriodicEnded());
+    // One worker: every pause but the very first (the first worker ending) is a full period.
+    const std::vector<double> gaps = Gaps(1);
+    for (size_t i = 1; i < gaps.size(); ++i) {
+        EXPECT_GE(gaps[i], 40.0) << i;
+    }
+    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+}
+
+// --- multi-packet sending ------------------------------------------------------------------
+
+TEST_F(TerminalSendingTest, TheTickedRowsGoOutInOrderEachFollowedByTheInterval) {
+    MakeList({{1, "01 02"}, {0, "skip"}, {0, "abc"}}, {0, 2});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("100"));
+    Click(IDC_SEND);
+    EXPECT_EQ(SendCaption(), QStringLiteral("STOP"));
+    ExpectListLocked(true);
+    ASSERT_TRUE(m_device->WaitForBytes(5));
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02, 'a', 'b', 'c'}));
+    const auto reads = m_device->Reads();
+    ASSERT_GE(reads.size(), 2u);
+    EXPECT_GE(Ms(reads.back().time - reads.front().time), 50.0);
+    ExpectListLocked(false);
+    EXPECT_TRUE(m_device->CameDuring(200ms).isEmpty());
+    // The last row loaded shows its notation in the radios; the list is as it was.
+    EXPECT_TRUE(m_dlg->Item<QRadioButton>(IDC_TX_ASCII)->isChecked());
+    EXPECT_EQ(Rows(), (std::vector<ListRow>{
+                          {"HEX", "01 02 ", 1}, {"ASCII", "skip", 0}, {"ASCII", "abc", 1}}));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalSendingTest, AHexRowGoesOutAsItsBytesWithTheHexRadioShown) {
+    MakeList({{1, "01 02"}}, {0});
+    bool hexShown = false;
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(2));
+    hexShown = m_dlg->Item<QRadioButton>(IDC_TX_HEX)->isChecked();
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_TRUE(hexShown);
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02}));
+    EXPECT_EQ(m_dlg->m_txView.Text(), QStringLiteral("01 02 "));
+}
+
+TEST_F(TerminalSendingTest, WithoutATickedRowSendShowsStopBrieflyAndSendsNothing) {
+    MakeList({{1, "01"}, {1, "02"}}, {});
+    Click(IDC_SEND);
+    EXPECT_EQ(SendCaption(), QStringLiteral("STOP"));
+    ASSERT_TRUE(MultiSendEnded());
+    ExpectListLocked(false);
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    // The same with an empty list.
+    Click(IDC_DELETE);
+    m_dlg->m_list.DeleteItem(1);
+    m_dlg->m_list.DeleteItem(0);
+    Click(IDC_SEND);
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_TRUE(m_device->CameDuring(100ms).isEmpty());
+}
+
+TEST_F(TerminalSendingTest, StopDuringAnIntervalPauseEndsBeforeTheNextRow) {
+    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    const auto before = DeviceSide::Clock::now();
+    Click(IDC_SEND);  // "STOP"
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
+    ExpectListLocked(false);
+    // SEND starts from the first row again, at once.
+    Click(IDC_SEND);
+    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x01}));
+    Click(IDC_SEND);
+    ASSERT_TRUE(MultiSendEnded());
+}
+
+TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped) {
+    MakeList({{1, "0A"}, {1, "0B"}}, {0, 1});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("10"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("50"));
+    Click(IDC_PERIODIC);
+    EXPECT_EQ(m_dlg->m_bPeriodic.load(), 1);
+    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);  // the box only says "repeat the list"
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(6));
+    Click(IDC_SEND);
+    ASSERT_TRUE(MultiSendEnded());
+    const QByteArray sent = m_device->Bytes();
+    EXPECT_EQ(sent.size() % 2, 0);
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i], i % 2 ? '\x0B' : '\x0A') << i;
+    }
+    // Between passes the interval and then the period.
+    const std::vector<double> gaps = Gaps(1);
+    ASSERT_GE(gaps.size(), 3u);
+    EXPECT_GE(gaps[0], 5.0);
+    EXPECT_GE(gaps[1], 30.0);
+    EXPECT_GE(gaps[2], 5.0);
+}
+
+TEST_F(TerminalSendingTest, UntickingPeriodicDuringThePeriodEndsTheRepetition) {
+    MakeList({{1, "0A"}}, {0});
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x0A}));
+}
+
+TEST_F(TerminalSendingTest, DisconnectingEndsMultiPacketSending) {
+    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Disconnect();
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
+    ExpectListLocked(false);
+}
+
+TEST_F(TerminalSendingTest, CrossingSendClicksLeaveOneWorker) {
+    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+    // Start, stop and start again before the worker has run: the first run ends after its first
+    // packet (a transmission is never cut, a stop takes effect in the pause after it), then the
+    // same worker sends the list once more, as the second start asked.
+    m_dlg->OnSend();
+    m_dlg->OnSend();
+    m_dlg->OnSend();
+    ASSERT_TRUE(m_device->WaitForBytes(3));
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x01, 0x02}));
+    ExpectListLocked(false);
+}
+
+// --- closing the window while a worker runs ------------------------------------------------
+
+TEST_F(TerminalSendingTest, ClosingTheWindowMidSendEndsBothWorkers) {
+    // The periodic worker with period 0 is nearly always waiting in a synchronous call to the
+    // window; the multi-packet worker waits in its pause.
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(50));
+    const auto before = DeviceSide::Clock::now();
+    m_dlg->close();  // the close box
+    EXPECT_TRUE(m_dlg->IsDestroyed());
+    m_dlg.reset();  // joins the workers; a deadlock would hang here
+    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
+    m_device->CameDuring(50ms);
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+}
+
+TEST_F(TerminalSendingTest, ClosingTheWindowDuringAMultiPacketPause) {
+    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    const auto before = DeviceSide::Clock::now();
+    QTest::keyClick(m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST), Qt::Key_Escape);  // ends as Cancel
+    EXPECT_TRUE(m_dlg->IsDestroyed());
+    m_dlg.reset();
+    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
+}
+
+TEST_F(TerminalSendingTest, DestroyingTheWindowWithoutClosingItStillEndsTheWorker) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(20));
+    m_dlg.reset();
+    m_device->CameDuring(50ms);
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+}
+
+}  // namespace
