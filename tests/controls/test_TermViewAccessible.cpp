@@ -5,7 +5,7 @@
 
 #include <QAccessible>
 
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "res/resource.h"
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

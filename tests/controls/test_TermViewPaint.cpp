@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QScrollBar>
 
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

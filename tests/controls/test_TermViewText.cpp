@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/TermTextDecoder.h"
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

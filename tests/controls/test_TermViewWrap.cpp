@@ -20,7 +20,7 @@
 #include "controls/TermTextStore.h"
 #include "controls/TermTextWrap.h"
 #include "res/resource.h"
-#include "test_TermViewSupport.h"
+#include "TermViewSupport.h"
 
 using namespace termview_test;
 

@@ -1,4 +1,4 @@
-#include "RxRecorder.h"
+#include "support/RxRecorder.h"
 
 #include <algorithm>
 

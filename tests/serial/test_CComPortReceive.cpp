@@ -12,7 +12,7 @@
 #include <future>
 #include <thread>
 
-#include "RxRecorder.h"
+#include "support/RxRecorder.h"
 #include "serial/CComPort.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"

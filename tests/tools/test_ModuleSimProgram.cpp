@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QSettings>
 
-#include "RxRecorder.h"
+#include "support/RxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 #include "support/ByteList.h"

@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "KernelLineState.h"
-#include "RxRecorder.h"
+#include "support/RxRecorder.h"
 #include "serial/CComPort.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
