@@ -1,16 +1,23 @@
 #include "CTermViewAccessible.h"
 
+#include <QMenu>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
 
 #include "CTermView.h"
+#include "platform/PopupMenuAccessible.h"
 
 namespace {
 
 QAccessibleInterface* TermViewFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("CTermView") && object && object->isWidgetType()) {
         return new CTermViewAccessible(static_cast<CTermView*>(object));
+    }
+    // The pane's context menu hangs below the pane.
+    if (className == QLatin1String("QMenu") && object &&
+        qobject_cast<CTermView*>(object->parent()) != nullptr) {
+        return new platform::PopupMenuAccessible(static_cast<QMenu*>(object));
     }
     return nullptr;
 }
@@ -63,6 +70,36 @@ void* CTermViewAccessible::interface_cast(QAccessible::InterfaceType t) {
         return static_cast<QAccessibleTextInterface*>(this);
     }
     return QAccessibleWidget::interface_cast(t);
+}
+
+QMenu* CTermViewAccessible::OpenContextMenu() const {
+    // The pane owns the menus it opens (CTermView::ShowContextMenu); at most one is visible.
+    for (QMenu* menu : View()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->isVisible()) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+int CTermViewAccessible::childCount() const {
+    return QAccessibleWidget::childCount() + (OpenContextMenu() ? 1 : 0);
+}
+
+QAccessibleInterface* CTermViewAccessible::child(int index) const {
+    if (index == QAccessibleWidget::childCount()) {
+        if (QMenu* menu = OpenContextMenu()) {
+            return QAccessible::queryAccessibleInterface(menu);
+        }
+    }
+    return QAccessibleWidget::child(index);
+}
+
+int CTermViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (child && child->object() != nullptr && child->object() == OpenContextMenu()) {
+        return QAccessibleWidget::childCount();
+    }
+    return QAccessibleWidget::indexOfChild(child);
 }
 
 void CTermViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {

@@ -1,10 +1,13 @@
 #pragma once
 // What screen readers and desktop automation see of a log pane: a read-only, multi-line text
 // with its text, character count, selection and caret - the same as for a standard text control.
+// While the pane's context menu is open it is the pane's last child, as a menu bar's open menu is
+// the menu bar's: a pop-up window has no other place on the accessibility tree.
 
 #include <QAccessibleWidget>
 
 class CTermView;
+class QMenu;
 
 class CTermViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -17,6 +20,9 @@ public:
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -37,4 +43,5 @@ public:
 
 private:
     CTermView* View() const;
+    QMenu* OpenContextMenu() const;
 };

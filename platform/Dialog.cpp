@@ -26,6 +26,7 @@
 #include "MessageGate.h"
 #include "PreTranslateFilter.h"
 #include "ResourceSource.h"
+#include "ToggleButtonAccessible.h"
 
 platform::Dialog* g_hMainWnd = nullptr;
 
@@ -51,6 +52,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     m_gate = std::make_shared<MessageGate>(
         [this] { QCoreApplication::postEvent(this, new QEvent(kRunPendingEvent)); });
     PreTranslateFilter::Install();
+    ToggleButtonAccessible::InstallFactory();
     InstallFontSubstitutes();
 }
 

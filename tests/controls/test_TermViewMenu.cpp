@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -203,5 +204,64 @@ TEST_F(TermViewMenu, CopyAndTheAccessibleTextGiveTheAppendedCharactersNotTheirSy
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->text(QAccessible::Value), c.text);
         EXPECT_EQ(iface->textInterface()->text(0, static_cast<int>(c.text.size())), c.text);
+    }
+}
+
+TEST_F(TermViewMenu, TheOpenMenuIsOnTheAccessibilityTreeAndItsItemsCanBeChosen) {
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&m_rx);
+    ASSERT_NE(pane, nullptr);
+    const int closedChildren = pane->childCount();
+    const struct {
+        const char* item;
+        std::function<void()> check;
+    } cases[] = {
+        {"Select All", [&] { EXPECT_EQ(m_rx.SelectedText(), m_rx.Text()); }},
+        {"Clear", [&] { EXPECT_EQ(m_rx.TextLength(), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QSignalSpy shown(&m_rx, &CTermView::ContextMenuShown);
+        QTest::mousePress(m_rx.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        ASSERT_EQ(shown.count(), 1);
+        auto* menu = shown.at(0).at(0).value<QMenu*>();
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+
+        // Reached from the pane, and the pane is its parent: a reader walks both ways.
+        ASSERT_EQ(pane->childCount(), closedChildren + 1);
+        QAccessibleInterface* popup = pane->child(closedChildren);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->object(), menu);
+        EXPECT_EQ(popup->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(pane->indexOfChild(popup), closedChildren);
+        ASSERT_NE(popup->parent(), nullptr);
+        EXPECT_EQ(popup->parent()->object(), &m_rx);
+
+        QStringList items;
+        QAccessibleInterface* chosen = nullptr;
+        for (int i = 0; i < popup->childCount(); ++i) {
+            QAccessibleInterface* item = popup->child(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(popup->indexOfChild(item), i);
+            EXPECT_EQ(item->parent()->object(), menu);
+            if (item->role() == QAccessible::Separator) {
+                items << QStringLiteral("-");
+                continue;
+            }
+            EXPECT_EQ(item->role(), QAccessible::MenuItem);
+            const QString shortcut = item->text(QAccessible::Accelerator);
+            items << item->text(QAccessible::Name) +
+                         (shortcut.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(shortcut));
+            if (item->text(QAccessible::Name) == QLatin1String(c.item)) {
+                chosen = item;
+            }
+        }
+        EXPECT_EQ(items.mid(0, 4),
+                  (QStringList{"Copy [Ctrl+C]", "Select All [Ctrl+A]", "-", "Clear"}));
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(chosen->actionInterface(), nullptr);
+        chosen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        c.check();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(pane->childCount(), closedChildren);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -349,6 +351,58 @@ TEST_F(DialogTest, OkAndCancelButtonsRunOnOKAndOnCancel) {
         EXPECT_EQ(dlg.m_nOK, c.ok);
         EXPECT_EQ(dlg.m_nCancel, c.cancel);
     }
+}
+
+TEST_F(DialogTest, AnAccessibleToggleOfACheckOrRadioBoxIsAClick) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    const struct {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+        bool checkedAfter;
+    } cases[] = {
+        {12, QAccessible::CheckBox, "Check", false},  // starts ticked (m_bCheck 1)
+        {14, QAccessible::RadioButton, "B", true},
+        {13, QAccessible::RadioButton, "A", true},
+        {13, QAccessible::RadioButton, "A", true},  // a ticked radio button stays ticked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* button = dlg.Item<QAbstractButton>(c.id);
+        int clicks = 0;
+        const QMetaObject::Connection counter =
+            QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_TRUE(iface->state().checkable);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(WaitUntil([&] { return clicks == 1; }));
+        EXPECT_EQ(button->isChecked(), c.checkedAfter);
+        EXPECT_EQ(iface->state().checked, c.checkedAfter);
+        QObject::disconnect(counter);
+    }
+
+    // Pressing is the same click; a disabled box takes neither.
+    auto* box = dlg.Item<QAbstractButton>(12);
+    int clicks = 0;
+    QObject::connect(box, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(box)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitUntil([&] { return clicks == 1; }));
+    EXPECT_TRUE(box->isChecked());
+    box->setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    WaitUntil([] { return false; }, std::chrono::milliseconds(300));  // longer than a click takes
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(DialogTest, MessageBoxCaptionRule) {

@@ -1,0 +1,136 @@
+#include "MenuItemAccessible.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWindow>
+
+namespace platform {
+
+QAccessibleInterface* MenuItemAccessible::Of(QMenu* menu, QAction* action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
+    if (iface == nullptr) {
+        iface = new MenuItemAccessible(menu, action);
+        QAccessible::registerAccessibleInterface(iface);
+    }
+    return iface;
+}
+
+MenuItemAccessible::MenuItemAccessible(QMenu* menu, QAction* action)
+    : m_menu(menu), m_action(action) {}
+
+bool MenuItemAccessible::isValid() const {
+    return m_menu && m_action;
+}
+
+QObject* MenuItemAccessible::object() const {
+    return m_action;
+}
+
+QWindow* MenuItemAccessible::window() const {
+    return m_menu ? m_menu->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* MenuItemAccessible::parent() const {
+    return QAccessible::queryAccessibleInterface(m_menu.data());
+}
+
+QAccessibleInterface* MenuItemAccessible::child(int) const {
+    return nullptr;
+}
+
+int MenuItemAccessible::childCount() const {
+    return 0;
+}
+
+int MenuItemAccessible::indexOfChild(const QAccessibleInterface*) const {
+    return -1;
+}
+
+QAccessibleInterface* MenuItemAccessible::childAt(int, int) const {
+    return nullptr;
+}
+
+QString MenuItemAccessible::text(QAccessible::Text t) const {
+    if (!m_action) {
+        return QString();
+    }
+    const QString full = m_action->text();
+    const qsizetype tab = full.indexOf(u'\t');
+    switch (t) {
+        case QAccessible::Name:
+            return QString(full.left(tab)).remove(u'&');
+        case QAccessible::Accelerator:
+            return tab >= 0 ? full.mid(tab + 1) : m_action->shortcut().toString();
+        default:
+            return QString();
+    }
+}
+
+void MenuItemAccessible::setText(QAccessible::Text, const QString&) {}
+
+QRect MenuItemAccessible::rect() const {
+    if (!m_menu || !m_action) {
+        return QRect();
+    }
+    const QRect local = m_menu->actionGeometry(m_action);
+    return QRect(m_menu->mapToGlobal(local.topLeft()), local.size());
+}
+
+QAccessible::Role MenuItemAccessible::role() const {
+    return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+}
+
+QAccessible::State MenuItemAccessible::state() const {
+    QAccessible::State state;
+    if (!m_menu || !m_action) {
+        state.invalid = true;
+        return state;
+    }
+    state.invisible = !m_action->isVisible() || !m_menu->isVisible();
+    state.disabled = !m_action->isEnabled();
+    state.focusable = !m_action->isSeparator();
+    state.focused = m_menu->activeAction() == m_action;
+    state.hotTracked = state.focused;
+    state.checkable = m_action->isCheckable();
+    state.checked = m_action->isChecked();
+    return state;
+}
+
+void* MenuItemAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::ActionInterface) {
+        return static_cast<QAccessibleActionInterface*>(this);
+    }
+    return nullptr;
+}
+
+QStringList MenuItemAccessible::actionNames() const {
+    if (!m_action || m_action->isSeparator() || !m_action->isEnabled()) {
+        return {};
+    }
+    return {pressAction()};
+}
+
+void MenuItemAccessible::doAction(const QString& actionName) {
+    if (actionName != pressAction() || !m_action || m_action->isSeparator() ||
+        !m_action->isEnabled()) {
+        return;
+    }
+    // As a click on the item: the menu closes, then the item does its work.
+    const QPointer<QAction> action = m_action;
+    if (m_menu) {
+        m_menu->close();
+    }
+    if (action) {
+        action->trigger();
+    }
+}
+
+QStringList MenuItemAccessible::keyBindingsForAction(const QString& actionName) const {
+    const QString shortcut = text(QAccessible::Accelerator);
+    if (actionName == pressAction() && !shortcut.isEmpty()) {
+        return {shortcut};
+    }
+    return {};
+}
+
+}  // namespace platform
