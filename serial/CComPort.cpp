@@ -31,11 +31,12 @@ namespace {
 // The reader reads as much as the driver has in one call; a pseudo-terminal hands out at most
 // its line-discipline buffer, a USB device whole packets.
 constexpr size_t kReadChunk = 64 * 1024;
-// Above this many undelivered bytes the reader stops taking bytes from the driver until the
-// window has caught up. No serial line outruns a living window by that much; it only keeps
-// memory bounded when the window is stuck, and then the driver's own flow control takes over.
-constexpr size_t kQueueLimit = 64 * 1024 * 1024;
-constexpr size_t kQueueResume = kQueueLimit / 2;
+// The queue's cap (kQueueLimit): the window shows 40 MiB/s and more and goes on taking blocks
+// inside modal boxes, so only a window that is stuck gets this far behind - seconds of the
+// fastest UART, minutes of the usual rates - and the driver's own flow control takes over then.
+// Bounded this tight, a flood from a pseudo-terminal or a USB CDC device (both flow-controlled)
+// costs the program a few megabytes, not the whole burst.
+constexpr size_t kQueueResume = CComPort::kQueueLimit / 2;
 
 // Unix98 pseudo-terminal slaves have majors 136 ... 143.
 bool IsPseudoTerminal(int fd) {
@@ -196,6 +197,11 @@ bool CComPort::Configure(const PortSettings& settings) {
 void CComPort::StartReceiveThread() {
     if (m_hComm < 0 || m_thread.Joinable()) {
         return;
+    }
+    {
+        // Reserved whole: growing by doubling would, for a moment, hold the queue twice.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.reserve(kQueueLimit + kReadChunk);
     }
     m_bRunning = 1;
     if (!m_thread.Start([this] { ReceiveThreadProc(); })) {

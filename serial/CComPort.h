@@ -34,6 +34,10 @@ extern uint8_t g_rxBuffer[kRxBufferSize];
 
 class CComPort {
 public:
+    // Above this many undelivered bytes the reader stops taking bytes from the driver until the
+    // receiver has caught up (see CComPort.cpp).
+    static constexpr size_t kQueueLimit = 4 * 1024 * 1024;
+
     CComPort();
     virtual ~CComPort();
     CComPort(const CComPort&) = delete;

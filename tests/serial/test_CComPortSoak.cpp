@@ -25,9 +25,8 @@ using namespace std::chrono_literals;
 using testing_support::WaitUntil;
 
 constexpr int kPort = 162;
-// The port's cap on bytes received and not yet delivered (serial/CComPort.cpp), and the most it
-// reads past it in one go.
-constexpr uint64_t kQueueCap = 64ull << 20;
+// The port's cap on bytes received and not yet delivered, and the most it reads past it in one go.
+constexpr uint64_t kQueueCap = CComPort::kQueueLimit;
 constexpr uint64_t kReadChunk = 64ull << 10;
 // The window may see the queue without the block it is handling.
 constexpr uint64_t kQueueFull = kQueueCap - kRxBufferSize;
@@ -103,9 +102,9 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     EXPECT_GE(pendingHighest, kQueueFull)
         << "the line never filled the queue of the stopped window";
     EXPECT_LE(pendingHighest, kQueueCap + kReadChunk);
-    // The queue's storage grows by doubling, so it may hold twice the cap; a mebibyte more is
-    // the window's own events and the sanitizer's bookkeeping.
-    EXPECT_LE(heapHighest - heapBefore, 2 * (kQueueCap + kReadChunk) + (1u << 20));
+    // The queue's storage is reserved when the reader starts and never grows; a mebibyte is the
+    // window's own events and the sanitizer's bookkeeping.
+    EXPECT_LE(heapHighest - heapBefore, 1u << 20);
 }
 
 }  // namespace
