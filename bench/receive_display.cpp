@@ -1,6 +1,6 @@
 // Receive display benchmark: received bytes through CTerminalDlg::OnCommRxData into the RX pane of
 // the shown main window, painting included. The port is left out: each block of at most 4096
-// bytes is put into g_rxBuffer and handed to the window with WM_COMM_RXDATA, and the events are
+// bytes is put into g_rxBuffer and handed to the window's OnRxData, and the events are
 // handled between blocks, as the port's delivery does it (one block per turn of the event loop).
 //
 //   (a) hex notation, no line-feed byte: one line that grows until the limit empties the pane;
@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "app/CTerminalDlg.h"
-#include "app/TerminalMessages.h"
 #include "platform/MessageBoxRecorder.h"
 
 using namespace platform;
@@ -229,7 +228,10 @@ Figures RunCase(const Case& c) {
         const std::size_t count = std::min(kBlock, c.bytes.size() - start);
         std::memcpy(g_rxBuffer, c.bytes.data() + start, count);
         const qint64 before = clock.nsecsElapsed();
-        dlg->SendMessage(WM_COMM_RXDATA, 0, static_cast<LPARAM>(count));
+        if (dlg->OnRxData(g_rxBuffer, static_cast<int>(count)) != static_cast<int>(count)) {
+            std::fprintf(stderr, "the window left bytes of a block\n");
+            std::exit(1);
+        }
         const qint64 handled = clock.nsecsElapsed();
         // The turn of the event loop before the next block: timers, the pane's frame, input.
         QCoreApplication::processEvents();
@@ -381,7 +383,7 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
     };
     row("bytes received [MiB]", "%.2f", [](const Figures& f) { return f.bytes / double(kMiB); });
     row("time [s]", "%.2f", [](const Figures& f) { return f.seconds; });
-    row("throughput [MiB/s]  (target >= 10)", "%.2f",
+    row("throughput [MiB/s]  (target >= 40)", "%.2f",
         [](const Figures& f) { return f.bytesPerSecond / kMiB; });
     row("emptyings by the limit", "%d", [](const Figures& f) { return f.emptied; });
     row("bytes until the first emptying [MiB]", "%.2f",
@@ -394,16 +396,16 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
     });
     row("characters at the fullest", "%lld",
         [](const Figures& f) { return static_cast<long long>(f.peakChars); });
-    row("heap growth per char [B]  (target <= 4)", "%.2f",
+    row("heap growth per char [B]  (target <= 1.5)", "%.2f",
         [](const Figures& f) { return f.heapPerChar; });
     row("resident growth per char [B]", "%.2f", [](const Figures& f) { return f.residentPerChar; });
     row("pane storage per char [B]", "%.2f", [](const Figures& f) { return f.storagePerChar; });
     row("frames painted", "%llu",
         [](const Figures& f) { return static_cast<unsigned long long>(f.frames); });
     row("10 ms timer firings", "%zu", [](const Figures& f) { return f.timerFirings; });
-    row("timer lateness max [ms]  (target < 50)", "%.2f",
+    row("timer lateness max [ms]  (target <= 16)", "%.2f",
         [](const Figures& f) { return f.lateMaxMs; });
-    row("timer lateness p99 [ms]  (target < 50)", "%.2f",
+    row("timer lateness p99 [ms]  (target <= 16)", "%.2f",
         [](const Figures& f) { return f.lateP99Ms; });
     row("longest OnCommRxData block [ms]", "%.2f",
         [](const Figures& f) { return f.longestBlockMs; });
@@ -415,8 +417,8 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
         const Figures& f = results[i];
         const double ratio = f.firstMiBNsPerByte > 0 ? f.lastMiBNsPerByte / f.firstMiBNsPerByte : 0;
         std::printf("  %-52s rate %s, ratio %s, memory %s, lateness %s%s\n", cases[i].name,
-                    Verdict(f.bytesPerSecond >= 10.0 * kMiB), Verdict(ratio <= 1.5),
-                    Verdict(f.heapPerChar <= 4.0), Verdict(f.lateMaxMs < 50.0),
+                    Verdict(f.bytesPerSecond >= 40.0 * kMiB), Verdict(ratio <= 1.5),
+                    Verdict(f.heapPerChar <= 1.5), Verdict(f.lateMaxMs <= 16.0),
                     f.capped ? "  (stopped by the time cap)" : "");
         if (f.emptied == 0) {
             std::printf(

@@ -1,8 +1,13 @@
 // Receive throughput: bytes per second from a pseudo-terminal through CComPort to a handler on the
-// user-interface thread, with a plain handler and with one that sleeps 5 ms per block (a busy
-// window). Every byte is checked against the sent sequence: lost, duplicated or reordered bytes
-// show as errors. The baseline is plain read() from the same kind of pseudo-terminal in the same
-// run, without the delivery path.
+// user-interface thread, with a plain handler, with one that sleeps 5 ms per block (a busy
+// window), and (c) end to end into the real main window: CTerminalDlg shown, its RX pane in hex
+// without a line-feed byte, painting included. Every byte is checked against the sent sequence:
+// lost, duplicated or reordered bytes show as errors; in (c) the pane's text must afterwards be
+// the tail of the stream that the limit rule leaves, and a 10 ms timer on the UI thread measures
+// how late the window lets it fire. The baseline is plain read() from the same kind of
+// pseudo-terminal in the same run, without the delivery path.
+//
+// Usage: serial_throughput [MiB for (a) and (c), default 256 and 128]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,15 +17,24 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/CTerminalDlg.h"
+#include "controls/HexText.h"
+#include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 
@@ -172,6 +186,159 @@ Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock
     return result;
 }
 
+// Checks every byte that the port delivers, then hands the block to the real main window.
+class CheckedWindow : public RxReceiver {
+public:
+    CheckedWindow(CTerminalDlg& dlg, uint64_t expected, QEventLoop& loop)
+        : m_dlg(dlg), m_expected(expected), m_loop(loop) {}
+
+    uint64_t m_received = 0;
+    uint64_t m_errors = 0;
+    uint64_t m_blocks = 0;
+    int m_largest = 0;
+    Clock::time_point m_done;
+
+    int OnRxData(const uint8_t* bytes, int count) override {
+        const int taken = m_dlg.OnRxData(bytes, count);
+        const Sequence& sequence = TheSequence();
+        for (int i = 0; i < taken; ++i) {
+            if (bytes[i] != sequence.At(m_received + i)) {
+                ++m_errors;
+            }
+        }
+        m_received += static_cast<uint64_t>(taken);
+        ++m_blocks;
+        m_largest = std::max(m_largest, count);
+        if (m_received >= m_expected) {
+            m_done = Clock::now();
+            m_loop.quit();
+        }
+        return taken;
+    }
+
+private:
+    CTerminalDlg& m_dlg;
+    uint64_t m_expected;
+    QEventLoop& m_loop;
+};
+
+// The lateness of a repeating 10 ms timer on the UI thread: each firing against the one before.
+class LatenessProbe {
+public:
+    static constexpr int kIntervalMs = 10;
+    LatenessProbe() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kIntervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxLateMs = std::max(m_maxLateMs, (now - m_lastNs) / 1e6 - kIntervalMs);
+            m_lastNs = now;
+            ++m_firings;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double MaxLateMs() const { return std::max(0.0, m_maxLateMs); }
+    int Firings() const { return m_firings; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    double m_maxLateMs = 0;
+    int m_firings = 0;
+};
+
+// The pane's text after total bytes of the sequence in hex without a line-feed byte: the limit
+// rule empties the pane before each byte that finds it past its limit.
+std::string ExpectedPaneText(uint64_t total, qsizetype limit) {
+    uint64_t first = 0;
+    qsizetype length = 0;
+    for (uint64_t i = 0; i < total; ++i) {
+        if (limit != 0 && length > limit) {
+            length = 0;
+            first = i;
+        }
+        length += 3;
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(length));
+    const Sequence& sequence = TheSequence();
+    for (uint64_t i = first; i < total;) {
+        const size_t chunk = std::min<uint64_t>(total - i, sequence.ContiguousFrom(i));
+        hextext::FormatBytes(1, sequence.Data(i), static_cast<int>(chunk), true, text);
+        i += chunk;
+    }
+    return text;
+}
+
+struct WindowResult {
+    Result result;
+    double lateMaxMs = 0;
+    int firings = 0;
+    bool paneMatches = false;
+    qsizetype paneChars = 0;
+};
+
+WindowResult RunThroughWindow(const QString& mapDir, uint64_t total) {
+    platform::MessageBoxRecorder boxes;
+    auto dlg = std::make_unique<CTerminalDlg>();
+    if (!dlg->Create()) {
+        std::fprintf(stderr, "the main window was not created\n");
+        std::exit(1);
+    }
+    dlg->show();
+    QElapsedTimer exposing;
+    exposing.start();
+    while (!(dlg->windowHandle() && dlg->windowHandle()->isExposed()) &&
+           exposing.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    Pty pty;
+    PortDirectory::Pin(mapDir, kPort, pty.slavePath);
+    QEventLoop loop;
+    CheckedWindow window(*dlg, total, loop);
+    CComPort port;
+    if (port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}) != 1) {
+        std::fprintf(stderr, "cannot open COM%d\n", kPort);
+        std::exit(1);
+    }
+    port.StartReceiveThread();
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+
+    WindowResult figures;
+    Clock::time_point writerDone;
+    const Clock::time_point start = Clock::now();
+    {
+        LatenessProbe probe;
+        std::thread writer(WriteSequence, pty.master, total, &writerDone);
+        loop.exec();
+        writer.join();
+        figures.lateMaxMs = probe.MaxLateMs();
+        figures.firings = probe.Firings();
+    }
+    port.Close();
+    PortDirectory::Unpin(mapDir, kPort, pty.slavePath);
+
+    Result& result = figures.result;
+    const Clock::time_point end = window.m_received >= total ? window.m_done : Clock::now();
+    result.seconds = std::chrono::duration<double>(end - start).count();
+    result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
+    result.received = window.m_received;
+    result.errors = window.m_errors;
+    result.blocks = window.m_blocks;
+    result.largest = window.m_largest;
+
+    CTermView& pane = dlg->m_rxView;
+    pane.FlushPendingFrame();
+    figures.paneChars = pane.TextLength();
+    figures.paneMatches =
+        pane.Text().toLatin1().toStdString() == ExpectedPaneText(total, pane.GetTextLimit());
+    dlg->DestroyWindow();
+    return figures;
+}
+
 // The baseline: a thread that reads the slave itself with large reads and checks the order.
 Result RunRawRead(uint64_t total) {
     Pty pty;
@@ -235,8 +402,10 @@ int main(int argc, char** argv) {
     const QString mapDir = PortDirectory::DefaultMapDir();
     (void)TheSequence();  // built before any clock runs
 
-    const uint64_t plainTotal = 256ull << 20;
-    const uint64_t slowTotal = 4ull << 20;
+    const uint64_t plainTotal = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256) << 20;
+    const uint64_t windowTotal = argc > 1 ? plainTotal : 128ull << 20;
+    // Below the port's queue cap, so that the reader never has to wait for the slow handler.
+    const uint64_t slowTotal = 2ull << 20;
 
     std::printf(
         "serial receive throughput (pseudo-terminal -> CComPort -> handler on the UI thread)\n");
@@ -246,6 +415,13 @@ int main(int argc, char** argv) {
     Print("(a) CComPort, plain handler", plainTotal, plain);
     const Result slow = RunThroughPort(mapDir, slowTotal, 5);
     Print("(b) CComPort, handler sleeps 5 ms", slowTotal, slow);
+    const WindowResult shown = RunThroughWindow(mapDir, windowTotal);
+    Print("(c) CComPort, the shown main window", windowTotal, shown.result);
+    std::printf(
+        "    RX pane in hex, no line-feed byte: %lld characters at the end, %s the stream's "
+        "tail; 10 ms timer fired %d times, at most %.2f ms late\n",
+        static_cast<long long>(shown.paneChars), shown.paneMatches ? "equal to" : "NOT EQUAL to",
+        shown.firings, shown.lateMaxMs);
 
     std::printf("\nratio (a) / baseline: %.2f\n", Rate(plain) / Rate(baseline));
     std::printf(
@@ -253,10 +429,14 @@ int main(int argc, char** argv) {
         "    was drained at %.2f MiB/s meanwhile (the reader never waits for the window)\n",
         4096.0 / 0.005 / kMiB, static_cast<double>(slowTotal) / kMiB / slow.writerSeconds);
     const bool complete = plain.received == plainTotal && slow.received == slowTotal &&
-                          plain.errors == 0 && slow.errors == 0;
-    const bool fastEnough = Rate(plain) >= 20.0;
-    std::printf("target >= 20 MiB/s with no loss: %s\n", complete && fastEnough ? "met"
-                                                         : complete ? "NOT met (too slow)"
-                                                                    : "NOT met (loss)");
+                          shown.result.received == windowTotal && plain.errors == 0 &&
+                          slow.errors == 0 && shown.result.errors == 0 && shown.paneMatches;
+    const bool fastEnough = Rate(plain) >= 40.0 && Rate(shown.result) >= 40.0;
+    std::printf("targets (a) and (c) >= 40 MiB/s with no loss: %s\n", complete && fastEnough ? "met"
+                                                                      : complete
+                                                                          ? "NOT met (too slow)"
+                                                                          : "NOT met (loss)");
+    std::printf("target (c) 10 ms timer never more than 16 ms late: %s\n",
+                shown.lateMaxMs <= 16.0 ? "met" : "NOT met");
     return complete ? 0 : 1;
 }
