@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "tools/module-sim/PseudoTerminal.h"
 
 namespace {
 
@@ -70,22 +70,19 @@ const Sequence& TheSequence() {
 }
 
 struct Pty {
+    PseudoTerminal pair;
     int master = -1;
     int slave = -1;
     QString slavePath;
     Pty() {
-        char name[128];
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
-            std::perror("openpty");
+        std::string error;
+        if (!pair.Open(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
-        slavePath = QString::fromLocal8Bit(name);
-    }
-    ~Pty() {
-        ::close(slave);
-        ::close(master);
+        master = pair.MasterFd();
+        slave = pair.SlaveFd();
+        slavePath = QString::fromStdString(pair.SlavePath());
     }
 };
 
@@ -99,7 +96,10 @@ void WriteSequence(int fd, uint64_t total, Clock::time_point* finished) {
         const ssize_t n = ::write(fd, sequence.Data(sent), chunk);
         if (n > 0) {
             sent += static_cast<uint64_t>(n);
-        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{fd, POLLOUT, 0};  // the line is full: wait for room, do not spin
+            ::poll(&out, 1, 100);
+        } else if (n < 0 && errno != EINTR) {
             std::perror("write");
             break;
         }

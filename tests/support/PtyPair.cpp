@@ -1,10 +1,7 @@
 #include "PtyPair.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,44 +18,22 @@ int LeftMs(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 PtyPair::PtyPair() {
-    char name[128] = {};
-    termios raw{};
-    ::cfmakeraw(&raw);
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        ADD_FAILURE() << "openpty: " << std::strerror(errno);
+    std::string error;
+    if (!m_pty.Open(error)) {
+        ADD_FAILURE() << error;
         return;
     }
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
-    m_slavePath = QString::fromLocal8Bit(name);
+    m_slavePath = QString::fromStdString(m_pty.SlavePath());
 }
 
-PtyPair::~PtyPair() {
-    CloseSlave();
-    CloseMaster();
-}
-
-void PtyPair::CloseSlave() {
-    if (m_slave >= 0) {
-        ::close(m_slave);
-        m_slave = -1;
-    }
-}
-
-void PtyPair::CloseMaster() {
-    if (m_master >= 0) {
-        ::close(m_master);
-        m_master = -1;
-    }
-}
+PtyPair::~PtyPair() = default;
 
 bool PtyPair::WriteAll(const void* data, size_t count, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(m_master, bytes + done, count - done);
+        const ssize_t n = ::write(m_pty.MasterFd(), bytes + done, count - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
@@ -66,7 +41,7 @@ bool PtyPair::WriteAll(const void* data, size_t count, int timeoutMs) {
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return false;
         }
-        pollfd fd{m_master, POLLOUT, 0};
+        pollfd fd{m_pty.MasterFd(), POLLOUT, 0};
         const int left = LeftMs(deadline);
         if (left == 0 || ::poll(&fd, 1, left) < 0) {
             return false;
@@ -80,7 +55,7 @@ QByteArray PtyPair::ReadExactly(size_t count, int timeoutMs) {
     QByteArray result;
     char buffer[65536];
     while (static_cast<size_t>(result.size()) < count) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_pty.MasterFd(), buffer, sizeof buffer);
         if (n > 0) {
             result.append(buffer, static_cast<int>(n));
             continue;
@@ -88,7 +63,7 @@ QByteArray PtyPair::ReadExactly(size_t count, int timeoutMs) {
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             break;
         }
-        pollfd fd{m_master, POLLIN, 0};
+        pollfd fd{m_pty.MasterFd(), POLLIN, 0};
         const int left = LeftMs(deadline);
         if (left == 0 || ::poll(&fd, 1, left) < 0) {
             break;
@@ -101,7 +76,7 @@ QByteArray PtyPair::ReadAvailable() {
     QByteArray result;
     char buffer[65536];
     ssize_t n;
-    while ((n = ::read(m_master, buffer, sizeof buffer)) > 0) {
+    while ((n = ::read(m_pty.MasterFd(), buffer, sizeof buffer)) > 0) {
         result.append(buffer, static_cast<int>(n));
     }
     return result;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstddef>
 
+#include "tools/module-sim/PseudoTerminal.h"
+
 class PtyPair {
 public:
     PtyPair();  // fails the current test when no pair can be made
@@ -13,12 +15,12 @@ public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
-    int Master() const { return m_master; }
+    int Master() const { return m_pty.MasterFd(); }
     const QString& SlavePath() const { return m_slavePath; }
-    // Gives up the slave descriptor that openpty returned, so that the port is its only user.
-    void CloseSlave();
+    // Gives up the pair's slave descriptor, so that the port is its only user.
+    void CloseSlave() { m_pty.CloseSlave(); }
     // Hangs up the line: the slave side then sees EIO / POLLHUP.
-    void CloseMaster();
+    void CloseMaster() { m_pty.CloseMaster(); }
 
     // Writes all bytes (waiting while the line is full); false on error or after timeoutMs.
     bool WriteAll(const void* data, size_t count, int timeoutMs = 10000);
@@ -31,7 +33,6 @@ public:
     QByteArray ReadAvailable();
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
+    PseudoTerminal m_pty;
     QString m_slavePath;
 };

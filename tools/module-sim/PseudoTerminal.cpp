@@ -9,11 +9,21 @@
 #include <cstring>
 
 PseudoTerminal::~PseudoTerminal() {
+    CloseSlave();
+    CloseMaster();
+}
+
+void PseudoTerminal::CloseSlave() {
     if (m_slaveFd >= 0) {
         ::close(m_slaveFd);
+        m_slaveFd = -1;
     }
+}
+
+void PseudoTerminal::CloseMaster() {
     if (m_masterFd >= 0) {
         ::close(m_masterFd);
+        m_masterFd = -1;
     }
 }
 
