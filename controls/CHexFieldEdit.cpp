@@ -52,12 +52,16 @@ CHexFieldEdit::CHexFieldEdit(QWidget* parent)
 
 CHexFieldEdit::CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool useSeparator,
                              char separator, QWidget* parent)
-    : QLineEdit(parent),
-      m_bFormatted(formatted),
-      m_bHexMode(hexMode),
-      m_nByteCount(byteCount),
-      m_bUseSeparator(useSeparator),
-      m_chSeparator(separator) {
+    : QLineEdit(parent) {
+    // A setting the field cannot work with leaves it a plain, unformatted edit.
+    if (hextext::IsValidFieldFormat(
+            {formatted, hexMode, byteCount, useSeparator, QChar(QLatin1Char(separator))})) {
+        m_bFormatted = formatted;
+        m_bHexMode = hexMode;
+        m_nByteCount = byteCount;
+        m_bUseSeparator = useSeparator;
+        m_chSeparator = separator;
+    }
     // The field keeps to its size itself, after the regrouping: a pasted text with blanks, commas
     // or "0x" prefixes must arrive whole before it is cut, whatever its length.
     setMaxLength(std::numeric_limits<int>::max());
@@ -66,8 +70,12 @@ CHexFieldEdit::CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool u
     ApplyColours();
 }
 
-void CHexFieldEdit::Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator,
+bool CHexFieldEdit::Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator,
                               char separator) {
+    if (!hextext::IsValidFieldFormat(
+            {formatted, hexMode, byteCount, useSeparator, QChar(QLatin1Char(separator))})) {
+        return false;
+    }
     m_bFormatted = formatted;
     m_bHexMode = hexMode;
     m_nByteCount = byteCount;
@@ -75,6 +83,7 @@ void CHexFieldEdit::Configure(bool formatted, bool hexMode, int byteCount, bool 
     m_chSeparator = separator;
     ApplyColours();
     CommitField(false);
+    return true;
 }
 
 void CHexFieldEdit::SetFieldText(const QString& text, int caret) {
@@ -92,9 +101,10 @@ QByteArray CHexFieldEdit::GetBytes(bool reverse) {
     }
     QByteArray bytes;
     if (m_bHexMode) {
-        // Only the blank is taken out, not m_chSeparator: every field that shows separators
-        // uses the blank.
-        QString digits = hextext::RemoveChar(text(), u' ');
+        // The separator the field shows goes, and the blank too, which a text set by code may
+        // hold; neither can be a digit (IsValidFieldFormat).
+        QString digits = hextext::RemoveChar(
+            hextext::RemoveChar(text(), QChar(QLatin1Char(m_chSeparator))), u' ');
         if (digits.size() % 2 != 0) {
             // A lone digit is the low digit of the first byte ("AB C" is 0x0A 0xBC), and the
             // field shows the bytes it was read as.

@@ -24,7 +24,9 @@ public:
 
     // Applies a setting at once (state, colours) and commits the field, which notifies the
     // dialog. A byte count of 0 makes the field empty and read-only.
-    void Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator, char separator);
+    // A setting the field cannot work with (hextext::IsValidFieldFormat) is refused: false, and
+    // the field keeps the one it had.
+    bool Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator, char separator);
     // Sets the text (which is regrouped like typed text) and puts the caret at caret; -1 only
     // drops the selection.
     void SetFieldText(const QString& text, int caret);

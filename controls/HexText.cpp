@@ -97,6 +97,11 @@ QByteArray Reversed(QByteArray bytes) {
     return bytes;
 }
 
+bool IsValidFieldFormat(const FieldFormat& format) {
+    return format.byteCount >= 0 && format.byteCount <= kMaxFieldBytes &&
+           !IsHexDigit(format.separator);
+}
+
 int MaxChars(const FieldFormat& format) {
     if (format.hexMode) {
         return format.useSeparator ? 3 * format.byteCount - 1 : 2 * format.byteCount;

@@ -99,8 +99,17 @@ struct FieldFormat {
     QChar separator = u'.';
 };
 
+// The largest byte count of a field: its text, pairs and separators, stays within the 4095
+// characters that a field's text is regrouped in.
+constexpr int kMaxFieldBytes = 1365;
+
+// Whether a field can work with the setting: a byte count of 0 ... kMaxFieldBytes and a separator
+// that is no hex digit (a digit separator would be taken for part of the bytes, and regrouping
+// its text would not come to rest).
+bool IsValidFieldFormat(const FieldFormat& format);
+
 // Number of characters a field may hold: pairs and the separators between them in hex mode, one
-// character per byte otherwise.
+// character per byte otherwise. For a format IsValidFieldFormat accepts.
 int MaxChars(const FieldFormat& format);
 
 // A field's regrouped text and where its caret goes.

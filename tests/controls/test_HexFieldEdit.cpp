@@ -315,23 +315,30 @@ TEST_F(HexFieldEdit, TextSetByCodeIsRegrouped) {
 TEST_F(HexFieldEdit, GetBytesRewritesAnOddField) {
     struct Case {
         int byteCount;
-        bool separator;
+        char separator;  // 0: none
         const char* text;
         bool reverse;
         QByteArray bytes;
         const char* shownAfter;
     } const cases[] = {
-        {2, true, "12 34", false, Bytes({0x12, 0x34}), "12 34"},
-        {2, true, "12 34", true, Bytes({0x34, 0x12}), "12 34"},
-        {2, true, "AB C", false, Bytes({0x0A, 0xBC}), "0A BC"},
-        {2, true, "AB C", true, Bytes({0xBC, 0x0A}), "0A BC"},
-        {2, true, "12", false, Bytes({0x12}), "12"},  // no fill to the field's size
-        {2, true, "", true, {}, ""},
-        {1, false, "a", true, Bytes({0x0A}), "0A"},
-        {16, true, "ff ee d", true, Bytes({0xED, 0xFE, 0x0F}), "0F FE ED"},
+        {2, ' ', "12 34", false, Bytes({0x12, 0x34}), "12 34"},
+        {2, ' ', "12 34", true, Bytes({0x34, 0x12}), "12 34"},
+        {2, ' ', "AB C", false, Bytes({0x0A, 0xBC}), "0A BC"},
+        {2, ' ', "AB C", true, Bytes({0xBC, 0x0A}), "0A BC"},
+        {2, ' ', "12", false, Bytes({0x12}), "12"},  // no fill to the field's size
+        {2, ' ', "", true, {}, ""},
+        {1, 0, "a", true, Bytes({0x0A}), "0A"},
+        {16, ' ', "ff ee d", true, Bytes({0xED, 0xFE, 0x0F}), "0F FE ED"},
+        // The separator the field was configured with, whichever it is.
+        {4, '.', "AA.BB.CC.DD", false, Bytes({0xAA, 0xBB, 0xCC, 0xDD}), "AA.BB.CC.DD"},
+        {4, '.', "AA.BB.CC.DD", true, Bytes({0xDD, 0xCC, 0xBB, 0xAA}), "AA.BB.CC.DD"},
+        {4, '.', "AA.BB.C", false, Bytes({0x0A, 0xAB, 0xBC}), "0A.AB.BC"},
+        {3, ':', "12:34:5", true, Bytes({0x45, 0x23, 0x01}), "01:23:45"},
+        {2, '-', "0f-e0", false, Bytes({0x0F, 0xE0}), "0F-E0"},
     };
     for (const Case& c : cases) {
-        m_field->Configure(true, true, c.byteCount, c.separator, c.separator ? ' ' : '.');
+        m_field->Configure(true, true, c.byteCount, c.separator != 0,
+                           c.separator != 0 ? c.separator : '.');
         m_field->setText(c.text);
         QSignalSpy changes(m_field, &QLineEdit::textChanged);
         EXPECT_EQ(m_field->GetBytes(c.reverse), c.bytes) << c.text;
@@ -340,6 +347,47 @@ TEST_F(HexFieldEdit, GetBytesRewritesAnOddField) {
             EXPECT_EQ(changes.count(), 0) << c.text;  // an even field is not rewritten
         }
     }
+}
+
+TEST_F(HexFieldEdit, ConfigureRefusesAHexDigitSeparatorAndAnUnboundedSize) {
+    UseTwoByteField();
+    m_field->setText("1234");
+    ASSERT_EQ(m_field->text(), QString("12 34"));
+    const struct {
+        int byteCount;
+        char separator;
+        bool useSeparator;
+    } refused[] = {
+        {2, 'A', true},
+        {2, 'f', true},
+        {2, '0', true},
+        {2, '9', false},  // a digit of the text
+        {-1, ' ', true},
+        {hextext::kMaxFieldBytes + 1, ' ', true},
+        {std::numeric_limits<int>::max(), ' ', true},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.byteCount);
+        SCOPED_TRACE(c.separator);
+        EXPECT_FALSE(m_field->Configure(true, true, c.byteCount, c.useSeparator, c.separator));
+        // The field keeps its setting and goes on working with it.
+        EXPECT_EQ(m_field->m_nByteCount, 2);
+        EXPECT_EQ(m_field->m_chSeparator, ' ');
+        EXPECT_EQ(m_field->MaxChars(), 5);
+        m_field->setText("abcdef");
+        EXPECT_EQ(m_field->text(), QString("AB CD"));
+        EXPECT_EQ(m_field->GetBytes(false), Bytes({0xAB, 0xCD}));
+    }
+    // The largest field holds a text the regrouping still takes whole.
+    EXPECT_TRUE(m_field->Configure(true, true, hextext::kMaxFieldBytes, true, ' '));
+    EXPECT_EQ(m_field->MaxChars(), 3 * hextext::kMaxFieldBytes - 1);
+    EXPECT_LE(m_field->MaxChars(), 4095);
+
+    // Given to the constructor, such a setting leaves the field unformatted.
+    CHexFieldEdit given(true, true, 2, true, 'B');
+    EXPECT_FALSE(given.m_bFormatted);
+    EXPECT_EQ(given.m_nByteCount, 0);
+    EXPECT_EQ(given.m_chSeparator, '.');
 }
 
 TEST_F(HexFieldEdit, PlainModeBytesAreTheCharacters) {

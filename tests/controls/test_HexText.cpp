@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "controls/HexText.h"
 #include "support/ByteList.h"
 
@@ -132,6 +135,37 @@ TEST(HexText, MaxCharsPerSetting) {
         EXPECT_EQ(MaxChars(FieldFormat{true, c.hexMode, c.byteCount, c.useSeparator, u' '}),
                   c.expected)
             << c.byteCount;
+    }
+}
+
+TEST(HexText, AFieldFormatNeedsANonDigitSeparatorAndABoundedSize) {
+    const struct {
+        int byteCount;
+        char16_t separator;
+        bool valid;
+    } cases[] = {
+        {1, u'.', true},
+        {16, u' ', true},
+        {0, u'.', true},
+        {kMaxFieldBytes, u':', true},
+        {kMaxFieldBytes + 1, u' ', false},
+        {-1, u' ', false},
+        {std::numeric_limits<int>::max(), u' ', false},
+        {2, u'A', false},
+        {2, u'c', false},
+        {2, u'7', false},
+        {2, u'G', true},
+    };
+    for (const auto& c : cases) {
+        const FieldFormat format{true, true, c.byteCount, true, QChar(c.separator)};
+        EXPECT_EQ(IsValidFieldFormat(format), c.valid) << c.byteCount << " " << char(c.separator);
+        if (c.valid) {
+            // Regrouping a regrouped text changes nothing.
+            const QString digits = QString(2 * std::max(c.byteCount, 0), u'7');
+            const std::optional<FieldText> once = RegroupField(format, digits, 0);
+            const QString text = once ? once->text : digits;
+            EXPECT_FALSE(RegroupField(format, text, 0).has_value());
+        }
     }
 }
 
