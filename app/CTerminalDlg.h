@@ -140,9 +140,10 @@ private:
     void SendPeriodically();       // worker thread
     LRESULT EndPeriodicSending();  // window thread; 1: a new start was asked for, go on
     void StartMultiSending();
-    void SendMultiData();       // worker thread
-    LRESULT EndMultiSending();  // window thread; 1 as EndPeriodicSending
-    LRESULT PrepareMultiDataRow(int row);
+    void SendMultiData();               // worker thread
+    LRESULT EndMultiSending();          // window thread; 1 as EndPeriodicSending
+    LRESULT SendPeriodicOnce();         // window thread: one transmission of the TX edit
+    LRESULT SendMultiDataRow(int row);  // window thread: the row, if it is ticked
     int CountTickedRows() const;
     // Clears every sending flag, forgets kept start requests and wakes the pauses.
     void AskWorkersToStop();

@@ -37,9 +37,10 @@ constexpr int kListColumnCheck = 2;
 // Answers of a worker's calls to the window. 0 is what every call answers once the window is
 // being destroyed: the worker then ends.
 constexpr LRESULT kWindowGone = 0;
-constexpr LRESULT kReady = 1;
+constexpr LRESULT kSent = 1;
 constexpr LRESULT kRowNotTicked = 2;
 constexpr LRESULT kNothingToSend = 3;
+constexpr LRESULT kPassEnd = 4;
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -105,18 +106,9 @@ void CTerminalDlg::PeriodicSendProc() {
 
 void CTerminalDlg::SendPeriodically() {
     while (!m_bMultiData) {
-        const LRESULT ready = SendCall([this] {
-            OnKillFocusPeriod();
-            if (m_txEdit.text().isEmpty()) {
-                AfxMessageBox(Text(kNoDataToSend));
-                return kNothingToSend;
-            }
-            return kReady;
-        });
-        if (ready != kReady) {
+        if (SendCall([this] { return SendPeriodicOnce(); }) != kSent) {
             return;
         }
-        SendMessage(WM_TX_SEND);
         const bool goOn = m_sendPause.Wait(m_nPeriodMs, [this] {
             if (!m_bPeriodicRunning) {
                 return SendPause::Test::Stop;
@@ -127,6 +119,18 @@ void CTerminalDlg::SendPeriodically() {
             return;
         }
     }
+}
+
+LRESULT CTerminalDlg::SendPeriodicOnce() {
+    // The repair, the test and the transmission in one call to this thread: each hand-over
+    // between the threads waits for the scheduler, so one a transmission keeps the cycle exact.
+    OnKillFocusPeriod();
+    if (m_txEdit.text().isEmpty()) {
+        AfxMessageBox(Text(kNoDataToSend));
+        return kNothingToSend;
+    }
+    SendMessage(WM_TX_SEND);
+    return kSent;
 }
 
 LRESULT CTerminalDlg::EndPeriodicSending() {
@@ -254,19 +258,17 @@ void CTerminalDlg::SendMultiData() {
         return;
     }
     for (;;) {
-        for (int row = 0; row < SendCall([this] { return LRESULT(m_list.GetItemCount()); });
-             ++row) {
-            const LRESULT prepared = SendCall([this, row] { return PrepareMultiDataRow(row); });
-            if (prepared == kWindowGone) {
+        for (int row = 0;; ++row) {
+            const LRESULT step = SendCall([this, row] { return SendMultiDataRow(row); });
+            if (step == kWindowGone) {
                 return;
             }
-            if (prepared == kRowNotTicked) {
-                continue;
-            }
-            if (prepared == kNothingToSend) {
+            if (step == kPassEnd || step == kNothingToSend) {
                 break;
             }
-            SendMessage(WM_TX_SEND);
+            if (step == kRowNotTicked) {
+                continue;
+            }
             const bool goOn = m_sendPause.Wait(m_nMultiIntervalMs, [this] {
                 return m_bMultiSendRunning && g_bConnected ? SendPause::Test::Go
                                                            : SendPause::Test::Stop;
@@ -299,7 +301,12 @@ int CTerminalDlg::CountTickedRows() const {
     return ticked;
 }
 
-LRESULT CTerminalDlg::PrepareMultiDataRow(int row) {
+LRESULT CTerminalDlg::SendMultiDataRow(int row) {
+    // One call to this thread a row, as for periodic sending; the row count is read anew for
+    // every row.
+    if (row >= m_list.GetItemCount()) {
+        return kPassEnd;
+    }
     if (!LoadMultiDataRow(row)) {
         return kRowNotTicked;
     }
@@ -309,7 +316,8 @@ LRESULT CTerminalDlg::PrepareMultiDataRow(int row) {
         AfxMessageBox(Text(kNoDataToSend));
         return kNothingToSend;
     }
-    return kReady;
+    SendMessage(WM_TX_SEND);
+    return kSent;
 }
 
 bool CTerminalDlg::LoadMultiDataRow(int row) {
