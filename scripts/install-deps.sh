@@ -12,6 +12,8 @@ packages=(
     # a window manager for the end-to-end test of captions (Qt names an untitled window itself),
     # and the X library that sets an empty one
     openbox libxcb1-dev
+    # network ports: the telnet layer of RFC 2217, and ser2net to test against
+    libtelnet-dev ser2net
     # fuzzing: clang with its libFuzzer and sanitizer run-times, llvm-symbolizer for the reports
     clang libclang-rt-dev llvm
     # the Debian package and its checks: shlibdeps, menu entry and metainfo validators, icons, man

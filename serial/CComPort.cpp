@@ -1,18 +1,11 @@
 #include "CComPort.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QObject>
 #include <algorithm>
 #include <cerrno>
@@ -21,16 +14,17 @@
 #include <cstring>
 
 #include "LineSettings.h"
-#include "LineSpeed.h"
+#include "NetworkAddress.h"
 #include "PortDirectory.h"
+#include "PortTransport.h"
+#include "Rfc2217Transport.h"
+#include "TcpTransport.h"
+#include "TtyTransport.h"
 
 uint8_t g_rxBuffer[kRxBufferSize];
 
 namespace {
 
-// The reader reads as much as the driver has in one call; a pseudo-terminal hands out at most
-// its line-discipline buffer, a USB device whole packets.
-constexpr size_t kReadChunk = 64 * 1024;
 // The queue's cap (kQueueLimit): the window shows 40 MiB/s and more and goes on taking blocks
 // inside modal boxes, so only a window that is stuck gets this far behind - seconds of the
 // fastest UART, minutes of the usual rates - and the driver's own flow control takes over then.
@@ -38,22 +32,19 @@ constexpr size_t kReadChunk = 64 * 1024;
 // costs the program a few megabytes, not the whole burst.
 constexpr size_t kQueueResume = CComPort::kQueueLimit / 2;
 
-// Unix98 pseudo-terminal slaves have majors 136 ... 143.
-bool IsPseudoTerminal(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) >= 136 &&
-           major(info.st_rdev) <= 143;
-}
-
-// Another program marked the tty exclusive (only root gets this far then).
-bool HeldExclusively(int fd) {
-    int exclusive = 0;
-    return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
-}
-
-// What a write reports when the device is no longer there.
-bool IsGoneError(int error) {
-    return error == EIO || error == ENXIO || error == ENODEV;
+// A URL names a network port; anything else is a device path.
+std::unique_ptr<PortTransport> MakeTransport(const QString& device) {
+    if (!IsUrlTarget(device)) {
+        return std::make_unique<TtyTransport>();
+    }
+    const std::optional<NetworkAddress> address = ParseNetworkAddress(device);
+    if (!address) {
+        return nullptr;
+    }
+    if (address->scheme == NetworkAddress::Scheme::Rfc2217) {
+        return std::make_unique<Rfc2217Transport>(*address);
+    }
+    return std::make_unique<TcpTransport>(*address);
 }
 
 void Wake(int eventFd) {
@@ -94,40 +85,15 @@ int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
     if (m_wakeFd < 0) {
         return Fail(PortError::Kind::Other, errno);
     }
-    m_hComm =
-        ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_hComm < 0) {
-        const int error = errno;
-        return Fail(KindOfOpenError(error), error);
+    m_transport = MakeTransport(device);
+    if (m_transport == nullptr) {
+        return Fail(PortError::Kind::NoSuchPort, 0);
     }
-    if (!::isatty(m_hComm)) {
-        return Fail(PortError::Kind::NotSerial, ENOTTY);
-    }
-    // Exclusive as a desktop serial driver opens it. TIOCEXCL makes the kernel refuse further
-    // opens of the tty, but not to root; flock is refused to anyone, root included, whose program
-    // locks the port the same way (this program, and the common serial tools). Root also finds
-    // a port marked exclusive by another program held. Until both are ours, nothing of the
-    // port is changed: a failed open leaves the holder's port as it was.
-    if (HeldExclusively(m_hComm)) {
-        return Fail(PortError::Kind::Busy, EBUSY);
-    }
-    if (::flock(m_hComm, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        return error == EWOULDBLOCK ? Fail(PortError::Kind::Busy, EBUSY)
-                                    : Fail(PortError::Kind::Other, error);
-    }
-    if (::ioctl(m_hComm, TIOCEXCL) != 0) {
-        return Fail(PortError::Kind::Other, errno);
-    }
-    m_bExclusive = true;
-    if (!Configure(settings)) {
+    if (!m_transport->Open(device, settings, m_lastError)) {
         Close();
         return 0;
     }
-    // Pseudo-terminals and USB CDC devices have no modem lines; that is no reason to refuse them.
-    int lines = TIOCM_DTR | TIOCM_RTS;
-    (void)::ioctl(m_hComm, TIOCMBIS, &lines);
-    ::tcflush(m_hComm, TCIOFLUSH);
+    m_queue = m_transport->TakeEarlyData();
     m_devicePath = device;
     // Deliveries and the news of a hang-up run on this, the receiver's, thread, also when only a
     // write finds the device gone.
@@ -138,81 +104,42 @@ int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
 }
 
 int CComPort::Fail(PortError::Kind kind, int error) {
-    Refuse(kind, error);
+    m_lastError.Set(kind, error);
     Close();
     return 0;
 }
 
-bool CComPort::Refuse(PortError::Kind kind, int error) {
-    m_lastError.kind = kind;
-    m_lastError.systemError = error;
-    if (kind == PortError::Kind::PermissionDenied) {
-        m_lastError.group = AccessGroupOfDevice(m_lastError.device);
-    }
-    return false;
-}
-
-bool CComPort::Configure(const PortSettings& settings) {
-    termios tio{};
-    if (::tcgetattr(m_hComm, &tio) != 0) {
-        return Refuse(KindOfOpenError(errno), errno);
-    }
-    termios wanted = tio;
-    ApplyToTermios(settings, wanted);  // Open has checked the settings
-    // glibc reads the settings back after setting them and says EINVAL when the data bits or
-    // the parity enable differ, which on a pseudo-terminal (always 8 bits without parity) they
-    // do whenever the call changed nothing else, as on a second connection with the same
-    // settings. The settings are taken all the same; the read-back below checks what counts.
-    if (::tcsetattr(m_hComm, TCSANOW, &wanted) != 0 &&
-        !(errno == EINVAL && IsPseudoTerminal(m_hComm))) {
-        const int error = errno;
-        return Refuse(error == EINVAL ? PortError::Kind::FramingRefused : KindOfOpenError(error),
-                      error);
-    }
-    if (TermiosSpeedConstant(settings.baudRate) == B0 &&
-        !SetArbitraryLineSpeed(m_hComm, settings.baudRate)) {
-        const int error = errno;
-        return Refuse(error == EINVAL ? PortError::Kind::SpeedRefused : KindOfOpenError(error),
-                      error);
-    }
-    termios applied{};
-    uint32_t outputBaud = 0;
-    uint32_t inputBaud = 0;
-    if (::tcgetattr(m_hComm, &applied) != 0 || !GetLineSpeed(m_hComm, outputBaud, inputBaud)) {
-        return Refuse(KindOfOpenError(errno), errno);
-    }
-    switch (CheckAppliedLine(settings, wanted, applied, outputBaud, inputBaud,
-                             IsPseudoTerminal(m_hComm))) {
-        case AppliedLine::Taken:
-            return true;
-        case AppliedLine::FramingDropped:
-            return Refuse(PortError::Kind::FramingRefused, 0);
-        case AppliedLine::SpeedChanged:
-            m_lastError.appliedBaud = outputBaud != settings.baudRate ? outputBaud : inputBaud;
-            return Refuse(PortError::Kind::SpeedRefused, 0);
-    }
-    return false;
-}
-
 void CComPort::StartReceiveThread() {
-    if (m_hComm < 0 || m_thread.Joinable()) {
+    if (m_transport == nullptr || m_thread.Joinable()) {
         return;
     }
     {
         // Reserved whole: growing by doubling would, for a moment, hold the queue twice.
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.reserve(kQueueLimit + kReadChunk);
+        m_queue.reserve(kQueueLimit + PortTransport::kReadChunk);
     }
     m_bRunning = 1;
     if (!m_thread.Start([this] { ReceiveThreadProc(); })) {
         m_bRunning = 0;
+        return;
+    }
+    // What a network port's server sent while the port opened.
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        post = !m_queue.empty() && !m_bDeliveryPosted;
+        m_bDeliveryPosted = m_bDeliveryPosted || post;
+    }
+    if (post) {
+        PostDelivery();
     }
 }
 
 void CComPort::ReceiveThreadProc() {
     // Named so that it can be told apart in top -H, gdb and the tests.
     ::pthread_setname_np(::pthread_self(), "veltrix-rx");
-    std::vector<uint8_t> buffer(kReadChunk);
+    std::vector<uint8_t> received;
+    const int portFd = m_transport->Descriptor();
     bool watchPort = true;
     while (m_bRunning.load()) {
         bool paused;
@@ -222,7 +149,7 @@ void CComPort::ReceiveThreadProc() {
         }
         // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
         // every call, and the reader must then wait for Close without spinning.
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? m_hComm : -1, POLLIN, 0}};
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? portFd : -1, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -239,12 +166,14 @@ void CComPort::ReceiveThreadProc() {
         if (fds[1].revents == 0) {
             continue;
         }
-        const ssize_t n = ::read(m_hComm, buffer.data(), buffer.size());
-        if (n > 0) {
+        received.clear();
+        LinkEnd end;
+        m_transport->Read(received, end);
+        if (!received.empty()) {
             bool post;
             {
                 std::lock_guard<std::mutex> lock(m_queueMutex);
-                m_queue.insert(m_queue.end(), buffer.data(), buffer.data() + n);
+                m_queue.insert(m_queue.end(), received.begin(), received.end());
                 if (m_queue.size() - m_queueHead >= kQueueLimit) {
                     m_bReaderPaused = true;
                 }
@@ -254,11 +183,10 @@ void CComPort::ReceiveThreadProc() {
             if (post) {
                 PostDelivery();
             }
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-            // poll reported the port ready and it gave nothing: the other side is gone for good
-            // (a pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent
-            // before has been read on the earlier turns.
-            MarkHungUp(n == 0 ? 0 : errno);
+        }
+        if (end.gone) {
+            // What came before the end has been queued above and on the earlier turns.
+            MarkHungUp(end.error);
             watchPort = false;
         }
     }
@@ -386,44 +314,15 @@ int CComPort::WriteTimeLimitMs(int count, const PortSettings& settings) {
 }
 
 int CComPort::Write(const uint8_t* data, int count) {
-    if (m_hComm < 0 || data == nullptr || count <= 0) {
+    if (m_transport == nullptr || data == nullptr || count <= 0) {
         return 0;
     }
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(WriteTimeLimitMs(count, m_settings));
-    int written = 0;
-    while (written < count) {
-        const ssize_t n = ::write(m_hComm, data + written, static_cast<size_t>(count - written));
-        if (n > 0) {
-            written += static_cast<int>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN) {
-            if (IsGoneError(errno)) {
-                MarkHungUp(errno);
-            }
-            break;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            break;
-        }
-        pollfd fd{m_hComm, POLLOUT, 0};
-        const int ready = ::poll(&fd, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready > 0 && (fd.revents & POLLOUT) == 0 && (fd.revents & (POLLHUP | POLLERR))) {
-            MarkHungUp(EIO);
-        }
-        if (ready <= 0 || (fd.revents & POLLOUT) == 0) {
-            break;
-        }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(WriteTimeLimitMs(count, m_settings));
+    LinkEnd end;
+    const int written = m_transport->Write(data, count, deadline, end);
+    if (end.gone) {
+        MarkHungUp(end.error);
     }
     return written;
 }
@@ -453,17 +352,7 @@ void CComPort::Close() {
         m_bDeliveryPosted = false;
         m_bReaderPaused = false;
     }
-    if (m_hComm >= 0) {
-        // The kernel keeps the exclusive flag as long as anyone has the tty open (a
-        // pseudo-terminal's: as long as its master lives); the next user must find it cleared.
-        // A flag this object did not set belongs to another program that holds the port.
-        if (m_bExclusive) {
-            (void)::ioctl(m_hComm, TIOCNXCL);
-        }
-        ::close(m_hComm);
-        m_hComm = -1;
-    }
-    m_bExclusive = false;
+    m_transport.reset();
     if (m_wakeFd >= 0) {
         ::close(m_wakeFd);
         m_wakeFd = -1;

@@ -11,11 +11,16 @@
 //
 // When the device goes away (unplugged, the other side of a pseudo-terminal closed), found by the
 // reader or by a write, the receiver hears of it once (OnLineLost), after the last received block.
+//
+// The device its number names decides how the port reaches it (PortTransport): a tty of this
+// machine, or a port that a server such as ser2net serves over the network (a URL, raw TCP or
+// RFC 2217). Reading, queueing, delivery and the write time limit are the same for all.
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "platform/WorkerThread.h"
 
 class QObject;
+class PortTransport;
 
 constexpr int kRxBufferSize = 4096;
 
@@ -61,7 +67,7 @@ public:
     // Appends the names "COMn" of the port directory; returns the list's count.
     int EnumeratePorts(QStringList& list);
 
-    bool IsOpen() const { return m_hComm >= 0; }
+    bool IsOpen() const { return m_transport != nullptr; }
     // Set when the other side hung up (a pseudo-terminal's master closed, a device unplugged).
     bool IsHungUp() const { return m_bHungUp.load(); }
     // Why the last Open failed, or, once OnLineLost has come, why the link ended.
@@ -76,8 +82,6 @@ public:
 
 private:
     int Fail(PortError::Kind kind, int error);
-    bool Refuse(PortError::Kind kind, int error);
-    bool Configure(const PortSettings& settings);
     void ReceiveThreadProc();
     // Any thread: the device is gone; the receiver hears of it after the bytes read before.
     void MarkHungUp(int error);
@@ -87,13 +91,12 @@ private:
 
     platform::WorkerThread m_thread;
     std::atomic<int> m_bRunning{0};
-    int m_hComm = -1;   // the port's descriptor; -1 when closed
+    std::unique_ptr<PortTransport> m_transport;  // set while open
     int m_wakeFd = -1;  // eventfd that wakes the reader (Close, room in the queue)
     RxReceiver* m_pReceiver = nullptr;
     int m_nPort = 0;
     PortSettings m_settings{};
     QString m_devicePath;
-    bool m_bExclusive = false;  // this object set the kernel's exclusive flag and must clear it
     PortError m_lastError;
     std::atomic<bool> m_bHungUp{false};
     int m_nHangUpError = 0;            // errno of the hang-up (under m_queueMutex)

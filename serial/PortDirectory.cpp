@@ -8,10 +8,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 
+#include "NetworkAddress.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -48,6 +51,21 @@ bool IsVirtualConsole(const QString& name) {
     static const QRegularExpression vt(QStringLiteral("^tty[0-9]*$"));
     return name == QLatin1String("console") || name == QLatin1String("ptmx") ||
            vt.match(name).hasMatch();
+}
+
+// One line on standard error per malformed link and target, however often the list is read (the
+// settings dialog reads it each time it opens).
+void ReportSkippedLink(const QString& linkPath, const QString& target, const QString& why) {
+    static std::mutex mutex;
+    static std::set<QString> reported;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!reported.insert(linkPath + QLatin1Char('\n') + target).second) {
+            return;
+        }
+    }
+    std::fprintf(stderr, "%s: port link %s -> %s skipped: %s\n", program_invocation_short_name,
+                 qPrintable(linkPath), qPrintable(target), qPrintable(why));
 }
 
 int FirstFree(const std::map<int, PortEntry>& taken, int from) {
@@ -169,8 +187,18 @@ std::vector<PortEntry> PortDirectory::Entries() const {
         if (!info.isSymLink()) {
             continue;
         }
-        const QString canonical = info.canonicalFilePath();  // empty when dangling
         QString target = ReadLink(linkPath);
+        // A network port: listed as it is written, without a look at the network.
+        if (IsUrlTarget(target)) {
+            QString why;
+            if (ParseNetworkAddress(target, &why)) {
+                taken[number] = {number, name, target};
+            } else {
+                ReportSkippedLink(linkPath, target, why);
+            }
+            continue;
+        }
+        const QString canonical = info.canonicalFilePath();  // empty when dangling
         if (canonical.isEmpty() || target.isEmpty()) {
             continue;
         }

@@ -16,6 +16,10 @@
 // displaced device stays reachable. Dangling links, links that are no COM1 ... COM255 and
 // unreadable folders are skipped.
 //
+// A pin whose target is a URL (rfc2217://host:port, tcp://host:port; NetworkAddress.h) names a
+// port served over the network; it is listed with the URL as its device, and nothing is probed
+// while listing. A malformed URL is skipped with a line on standard error.
+//
 // The directory is read afresh by each call, so hot-plugged devices and new pins show at once.
 
 #include <QString>
@@ -25,7 +29,8 @@
 struct PortEntry {
     int number;      // the n of "COMn", 1 ... 255
     QString name;    // "COMn"
-    QString device;  // the path Open opens (for a pin: the link's target as written, made absolute)
+    QString device;  // the path Open opens (for a pin: the link's target as written, made absolute;
+                     // for a network port: the URL)
 };
 
 class PortDirectory {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "NetworkAddress.h"
+
 namespace {
 
 // "(Permission denied)": the system's own words after ours, for whoever searches the web for it.
@@ -52,7 +54,70 @@ QString SpeedText(const PortError& error) {
     return refused + SystemReason(error.systemError) + u'.';
 }
 
+// " ("what the server said")": a server's words, cut short and made printable.
+QString QuotedAnswer(const QString& answer) {
+    if (answer.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral(" (\"%1\")").arg(answer);
+}
+
+// The words for the failures only a network port has; empty for the others.
+QString NetworkText(const PortError& error) {
+    const QString& server = error.device;
+    const QString reason = SystemReason(error.systemError);
+    switch (error.kind) {
+        case PortError::Kind::HostUnknown:
+            return QStringLiteral("%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.")
+                .arg(server,
+                     error.answer.isEmpty() ? reason : QStringLiteral(" (%1)").arg(error.answer));
+        case PortError::Kind::ConnectionRefused:
+            return QStringLiteral(
+                       "서버 %1이(가) 연결을 거부했습니다%2. 그 포트에서 기다리는 서버가 "
+                       "없습니다.")
+                .arg(server, reason);
+        case PortError::Kind::Unreachable:
+            return QStringLiteral("서버 %1에 닿을 수 없습니다%2.").arg(server, reason);
+        case PortError::Kind::TimedOut:
+            return QStringLiteral("서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.")
+                .arg(server, reason);
+        case PortError::Kind::ServerBusy:
+            return QStringLiteral(
+                       "서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 "
+                       "연결만 받습니다.")
+                .arg(server, QuotedAnswer(error.answer));
+        case PortError::Kind::ServerClosed:
+            return QStringLiteral("서버 %1이(가) 연결을 닫았습니다%2.")
+                .arg(server, error.answer.isEmpty() ? reason : QuotedAnswer(error.answer));
+        case PortError::Kind::OptionRefused:
+            return QStringLiteral(
+                       "서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 "
+                       "tcp://로 연결하십시오.")
+                .arg(server, error.subject);
+        case PortError::Kind::NoAnswer:
+            return QStringLiteral("서버 %1이(가) %2에 응답하지 않았습니다.")
+                .arg(server, error.subject);
+        case PortError::Kind::SettingChanged:
+            return QStringLiteral("서버 %1이(가) %2 대신 %3(으)로 설정했습니다.")
+                .arg(server, error.subject, error.answer);
+        case PortError::Kind::ProtocolError:
+            return QStringLiteral("서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.")
+                .arg(server, reason);
+        default:
+            return QString();
+    }
+}
+
 }  // namespace
+
+bool PortError::Set(Kind newKind, int error) {
+    kind = newKind;
+    systemError = error;
+    if (kind == Kind::PermissionDenied) {
+        group = AccessGroupOfDevice(device);
+    }
+    return false;
+}
 
 PortError::Kind KindOfOpenError(int error) {
     switch (error) {
@@ -103,6 +168,10 @@ QString DescribePortError(const PortError& error) {
             return QStringLiteral("장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.")
                 .arg(error.device, reason);
         case PortError::Kind::LinkLost:
+            if (IsUrlTarget(error.device)) {
+                return QStringLiteral("서버 %1과(와)의 연결이 끊어졌습니다%2.")
+                    .arg(error.device, reason);
+            }
             return QStringLiteral("장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.")
                 .arg(error.device, reason);
         case PortError::Kind::PermissionDenied:
@@ -119,6 +188,8 @@ QString DescribePortError(const PortError& error) {
             return QStringLiteral("%1은(는) 시리얼 장치가 아닙니다%2.").arg(error.device, reason);
         case PortError::Kind::Other:
             break;
+        default:
+            return NetworkText(error);
     }
     return QStringLiteral("장치 %1을(를) 열 수 없습니다%2.").arg(error.device, reason);
 }

@@ -18,6 +18,17 @@ struct PortError {
         FramingRefused,    // the driver cannot run the data bits, parity or stop bits
         SpeedRefused,      // the driver ignored or changed the rate
         NotSerial,         // the path names something that is no terminal device
+        // A network port (the device is its URL):
+        HostUnknown,        // the host name does not resolve (answer: the resolver's words)
+        ConnectionRefused,  // nothing listens on the port
+        Unreachable,        // no route to the host or its network
+        TimedOut,           // the host did not take the connection within the time limit
+        ServerBusy,         // the server serves another user (answer: what it said)
+        ServerClosed,       // the server closed the connection while it opened (answer: its words)
+        OptionRefused,      // the server turned a telnet option down (subject: the option)
+        NoAnswer,           // the server left a request unanswered (subject: the request)
+        SettingChanged,     // the server runs another value (subject: the request, answer: it)
+        ProtocolError,      // the server broke the telnet protocol
         Other,
     };
 
@@ -29,6 +40,12 @@ struct PortError {
     // join; empty when joining the device's group would not help (root's group, no access).
     QString group;
     uint32_t appliedBaud = 0;  // SpeedRefused: the rate the driver runs instead (0 = unknown)
+    QString subject;           // network ports: what was asked, or refused
+    QString answer;            // network ports: what the server (or the resolver) answered
+
+    // Sets the kind and the errno (with the group to join for PermissionDenied); returns false,
+    // for "return error.Set(...)" in code that fails.
+    bool Set(Kind newKind, int error);
 };
 
 // The kind of a failed open(2) of a device.

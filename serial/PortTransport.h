@@ -1,0 +1,53 @@
+#pragma once
+// What a CComPort reads and writes through: a tty (TtyTransport), a raw TCP connection
+// (TcpTransport) or a telnet connection that carries the line settings by RFC 2217
+// (Rfc2217Transport). The port keeps the parts every transport shares — the reader thread, the
+// queue, the block delivery and the write time limit — and picks the transport by the device
+// its number names (a URL names a network port).
+//
+// Threads: Open and Write run on the port's owner thread, Read on its reader thread, at the
+// same time; the transport is destroyed (which closes it) only after the reader has ended.
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "PortError.h"
+#include "PortSettings.h"
+
+// How a device or a connection ended: found by a read or a write, reported once by the port.
+struct LinkEnd {
+    bool gone = false;
+    int error = 0;  // errno; 0 for an orderly end (the other side closed)
+
+    void Set(int systemError) {
+        gone = true;
+        error = systemError;
+    }
+};
+
+class PortTransport {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+    // The most one Read asks the device or socket for: as much as a driver has in one call (a
+    // pseudo-terminal hands out at most its line-discipline buffer, a USB device whole packets).
+    static constexpr size_t kReadChunk = 64 * 1024;
+
+    virtual ~PortTransport() = default;
+
+    // Opens device and applies settings. On failure fills in error (its device and settings are
+    // already set) and returns false; the transport holds nothing open then.
+    virtual bool Open(const QString& device, const PortSettings& settings, PortError& error) = 0;
+    // The descriptor the reader waits on (poll) for received bytes.
+    virtual int Descriptor() const = 0;
+    // Reader thread, once poll has found the descriptor ready: reads what is there and appends
+    // the data bytes among it to data (possibly none, at most kReadChunk). Sets end when the device
+    // or connection has gone for good.
+    virtual void Read(std::vector<uint8_t>& data, LinkEnd& end) = 0;
+    // Owner's thread: writes count data bytes, waiting for room until deadline; returns how
+    // many went out. Sets end when the write finds the device or connection gone.
+    virtual int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) = 0;
+    // Data bytes that came while Open waited for the server; the port delivers them first.
+    virtual std::vector<uint8_t> TakeEarlyData() { return {}; }
+};

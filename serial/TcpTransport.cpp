@@ -1,0 +1,40 @@
+#include "TcpTransport.h"
+
+#include <algorithm>
+
+#include "NetworkTimeLimits.h"
+
+bool TcpTransport::Open(const QString&, const PortSettings&, PortError& error) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (!m_connection.Connect(m_address, start + network_time_limits::kConnect, error)) {
+        return false;
+    }
+    const auto watch =
+        std::clamp<Clock::duration>(4 * (Clock::now() - start), network_time_limits::kRefusalWatch,
+                                    network_time_limits::kRefusalWatchMax);
+    const Deadline until = Clock::now() + watch;
+    LinkEnd end;
+    while (!end.gone && m_connection.WaitReadable(until)) {
+        m_connection.Receive(m_earlyData, end);
+    }
+    if (end.gone) {
+        m_connection.Close();
+        return TcpConnection::RefuseClosed(m_earlyData, end, error);
+    }
+    return true;
+}
+
+void TcpTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
+    m_connection.Receive(data, end);
+}
+
+int TcpTransport::Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) {
+    return static_cast<int>(m_connection.Send(bytes, static_cast<size_t>(count), deadline, end));
+}
+
+std::vector<uint8_t> TcpTransport::TakeEarlyData() {
+    std::vector<uint8_t> data;
+    data.swap(m_earlyData);
+    return data;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A serial device on this machine, through termios: opened exclusively the way a desktop serial
+// driver opens a port, in raw binary mode with the line settings applied and read back.
+//
+// Exclusive: TIOCEXCL makes the kernel refuse further opens of the tty, but not to root; flock is
+// refused to anyone, root included, whose program locks the port the same way (this program, and
+// the common serial tools). Until both are ours, nothing of the port is changed, so a failed open
+// leaves another program's port exactly as it was.
+
+#include "PortTransport.h"
+
+class TtyTransport : public PortTransport {
+public:
+    TtyTransport() = default;
+    ~TtyTransport() override;
+    TtyTransport(const TtyTransport&) = delete;
+    TtyTransport& operator=(const TtyTransport&) = delete;
+
+    bool Open(const QString& device, const PortSettings& settings, PortError& error) override;
+    int Descriptor() const override { return m_fd; }
+    void Read(std::vector<uint8_t>& data, LinkEnd& end) override;
+    int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
+
+private:
+    bool Configure(const PortSettings& settings, PortError& error);
+    void Close();
+
+    int m_fd = -1;
+    bool m_bExclusive = false;      // this object set the kernel's exclusive flag and must clear it
+    std::vector<uint8_t> m_buffer;  // the reader's
+};
