@@ -25,7 +25,7 @@ bool IsHostName(const QString& host) {
         return false;
     }
     static const QRegularExpression label(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?$"));
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\z"));
     const QStringList labels = name.split(QLatin1Char('.'));
     for (const QString& part : labels) {
         if (part.size() > kMaxLabel || !label.match(part).hasMatch()) {
@@ -33,7 +33,7 @@ bool IsHostName(const QString& host) {
         }
     }
     // All digits and dots is an IPv4 address or nothing ("1.2.3" is no host name).
-    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+$"));
+    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+\\z"));
     return !numeric.match(name).hasMatch();
 }
 
@@ -65,7 +65,7 @@ bool IsUrlTarget(const QString& target) {
 }
 
 std::optional<NetworkAddress> ParseNetworkAddress(const QString& target, QString* why) {
-    static const QRegularExpression url(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://(.*)$"));
+    static const QRegularExpression url(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://(.*)\\z"));
     const QRegularExpressionMatch parts = url.match(target);
     if (!parts.hasMatch()) {
         return Refuse(why, QStringLiteral("not a URL"));
@@ -82,7 +82,7 @@ std::optional<NetworkAddress> ParseNetworkAddress(const QString& target, QString
     }
     // host:port, [v6]:port; a slash after the port is tolerated as URLs are often written so.
     static const QRegularExpression hostPort(
-        QStringLiteral("^(?:\\[([0-9A-Fa-f:.]+)\\]|([^\\[\\]:/]+)):([0-9]{1,5})/?$"));
+        QStringLiteral("^(?:\\[([0-9A-Fa-f:.]+)\\]|([^\\[\\]:/]+)):([0-9]{1,5})/?\\z"));
     const QRegularExpressionMatch location = hostPort.match(parts.captured(2));
     if (!location.hasMatch()) {
         return Refuse(why, QStringLiteral("expected host:port after '%1://'").arg(scheme));

@@ -96,7 +96,7 @@ QString PortDirectory::PortName(int number) {
 }
 
 int PortDirectory::ParsePortName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
+    static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]{0,2})\\z"));
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch()) {
         return 0;

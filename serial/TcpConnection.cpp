@@ -52,7 +52,7 @@ AddressList Resolve(const NetworkAddress& address, PortTransport::Deadline deadl
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    hints.ai_flags = AI_NUMERICSERV;
     const std::string host = address.host.toStdString();
     const std::string service = std::to_string(address.port);
 

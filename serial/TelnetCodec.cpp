@@ -6,6 +6,7 @@
 #include <libtelnet.h>
 // clang-format on
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -76,9 +77,11 @@ void TelnetCodec::Handle(const telnet_event_t& event) {
             }
             return;
         case TELNET_EV_WARNING:
-            // A malformed sequence is read on in a defined way; a subnegotiation that does not
-            // fit would have its rest passed on as data.
-            if (event.error.errcode == TELNET_EOVERFLOW || event.error.errcode == TELNET_ENOMEM) {
+            // A malformed sequence is read on in a defined way; a subnegotiation that did not
+            // fit would have its rest passed on as data. libtelnet 0.21 leaves the error code
+            // of its events unset, so the two are told apart by its words.
+            if (std::strstr(event.error.msg, "limit reached") != nullptr ||
+                std::strstr(event.error.msg, "alloc") != nullptr) {
                 m_bBroken = true;
             }
             return;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
@@ -143,6 +147,53 @@ TEST_F(PortDirectoryTest, PinsTakeTheirNumbersAndDisplaceAutomaticDevices) {
     EXPECT_EQ(m.Directory().DevicePath(33), QString());
 }
 
+// What action writes to standard error.
+QString CapturedStderr(const std::function<void()>& action) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("stderr"));
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    action();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST_F(PortDirectoryTest, UrlPinsAreNetworkPortsListedWithTheirUrl) {
+    // No name is looked up while listing: an unknown host is listed all the same.
+    m.Link("rfc2217://lab-pi:3333", m.Map() + "/COM120");
+    m.Link("tcp://no-such-host.invalid:2000", m.Map() + "/COM121");
+    m.Link("rfc2217://[::1]:3333", m.Map() + "/COM1");  // displaces ttyS0 as a device pin does
+    Expected expected = Automatic();
+    expected.erase(expected.begin());
+    expected.insert(expected.begin(), {1, "rfc2217://[::1]:3333"});
+    expected.push_back({102, m.DevNode("ttyS0")});
+    expected.push_back({120, "rfc2217://lab-pi:3333"});
+    expected.push_back({121, "tcp://no-such-host.invalid:2000"});
+    ExpectEntries(m.Directory(), expected);
+}
+
+TEST_F(PortDirectoryTest, MalformedUrlPinsAreSkippedWithOneLineOnStandardError) {
+    m.Link("rfc2217://lab pi:3333", m.Map() + "/COM120");
+    m.Link("ssh://lab-pi:22", m.Map() + "/COM121");
+    m.Link("tcp://lab-pi:99999", m.Map() + "/COM122");
+    const QString first = CapturedStderr([&] { ExpectEntries(m.Directory(), Automatic()); });
+    const QStringList lines = first.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << first.toStdString();
+    EXPECT_TRUE(lines[0].contains(m.Map() + "/COM120 -> rfc2217://lab pi:3333 skipped: 'lab pi'"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("COM121 -> ssh://lab-pi:22 skipped: unknown scheme 'ssh'"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("COM122 -> tcp://lab-pi:99999 skipped: port '99999'"))
+        << lines[2].toStdString();
+    // The dialog reads the list each time it opens: the lines are not repeated.
+    EXPECT_EQ(CapturedStderr([&] { ExpectEntries(m.Directory(), Automatic()); }), QString());
+}
+
 TEST_F(PortDirectoryTest, MissingOrUnreadableFoldersAreSkipped) {
     ExpectEntries(PortDirectory(m.Sys(), m.Dev(), m.Path("no/such/map")), Automatic());
     m.Write(m.Path("file-not-folder"), "x");
@@ -152,8 +203,8 @@ TEST_F(PortDirectoryTest, MissingOrUnreadableFoldersAreSkipped) {
 
 TEST(PortDirectoryNames, PortNamesParseOnlyInRange) {
     const std::pair<const char*, int> cases[] = {
-        {"COM1", 1},  {"COM12", 12}, {"COM255", 255}, {"COM256", 0}, {"COM0", 0},
-        {"COM01", 0}, {"COM", 0},    {"com3", 0},     {"COM3 ", 0},  {"XCOM3", 0}};
+        {"COM1", 1}, {"COM12", 12}, {"COM255", 255}, {"COM256", 0}, {"COM0", 0},  {"COM01", 0},
+        {"COM", 0},  {"com3", 0},   {"COM3 ", 0},    {"XCOM3", 0},  {"COM3\n", 0}};
     for (const auto& [name, number] : cases) {
         EXPECT_EQ(PortDirectory::ParsePortName(name), number) << name;
     }
