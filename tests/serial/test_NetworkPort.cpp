@@ -11,10 +11,10 @@
 #include <future>
 
 #include "KernelLineState.h"
-#include "RxRecorderDialog.h"
 #include "serial/CComPort.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
+#include "support/RxRecorder.h"
 #include "support/Ser2netServer.h"
 #include "support/TempPortMap.h"
 
@@ -88,7 +88,7 @@ protected:
     TempPortMap m_map;
     PtyPair m_pty;
     Ser2netServer m_server{m_pty.SlavePath()};
-    RxRecorderDialog m_window;
+    RxRecorder m_window;
     CComPort m_port;
 };
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "RxRecorderDialog.h"
 #include "serial/CComPort.h"
 #include "support/QtTestApp.h"
+#include "support/RxRecorder.h"
 #include "support/TempPortMap.h"
 
 namespace {
@@ -254,7 +254,7 @@ TEST(Rfc2217Stream, OnlyDataArrivesEarlyBytesFirstAndABreachEndsTheConnection) {
     {
         AccessServer server(Behaviour::Accepts);
         map.Pin(kPort, server.Url());
-        RxRecorderDialog window;
+        RxRecorder window;
         CComPort port;
         ASSERT_EQ(port.Open(&window, Settings()), 1)
             << DescribePortError(port.LastError()).toStdString();
@@ -268,7 +268,7 @@ TEST(Rfc2217Stream, OnlyDataArrivesEarlyBytesFirstAndABreachEndsTheConnection) {
     QFile::remove(map.MapDir() + "/COM170");
     AccessServer server(Behaviour::CompressesLater);
     map.Pin(kPort, server.Url());
-    RxRecorderDialog window;
+    RxRecorder window;
     CComPort port;
     ASSERT_EQ(port.Open(&window, Settings()), 1)
         << DescribePortError(port.LastError()).toStdString();
