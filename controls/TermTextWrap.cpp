@@ -25,16 +25,14 @@ void TermTextWrap::Extend() {
     const float* latin1 = m_store.Metrics().Latin1Advances();
     const double limit = m_width;
     m_store.ForEachSpan(m_done, length, [&](const auto* units, qsizetype count, qsizetype first) {
-        // The row's widths in locals: this loop runs for every character appended.
+        // One running sum in a register: this loop runs for every character appended.
         double width = m_row.width;
-        double lineX = m_row.lineX;
-        double widthAfterBlank = m_row.widthAfterBlank;
         for (qsizetype i = 0; i < count; ++i) {
             const char16_t c = units[i];
             const qsizetype position = first + i;
             if (c == u'\n') {
                 m_row = OpenRow{m_row.line + 1, position + 1};
-                width = lineX = widthAfterBlank = 0;
+                width = 0;
                 continue;
             }
             double advance;
@@ -47,23 +45,16 @@ void TermTextWrap::Extend() {
             // (no width) stays with the character before it, a blank hangs.
             if (width + advance > limit && advance > 0 && c != u' ') {
                 m_row.width = width;
-                m_row.lineX = lineX;
-                m_row.widthAfterBlank = widthAfterBlank;
                 BreakRow(c, position, advance);
                 width = m_row.width;
             }
             width += advance;
-            lineX += advance;
             if (c == u' ') {
                 m_row.afterBlank = position + 1;
-                widthAfterBlank = 0;
-            } else {
-                widthAfterBlank += advance;
+                m_row.widthAtBlank = width;
             }
         }
         m_row.width = width;
-        m_row.lineX = lineX;
-        m_row.widthAfterBlank = widthAfterBlank;
     });
     m_done = length;
 }
@@ -71,15 +62,18 @@ void TermTextWrap::Extend() {
 void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
     qsizetype start = position;
     double rest = 0;
+    const double afterBlank = m_row.width - m_row.widthAtBlank;
     if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(m_store.At(position - 1))) {
         start = position - 1;  // the high half has no width of its own
-    } else if (m_row.afterBlank > m_row.start && m_row.widthAfterBlank + advance <= m_width) {
+    } else if (m_row.afterBlank > m_row.start && afterBlank + advance <= m_width) {
         start = m_row.afterBlank;
-        rest = m_row.widthAfterBlank;
+        rest = afterBlank;
     }
     if (start > m_row.start) {
-        m_wraps.push_back({start, m_row.line, m_row.lineX - rest});
+        const double x = m_row.x + (m_row.width - rest);
+        m_wraps.push_back({start, m_row.line, x});
         m_row.start = start;
+        m_row.x = x;
         m_row.width = rest;
         m_row.afterBlank = -1;
     }

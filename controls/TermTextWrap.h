@@ -54,16 +54,16 @@ private:
     qsizetype RowOfWrap(std::size_t index) const {
         return m_wraps[index].line + static_cast<qsizetype>(index) + 1;
     }
-    // The last row as far as it is laid out: its line, its start, its width so far, the offset
-    // of the next character within the line, and where a wrap after its last blank would start
-    // the next row (-1: the row has no blank) with the width from there.
+    // The last row as far as it is laid out: its line, its start and the start's offset within
+    // the line, its width so far, and where a wrap after its last blank would start the next row
+    // (-1: the row has no blank) with the row's width up to there.
     struct OpenRow {
         qsizetype line = 0;
         qsizetype start = 0;
+        double x = 0;
         double width = 0;
-        double lineX = 0;
         qsizetype afterBlank = -1;
-        double widthAfterBlank = 0;
+        double widthAtBlank = 0;
     };
     // Starts a new row for the character c at position, which no longer fits the open row.
     void BreakRow(char16_t c, qsizetype position, double advance);
