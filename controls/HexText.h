@@ -48,15 +48,31 @@ std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder)
 constexpr uint8_t kNoLineFeed = 0xFF;
 
 // Appends the bytes as the log panes show them: FormatBytes of each byte in order, with "\r\n" in
-// front of every byte equal to lineFeed (none for kNoLineFeed), in either notation.
+// front of every byte equal to lineFeed (none for kNoLineFeed), in either notation. The receive
+// path hands whole runs of bytes: the text grows once, by the most the run can need, and the
+// bytes are written in place.
 inline void FormatPaneBytes(int mode, const uint8_t* bytes, int count, uint8_t lineFeed,
                             std::string& text) {
+    const std::size_t start = text.size();
+    const std::size_t most = mode ? 5 : 3;  // "\r\n" and "%02X " or "%c"
+    text.resize(start + most * static_cast<std::size_t>(count > 0 ? count : 0));
+    char* out = text.data() + start;
     for (int k = 0; k < count; ++k) {
-        if (lineFeed != kNoLineFeed && bytes[k] == lineFeed) {
-            text.append("\r\n", 2);
+        const uint8_t byte = bytes[k];
+        if (byte == lineFeed && lineFeed != kNoLineFeed) {
+            *out++ = '\r';
+            *out++ = '\n';
         }
-        detail::AppendByte(mode, bytes[k], text);
+        if (mode) {
+            out[0] = detail::kDigits[byte >> 4];
+            out[1] = detail::kDigits[byte & 0x0F];
+            out[2] = ' ';
+            out += 3;
+        } else if (byte != 0) {
+            *out++ = static_cast<char>(byte);
+        }
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 // '0'-'9', 'A'-'F' and 'a'-'f'.
