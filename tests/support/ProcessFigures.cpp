@@ -39,6 +39,18 @@ int ThreadCount() {
     return EntryCount("/proc/self/task");
 }
 
+int ThreadCountOutsideQtPool() {
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") {
+            ++count;
+        }
+    }
+    return count;
+}
+
 uint64_t HeapInUse() {
 #ifdef VELTRIX_ASAN
     return __sanitizer_get_current_allocated_bytes();

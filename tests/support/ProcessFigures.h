@@ -11,6 +11,9 @@ namespace testing_support {
 int OpenDescriptors();
 // Threads of this process.
 int ThreadCount();
+// Threads of this process but Qt's global thread pool, which keeps idle workers for reuse for
+// half a minute after their last task.
+int ThreadCountOutsideQtPool();
 // Bytes the program has allocated and not freed (the sanitizer allocator's own count in an
 // instrumented build, where freed memory waits in quarantine and the resident size means little).
 uint64_t HeapInUse();
