@@ -19,6 +19,9 @@ endif()
 if(VELTRIX_SANITIZE OR VELTRIX_FUZZ)
     # No recovery: the first report ends the program, so that no finding scrolls past unnoticed
     # in a passing test.
+    # Built to find faults, not to be stepped through: line tables are all the reports need,
+    # and -O1 keeps the build and the instrumented code quick (the test command builds twice).
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
     set(veltrix_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
     add_compile_options(${veltrix_sanitizers} -fno-omit-frame-pointer)
     add_link_options(${veltrix_sanitizers})

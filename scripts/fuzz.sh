@@ -55,16 +55,21 @@ run_target() {
 
 mkdir -p build-fuzz/logs
 rm -f build-fuzz/logs/*.failed
+# The longest first, so that the short ones fill the cores at the end.
+plan=()
 while read -r name default binary seeds; do
     [ -n "$name" ] || continue
     override=VELTRIX_FUZZ_SECONDS_$name
     time=${!override:-${seconds:-$default}}
-    [ "$time" -gt 0 ] || continue
+    [ "$time" -gt 0 ] && plan+=("$time $name $binary $seeds")
+done <build-fuzz/fuzz/targets.txt
+while read -r time name binary seeds; do
+    [ -n "$name" ] || continue
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         wait -n
     done
     run_target "$name" "$time" "$binary" "$seeds" &
-done <build-fuzz/fuzz/targets.txt
+done < <(printf '%s\n' "${plan[@]}" | sort -k1,1nr)
 wait
 if ls build-fuzz/logs/*.failed >/dev/null 2>&1; then
     exit 1

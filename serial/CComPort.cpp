@@ -226,7 +226,10 @@ void CComPort::DeliverBytes() {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         count = std::min<size_t>(m_queue.size() - m_queueHead, kRxBufferSize);
-        std::memcpy(g_rxBuffer, m_queue.data() + m_queueHead, count);
+        // An empty queue may have no storage at all: no copy from its null data.
+        if (count > 0) {
+            std::memcpy(g_rxBuffer, m_queue.data() + m_queueHead, count);
+        }
         if (count == 0) {
             m_bDeliveryPosted = false;
             // Only once the queue is empty: the user sees every byte that came before.
