@@ -6,9 +6,11 @@ side of a socat pseudo-terminal pair.
   peer.py DEVICE expect HEX READY  read exactly those bytes (within 10 s) or fail; the file READY
                                    is made once the port is open (opening discards what waits)
   peer.py DEVICE burst N SEED      write N pseudo-random bytes; print their hex display text
+  peer.py DEVICE timed HEX READY   as expect, and print every read as "<ms since the first> <hex>"
 """
 import random
 import sys
+import time
 
 import serial
 
@@ -26,6 +28,22 @@ def main():
         got = port.read(len(want))
         if got != want:
             sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
+    elif verb == "timed":
+        want = bytes.fromhex(sys.argv[3])
+        with open(sys.argv[4], "w"):
+            pass
+        got, lines, first = b"", [], None
+        while len(got) < len(want):
+            chunk = port.read(min(port.in_waiting or 1, len(want) - len(got)))
+            if not chunk:
+                break
+            now = time.monotonic()
+            first = now if first is None else first
+            got += chunk
+            lines.append(f"{(now - first) * 1000:.3f} {chunk.hex()}")
+        if got != want:
+            sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
+        print("\n".join(lines))
     elif verb == "burst":
         rng = random.Random(int(sys.argv[4]))
         data = bytes(rng.getrandbits(8) for _ in range(int(sys.argv[3])))
