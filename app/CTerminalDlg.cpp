@@ -118,6 +118,8 @@ int CTerminalDlg::OnCreate() {
         // the focus into a pane for Ctrl+A and Ctrl+C.
         pane->setFocusPolicy(Qt::ClickFocus);
     }
+    m_rxView.setAccessibleName(QStringLiteral("RX pane"));
+    m_txView.setAccessibleName(QStringLiteral("TX pane"));
     return 0;
 }
 

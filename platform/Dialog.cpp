@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "ControlNames.h"
 #include "DataExchange.h"
 #include "FontSubstitutes.h"
 #include "MessageGate.h"
@@ -181,7 +182,9 @@ bool Dialog::Create() {
     }
     BuildControls();
     m_bCreated = true;
-    if (OnInitDialog()) {
+    const bool focusFirst = OnInitDialog();
+    DescribeUnlabelledComboBoxes(m_client);
+    if (focusFirst) {
         FocusFirstControl();
     }
     return true;
@@ -239,6 +242,7 @@ void Dialog::BuildControls() {
             m_items.insert(control.id, widget);
         }
     }
+    ApplyControlNames(m_template, m_items, m_client);
 }
 
 QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {

@@ -68,6 +68,13 @@ enum DialogStyle : std::uint32_t {
 
 class ResourceSource;
 
+// What a screen reader calls a control that has no caption of its own (an edit, a list, a
+// picture). A left text of the dialog that says exactly this becomes the control's label.
+struct ControlName {
+    int id;
+    const char* name;  // UTF-8
+};
+
 struct DialogTemplate {
     int id;
     const char* caption;
@@ -78,6 +85,7 @@ struct DialogTemplate {
     int menuId;  // 0 = no menu bar
     std::vector<ControlTemplate> controls;
     const ResourceSource* resources = nullptr;  // the menu and pictures named above; null: none
+    std::vector<ControlName> names = {};
 };
 
 struct MenuItemTemplate {

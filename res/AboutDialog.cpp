@@ -24,7 +24,8 @@ const DialogTemplate& AboutDialog() {
             {IDC_HISTORY, ControlKind::Edit, "", 7, 61, 221, 59,
              kMultiLine | kReadOnly | kBorder | kVScroll | kAutoVScroll | kAutoHScroll},
         },
-        &ProgramResources()};
+        &ProgramResources(),
+        {{IDC_HISTORY, "History"}}};
     return dialog;
 }
 

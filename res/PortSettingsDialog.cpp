@@ -67,7 +67,15 @@ const DialogTemplate& PortSettingsDialog() {
             {IDC_TX_INTERVAL, ControlKind::CheckBox, "TX Interval (ms)", 10, 187, 75, 12},
             {IDC_TX_INTERVAL_MS, ControlKind::Edit, "", 89, 187, 54, 12, kNumber | kRight},
         },
-        &ProgramResources()};
+        &ProgramResources(),
+        {
+            {IDC_PORT, "Port"},
+            {IDC_BAUD_RATE, "Rates"},
+            {IDC_DATA_BITS, "Data"},
+            {IDC_PARITY, "Parity"},
+            {IDC_STOP_BITS, "stop"},
+            {IDC_TX_INTERVAL_MS, "TX Interval in ms"},
+        }};
     return dialog;
 }
 

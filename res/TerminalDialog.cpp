@@ -64,7 +64,27 @@ const DialogTemplate& TerminalDialog() {
             {IDC_MULTI_INTERVAL_UNIT, ControlKind::Text, "[ms]", 387, 352, 17, 12},
             {IDC_RET, ControlKind::PushButton, "RET", 385, 323, 19, 13},
         },
-        &ProgramResources()};
+        &ProgramResources(),
+        {
+            {IDC_PERIOD_MS, "Period [ms]"},
+            {IDC_TX_ASCII, "TX ASCII"},
+            {IDC_TX_HEX, "TX HEX"},
+            {IDC_LOGO, "Veltrix logo"},
+            {IDC_SETTINGS_PORT, "Port"},
+            {IDC_SETTINGS_RATE, "Rates"},
+            {IDC_SETTINGS_DATA, "Data"},
+            {IDC_SETTINGS_PARITY, "Parity"},
+            {IDC_SETTINGS_STOP, "stop"},
+            {IDC_RX_ASCII, "RX ASCII"},
+            {IDC_RX_HEX, "RX HEX"},
+            {IDC_LINE_FEED, "Line Feed in Hex Mode"},
+            {IDC_TX_EDIT, "TX data"},
+            {IDC_SETTINGS_INTERVAL, "Interval(ms)"},
+            {IDC_STATUS_PORT, "Port state"},
+            {IDC_STATUS_TIME, "Connected since"},
+            {IDC_STATUS_SPARE, "Status"},
+            {IDC_MULTI_INTERVAL_MS, "Interval between packets [ms]"},
+        }};
     return dialog;
 }
 
