@@ -24,6 +24,7 @@
 #include "ControlNames.h"
 #include "DataExchange.h"
 #include "FontSubstitutes.h"
+#include "MenuItemAccessible.h"
 #include "MessageGate.h"
 #include "PreTranslateFilter.h"
 #include "ResourceSource.h"
@@ -54,6 +55,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
         [this] { QCoreApplication::postEvent(this, new QEvent(kRunPendingEvent)); });
     PreTranslateFilter::Install();
     ToggleButtonAccessible::InstallFactory();
+    MenuItemAccessible::InstallFactory();
     InstallFontSubstitutes();
 }
 

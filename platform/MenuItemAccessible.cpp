@@ -2,9 +2,36 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <QWindow>
 
 namespace platform {
+
+namespace {
+
+// An item of a menu belongs to the menu it was added to; a menu's own action (its title in the
+// menu bar) stays Qt's, whose press opens the menu.
+QAccessibleInterface* MenuItemFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QAction")) {
+        return nullptr;
+    }
+    auto* action = static_cast<QAction*>(object);
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    if (menu == nullptr || menu->menuAction() == action) {
+        return nullptr;
+    }
+    return new MenuItemAccessible(menu, action);
+}
+
+}  // namespace
+
+void MenuItemAccessible::InstallFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(MenuItemFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 QAccessibleInterface* MenuItemAccessible::Of(QMenu* menu, QAction* action) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
@@ -115,14 +142,17 @@ void MenuItemAccessible::doAction(const QString& actionName) {
         !m_action->isEnabled()) {
         return;
     }
-    // As a click on the item: the menu closes, then the item does its work.
-    const QPointer<QAction> action = m_action;
-    if (m_menu) {
-        m_menu->close();
-    }
-    if (action) {
-        action->trigger();
-    }
+    // As a click on the item, once the reader's call has returned: the menu closes, then the
+    // item does its work. The items of a context menu go with the menu soon after it has
+    // closed, so both happen in one deferred step while the item is still there.
+    QTimer::singleShot(0, m_action.data(), [menu = m_menu, action = m_action] {
+        if (menu) {
+            menu->close();
+        }
+        if (action) {
+            action->trigger();
+        }
+    });
 }
 
 QStringList MenuItemAccessible::keyBindingsForAction(const QString& actionName) const {

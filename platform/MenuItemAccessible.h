@@ -1,7 +1,10 @@
 #pragma once
-// One item of a PopupMenuAccessible: its name and shortcut from the item's text ("Copy\tCtrl+C"
-// reads as "Copy" with the shortcut Ctrl+C), its place in the menu, and a press that chooses it
-// as a click would, closing the menu.
+// One item of a menu (the menu bar's menus, the window menu, a PopupMenuAccessible): its name and
+// shortcut from the item's text ("Copy\tCtrl+C" reads as "Copy" with the shortcut Ctrl+C), its
+// place in the menu, and a press that chooses it as a click would, closing the menu. The item
+// does its work a moment after the press, as Qt's buttons do for a screen reader: Qt's own menu
+// items do it inside the reader's call, so an item that opens a modal window ("About...") kept
+// the call from returning until the window closed and the reader hung meanwhile.
 
 #include <QAccessibleInterface>
 #include <QPointer>
@@ -16,6 +19,9 @@ public:
     // The interface of action in menu, made and registered on first use; the registry drops it
     // when the action goes.
     static QAccessibleInterface* Of(QMenu* menu, QAction* action);
+    // Registers the factory for the items of every menu once per process; the dialog's
+    // constructor calls it.
+    static void InstallFactory();
 
     MenuItemAccessible(QMenu* menu, QAction* action);
 

@@ -9,7 +9,11 @@ namespace platform {
 namespace {
 
 QAccessibleInterface* ToggleButtonFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QCheckBox") || className == QLatin1String("QRadioButton")) {
+    // A push-like check box ("Start READ-ALL") is a checkable push button.
+    const bool pushLike = className == QLatin1String("QPushButton") &&
+                          static_cast<QAbstractButton*>(object)->isCheckable();
+    if (className == QLatin1String("QCheckBox") || className == QLatin1String("QRadioButton") ||
+        pushLike) {
         return new ToggleButtonAccessible(static_cast<QAbstractButton*>(object));
     }
     return nullptr;

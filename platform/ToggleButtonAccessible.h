@@ -1,5 +1,6 @@
 #pragma once
-// What screen readers and desktop automation see of a check box or radio button of a dialog.
+// What screen readers and desktop automation see of a check box (push-like ones included) or radio
+// button of a dialog.
 // Qt's own interface offers them a "Toggle" action that flips the box without the click the
 // window listens to: the box would show ticked while the window's handler never ran (a TX radio
 // showing ASCII over an edit still in hex mode). Here toggling, like pressing, is a click, and the

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string_view>
 
-#include "res/resource.h"
 #include "TermViewSupport.h"
+#include "res/resource.h"
 
 using namespace termview_test;
 
@@ -259,7 +259,11 @@ TEST_F(TermViewMenu, TheOpenMenuIsOnTheAccessibilityTreeAndItsItemsCanBeChosen) 
                   (QStringList{"Copy [Ctrl+C]", "Select All [Ctrl+A]", "-", "Clear"}));
         ASSERT_NE(chosen, nullptr);
         ASSERT_NE(chosen->actionInterface(), nullptr);
+        // The item does its work once the reader's call has returned.
+        QSignalSpy triggered(qobject_cast<QAction*>(chosen->object()), &QAction::triggered);
         chosen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(triggered.count(), 0);
+        ASSERT_TRUE(WaitFor([&] { return triggered.count() == 1; }));
         c.check();
         ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
         EXPECT_EQ(pane->childCount(), closedChildren);
