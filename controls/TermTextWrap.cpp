@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstring>
 
 #include "TermTextMetrics.h"
 #include "TermTextStore.h"
@@ -22,52 +23,100 @@ void TermTextWrap::Clear() {
 
 void TermTextWrap::Extend() {
     const qsizetype length = m_store.Length();
-    const float* latin1 = m_store.Metrics().Latin1Advances();
-    const double limit = m_width;
     m_store.ForEachSpan(m_done, length, [&](const auto* units, qsizetype count, qsizetype first) {
-        // One running sum in a register: this loop runs for every character appended.
-        double width = m_row.width;
-        for (qsizetype i = 0; i < count; ++i) {
-            const char16_t c = units[i];
-            const qsizetype position = first + i;
-            if (c == u'\n') {
-                m_row = OpenRow{m_row.line + 1, position + 1};
-                width = 0;
-                continue;
+        if constexpr (sizeof(units[0]) == 1) {
+            LayOutPlain(units, count, first);
+        } else {
+            LayOut(units, count, first);
+        }
+    });
+    m_done = length;
+}
+
+void TermTextWrap::LayOutPlain(const unsigned char* units, qsizetype count, qsizetype first) {
+    // The path of every hex view: widths from one small table, and between two line breaks
+    // nothing but a sum and a comparison for each character.
+    const float* advances = m_store.Metrics().Latin1Advances();
+    const double limit = m_width;
+    double width = m_row.width;
+    qsizetype i = 0;
+    while (i < count) {
+        const auto* lineBreak =
+            static_cast<const unsigned char*>(std::memchr(units + i, '\n', count - i));
+        const qsizetype lineEnd = lineBreak ? lineBreak - units : count;
+        while (i < lineEnd) {
+            for (; i < lineEnd; ++i) {
+                const double next = width + advances[units[i]];
+                if (next > limit) {
+                    break;
+                }
+                width = next;
             }
-            double advance;
-            if constexpr (sizeof(units[0]) == 1) {
-                advance = latin1[c];
-            } else {
-                advance = m_store.UnitAdvance(position);
+            if (i == lineEnd) {
+                break;
             }
-            // Only a character that takes room and is no blank starts a row; a combining mark
-            // (no width) stays with the character before it, a blank hangs.
-            if (width + advance > limit && advance > 0 && c != u' ') {
+            const unsigned char c = units[i];
+            const double advance = advances[c];
+            // A blank hangs past the edge, a character without width stays with the one before.
+            if (c != ' ' && advance > 0) {
                 m_row.width = width;
-                BreakRow(c, position, advance);
+                BreakRow(c, first + i, advance);
                 width = m_row.width;
             }
             width += advance;
-            if (c == u' ') {
-                m_row.afterBlank = position + 1;
-                m_row.widthAtBlank = width;
-            }
+            ++i;
         }
-        m_row.width = width;
-    });
-    m_done = length;
+        if (lineBreak) {
+            m_row = OpenRow{m_row.line + 1, first + lineEnd + 1};
+            width = 0;
+            i = lineEnd + 1;
+        }
+    }
+    m_row.width = width;
+}
+
+void TermTextWrap::LayOut(const char16_t* units, qsizetype count, qsizetype first) {
+    double width = m_row.width;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        const qsizetype position = first + i;
+        if (c == u'\n') {
+            m_row = OpenRow{m_row.line + 1, position + 1};
+            width = 0;
+            continue;
+        }
+        const double advance = m_store.UnitAdvance(position);
+        if (width + advance > m_width && advance > 0 && c != u' ') {
+            m_row.width = width;
+            BreakRow(c, position, advance);
+            width = m_row.width;
+        }
+        width += advance;
+    }
+    m_row.width = width;
 }
 
 void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
     qsizetype start = position;
     double rest = 0;
-    const double afterBlank = m_row.width - m_row.widthAtBlank;
     if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(m_store.At(position - 1))) {
         start = position - 1;  // the high half has no width of its own
-    } else if (m_row.afterBlank > m_row.start && afterBlank + advance <= m_width) {
-        start = m_row.afterBlank;
-        rest = afterBlank;
+    } else {
+        // After the row's last blank, when what follows it fits the next row with c.
+        qsizetype blank = position - 1;
+        while (blank >= m_row.start && m_store.At(blank) != u' ') {
+            --blank;
+        }
+        if (blank >= m_row.start) {
+            for (qsizetype p = blank + 1; p < position; ++p) {
+                rest += m_store.UnitAdvance(p);
+            }
+            if (rest + advance <= m_width) {
+                start = blank + 1;
+            } else {
+                rest = 0;
+            }
+        }
     }
     if (start > m_row.start) {
         const double x = m_row.x + (m_row.width - rest);
@@ -75,7 +124,6 @@ void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
         m_row.start = start;
         m_row.x = x;
         m_row.width = rest;
-        m_row.afterBlank = -1;
     }
 }
 

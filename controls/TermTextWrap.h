@@ -55,17 +55,18 @@ private:
         return m_wraps[index].line + static_cast<qsizetype>(index) + 1;
     }
     // The last row as far as it is laid out: its line, its start and the start's offset within
-    // the line, its width so far, and where a wrap after its last blank would start the next row
-    // (-1: the row has no blank) with the row's width up to there.
+    // the line, and its width so far.
     struct OpenRow {
         qsizetype line = 0;
         qsizetype start = 0;
         double x = 0;
         double width = 0;
-        qsizetype afterBlank = -1;
-        double widthAtBlank = 0;
     };
-    // Starts a new row for the character c at position, which no longer fits the open row.
+    // Lay out a block's part: units of one byte, or UTF-16.
+    void LayOutPlain(const unsigned char* units, qsizetype count, qsizetype first);
+    void LayOut(const char16_t* units, qsizetype count, qsizetype first);
+    // Starts a new row for the character c at position, which no longer fits the open row: after
+    // the row's last blank when the rest fits, else at c.
     void BreakRow(char16_t c, qsizetype position, double advance);
 
     const TermTextStore& m_store;
