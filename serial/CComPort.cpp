@@ -173,6 +173,13 @@ void CComPort::ReceiveThreadProc() {
             bool post;
             {
                 std::lock_guard<std::mutex> lock(m_queueMutex);
+                if (m_queue.size() + received.size() > m_queue.capacity()) {
+                    // Delivered bytes still at the front make room: the queue's storage is
+                    // reserved whole and never grows.
+                    m_queue.erase(m_queue.begin(),
+                                  m_queue.begin() + static_cast<ptrdiff_t>(m_queueHead));
+                    m_queueHead = 0;
+                }
                 m_queue.insert(m_queue.end(), received.begin(), received.end());
                 if (m_queue.size() - m_queueHead >= kQueueLimit) {
                     m_bReaderPaused = true;
