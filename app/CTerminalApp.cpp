@@ -13,8 +13,8 @@ bool CTerminalApp::InitInstance() {
     dlg.DoModal();
     // The wireless dialog outlives the main window until the application ends; end it here so
     // that nothing of the program is left when the window has closed.
-    if (dlg.m_pWirelessDlg) {
-        dlg.m_pWirelessDlg->DestroyWindow();
+    if (CWirelessUartDlg* wireless = dlg.WirelessDlg()) {
+        wireless->DestroyWindow();
         // It deletes itself at the next turn of the event loop, which has ended: turn it once.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

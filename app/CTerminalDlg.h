@@ -32,29 +32,8 @@ public:
     static QString MakeDateTimeText();
     static QString MakeDateTimeText(const QDateTime& time);
 
-    // Guarded: the dialog deletes itself when it closes, and the pointer clears with it even if
-    // its WM_WIRELESS_CLOSED never arrives (the main window already gone, a test).
-    QPointer<CWirelessUartDlg> m_pWirelessDlg;
-    std::atomic<int> m_bPeriodicRunning{0};
-    std::atomic<int> m_bMultiSendRunning{0};
-    int m_bTxInterval = 0;
-    int m_nTxIntervalMs = 0;
-    CComPort m_port;
-    PortSelection m_selection;
-    CTermView m_rxView;
-    CTermView m_txView;
-    CXListCtrl m_list;             // IDC_MULTI_DATA_LIST
-    CHexAsciiEdit m_txEdit;        // IDC_TX_EDIT
-    CHexFieldEdit m_lineFeedEdit;  // IDC_LINE_FEED
-    // The sending workers read the members below while this window's thread writes them.
-    std::atomic<int> m_bPeriodic{0};
-    int m_nRxMode = 1;
-    int m_nTxMode = 1;
-    std::atomic<int> m_nPeriodMs{1000};
-    int m_bImmediately = 0;
-    std::atomic<int> m_bMultiData{0};
-    std::atomic<int> m_nMultiIntervalMs{0};
-    QIcon m_hIcon;
+    // The open wireless dialog, or null.
+    CWirelessUartDlg* WirelessDlg() const { return m_pWirelessDlg; }
 
     // Receive (CTerminalDlgReceive.cpp). The port's deliveries and WM_COMM_RXDATA both run
     // OnCommRxData on the block in g_rxBuffer; it returns the count of bytes it took.
@@ -117,6 +96,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tests and benchmarks look at the window's state through it (tests/app/CTerminalDlgAccess.h).
+    friend class CTerminalDlgAccess;
+
+    // Guarded: the dialog deletes itself when it closes, and the pointer clears with it even if
+    // its WM_WIRELESS_CLOSED never arrives (the main window already gone, a test).
+    QPointer<CWirelessUartDlg> m_pWirelessDlg;
+    std::atomic<int> m_bPeriodicRunning{0};
+    std::atomic<int> m_bMultiSendRunning{0};
+    int m_bTxInterval = 0;
+    int m_nTxIntervalMs = 0;
+    CComPort m_port;
+    PortSelection m_selection;
+    CTermView m_rxView;
+    CTermView m_txView;
+    CXListCtrl m_list;             // IDC_MULTI_DATA_LIST
+    CHexAsciiEdit m_txEdit;        // IDC_TX_EDIT
+    CHexFieldEdit m_lineFeedEdit;  // IDC_LINE_FEED
+    // The sending workers read the members below while this window's thread writes them.
+    std::atomic<int> m_bPeriodic{0};
+    int m_nRxMode = 1;
+    int m_nTxMode = 1;
+    std::atomic<int> m_nPeriodMs{1000};
+    int m_bImmediately = 0;
+    std::atomic<int> m_bMultiData{0};
+    std::atomic<int> m_nMultiIntervalMs{0};
+    QIcon m_hIcon;
+
     void ConnectHandlers();
     // Each pane's "Wrap lines" as the user left it, kept in the settings file.
     void RestorePaneWrapping();

@@ -36,6 +36,7 @@
 
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
+#include "tests/app/CTerminalDlgAccess.h"
 
 using namespace platform;
 
@@ -192,8 +193,8 @@ Figures RunCase(const Case& c) {
     }
     // The notation and the line-feed byte as a user sets them; the receive path reads both anew.
     dlg->Item<QRadioButton>(c.rxMode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
-    dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
-    CTermView& pane = dlg->m_rxView;
+    CTerminalDlgAccess(*dlg).m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+    CTermView& pane = CTerminalDlgAccess(*dlg).m_rxView;
     pane.SetWrapLines(c.wrapLines);
     pane.FlushPendingFrame();
     QCoreApplication::processEvents();

@@ -36,6 +36,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "tests/app/CTerminalDlgAccess.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
 namespace {
@@ -330,7 +331,7 @@ WindowResult RunThroughWindow(const QString& mapDir, uint64_t total) {
     result.blocks = window.m_blocks;
     result.largest = window.m_largest;
 
-    CTermView& pane = dlg->m_rxView;
+    CTermView& pane = CTerminalDlgAccess(*dlg).m_rxView;
     pane.FlushPendingFrame();
     figures.paneChars = pane.TextLength();
     figures.paneMatches =

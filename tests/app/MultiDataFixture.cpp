@@ -14,7 +14,7 @@ void PrintTo(const ListRow& row, std::ostream* os) {
 void MultiDataFixture::EnterMultiData() {
     ConnectToPty();
     Click(IDC_MULTI_DATA);
-    ASSERT_EQ(m_dlg->m_bMultiData.load(), 1);
+    ASSERT_EQ(State().m_bMultiData.load(), 1);
 }
 
 void MultiDataFixture::Click(int id) {
@@ -59,7 +59,7 @@ void MultiDataFixture::InsertRow(int mode, const QString& text) {
 }
 
 void MultiDataFixture::Tick(int row) {
-    CXListCtrl& list = m_dlg->m_list;
+    CXListCtrl& list = State().m_list;
     list.scrollTo(list.model()->index(row, 2));  // as the user scrolls to a row out of sight
     const QRect cell = list.visualRect(list.model()->index(row, 2));
     ASSERT_TRUE(list.viewport()->rect().contains(cell.center()))
@@ -69,7 +69,7 @@ void MultiDataFixture::Tick(int row) {
 
 std::vector<ListRow> MultiDataFixture::Rows() const {
     std::vector<ListRow> rows;
-    const CXListCtrl& list = m_dlg->m_list;
+    const CXListCtrl& list = State().m_list;
     for (int row = 0; row < list.GetItemCount(); ++row) {
         rows.push_back(
             {list.GetItemText(row, 0), list.GetItemText(row, 1), list.GetCheckbox(row, 2)});

@@ -23,8 +23,8 @@ void TerminalFixture::SetUp() {
 }
 
 void TerminalFixture::TearDown() {
-    if (m_dlg && m_dlg->m_pWirelessDlg) {
-        m_dlg->m_pWirelessDlg->DestroyWindow();
+    if (m_dlg && State().m_pWirelessDlg) {
+        State().m_pWirelessDlg->DestroyWindow();
     }
     if (m_dlg) {
         m_dlg->DestroyWindow();
@@ -73,17 +73,17 @@ void TerminalFixture::ConnectToPty(const std::function<void(CPortSettingsDlg&)>&
 }
 
 void TerminalFixture::Receive(const QByteArray& bytes) {
-    const qsizetype before = m_dlg->m_rxView.TextLength();
+    const qsizetype before = State().m_rxView.TextLength();
     ASSERT_TRUE(m_pty.WriteAll(bytes));
     // Every byte adds at least one character, but 0x00 in ASCII, which adds none: wait for the
     // queue to drain in that case.
-    WaitUntil([&] { return m_dlg->m_rxView.TextLength() > before; },
+    WaitUntil([&] { return State().m_rxView.TextLength() > before; },
               std::chrono::milliseconds(bytes.contains('\0') ? 300 : 10000));
     QCoreApplication::processEvents();
 }
 
 bool TerminalFixture::RxPaneShows(const QString& text) {
-    return WaitUntil([&] { return m_dlg->m_rxView.Text() == text; });
+    return WaitUntil([&] { return State().m_rxView.Text() == text; });
 }
 
 int TerminalFixture::BoxesWithText(const QString& text) const {

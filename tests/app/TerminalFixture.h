@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "CTerminalDlgAccess.h"
 #include "app/CPortSettingsDlg.h"
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
@@ -35,6 +36,8 @@ protected:
     bool RxPaneShows(const QString& text);
     // Messages recorded so far with this text.
     int BoxesWithText(const QString& text) const;
+    // The window's state, for what a test checks or sets behind the window's back.
+    CTerminalDlgAccess State() const { return CTerminalDlgAccess(*m_dlg); }
 
     PtyPair m_pty;
     std::unique_ptr<TempPortMap> m_map;

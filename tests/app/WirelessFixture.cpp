@@ -62,7 +62,7 @@ CWirelessUartDlg* WirelessFixture::OpenWireless() {
             break;
         }
     }
-    m_wl = m_dlg->m_pWirelessDlg;
+    m_wl = State().m_pWirelessDlg;
     EXPECT_NE(m_wl, nullptr);
     if (m_wl) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_wl));

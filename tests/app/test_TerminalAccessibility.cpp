@@ -35,18 +35,18 @@ protected:
 }  // namespace
 
 TEST_F(TerminalAccessibilityTest, TogglingTheTxRadiosSwitchesTheEdit) {
-    m_dlg->m_txEdit.setText(QStringLiteral("41 42"));
+    State().m_txEdit.setText(QStringLiteral("41 42"));
     Toggle(IDC_TX_ASCII);
     EXPECT_TRUE(Checked(IDC_TX_ASCII));
-    EXPECT_EQ(m_dlg->m_nTxMode, 0);
-    EXPECT_FALSE(m_dlg->m_txEdit.m_bHexMode);
-    EXPECT_EQ(m_dlg->m_txEdit.text(), QStringLiteral("AB"));
+    EXPECT_EQ(State().m_nTxMode, 0);
+    EXPECT_FALSE(State().m_txEdit.m_bHexMode);
+    EXPECT_EQ(State().m_txEdit.text(), QStringLiteral("AB"));
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
 
     Toggle(IDC_TX_HEX);
     EXPECT_TRUE(Checked(IDC_TX_HEX));
-    EXPECT_TRUE(m_dlg->m_txEdit.m_bHexMode);
-    EXPECT_EQ(m_dlg->m_txEdit.text(), QStringLiteral("41 42"));
+    EXPECT_TRUE(State().m_txEdit.m_bHexMode);
+    EXPECT_EQ(State().m_txEdit.text(), QStringLiteral("41 42"));
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
@@ -56,7 +56,7 @@ TEST_F(TerminalAccessibilityTest, TogglingRunsTheRefusalsOfAClick) {
         QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
     // Periodic and Multi-Data take clicks only while connected.
     ConnectToPty();
-    m_dlg->m_bMultiData = 1;
+    State().m_bMultiData = 1;
     m_dlg->UpdateData(false);
     m_boxes->Clear();
     Toggle(IDC_TX_ASCII);
@@ -65,13 +65,13 @@ TEST_F(TerminalAccessibilityTest, TogglingRunsTheRefusalsOfAClick) {
               QStringLiteral("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다."));
     EXPECT_TRUE(Checked(IDC_TX_HEX));
     EXPECT_FALSE(Checked(IDC_TX_ASCII));
-    EXPECT_TRUE(m_dlg->m_txEdit.m_bHexMode);
+    EXPECT_TRUE(State().m_txEdit.m_bHexMode);
 
-    m_dlg->m_bMultiData = 0;
+    State().m_bMultiData = 0;
     m_dlg->UpdateData(false);
     m_dlg->Item<QRadioButton>(IDC_TX_ASCII)->click();  // Immediately takes clicks in ASCII
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     for (int id : {IDC_IMMEDIATELY, IDC_PERIODIC, IDC_MULTI_DATA}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(m_dlg->GetDlgItem(id)->isEnabled());
@@ -82,7 +82,7 @@ TEST_F(TerminalAccessibilityTest, TogglingRunsTheRefusalsOfAClick) {
         EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
         EXPECT_FALSE(Checked(id));
     }
-    EXPECT_EQ(m_dlg->m_bImmediately, 0);
-    EXPECT_EQ(m_dlg->m_bPeriodic, 0);
-    EXPECT_EQ(m_dlg->m_bMultiData, 0);
+    EXPECT_EQ(State().m_bImmediately, 0);
+    EXPECT_EQ(State().m_bPeriodic, 0);
+    EXPECT_EQ(State().m_bMultiData, 0);
 }

@@ -40,7 +40,7 @@ TEST_F(TerminalConnectionTest, ConnectWithTheDefaultsFillsTheStatusRow) {
     EXPECT_EQ(g_bConnected.load(), 1);
     EXPECT_TRUE(dlg.GetDlgItem(IDC_PERIODIC)->isEnabled());
     EXPECT_TRUE(dlg.GetDlgItem(IDC_MULTI_DATA)->isEnabled());
-    EXPECT_TRUE(dlg.m_port.IsOpen());
+    EXPECT_TRUE(CTerminalDlgAccess(dlg).m_port.IsOpen());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 연결에 성공하였습니다."));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
@@ -72,8 +72,8 @@ TEST_F(TerminalConnectionTest, ChosenSettingsReachTheStatusRow) {
             s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.interval));
         });
         EXPECT_EQ(StatusRow(*m_dlg), c.row);
-        EXPECT_EQ(m_dlg->m_bTxInterval, c.intervalOn ? 1 : 0);
-        EXPECT_EQ(m_dlg->m_nTxIntervalMs, c.interval);
+        EXPECT_EQ(State().m_bTxInterval, c.intervalOn ? 1 : 0);
+        EXPECT_EQ(State().m_nTxIntervalMs, c.interval);
         ASSERT_EQ(g_bConnected.load(), 1);
         Disconnect();
     }
@@ -81,7 +81,7 @@ TEST_F(TerminalConnectionTest, ChosenSettingsReachTheStatusRow) {
 
 TEST_F(TerminalConnectionTest, CancelChangesNothing) {
     RunConnection(kPort, {}, /*cancel=*/true);
-    EXPECT_EQ(m_dlg->m_selection.port, -1);
+    EXPECT_EQ(State().m_selection.port, -1);
     EXPECT_EQ(StatusRow(*m_dlg), QStringList(6, QString()));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(g_bConnected.load(), 0);
@@ -164,13 +164,13 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     Receive(QByteArray("\x01\x02"));
     ASSERT_TRUE(RxPaneShows(QStringLiteral("01 02 ")));
     // The sending workers stop on these flags, as on Disconnect.
-    m_dlg->m_bPeriodic = 1;
-    m_dlg->m_bPeriodicRunning = 1;
-    m_dlg->m_bMultiSendRunning = 1;
+    State().m_bPeriodic = 1;
+    State().m_bPeriodicRunning = 1;
+    State().m_bMultiSendRunning = 1;
 
     m_pty.CloseMaster();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
-    EXPECT_TRUE(m_dlg->m_port.LastError().kind == PortError::Kind::LinkLost);
+    EXPECT_TRUE(State().m_port.LastError().kind == PortError::Kind::LinkLost);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
               QStringLiteral("시리얼 연결이 끊어졌습니다.\n장치 %1이(가) 분리되었거나 상대편이 "
@@ -179,9 +179,9 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
 
-    EXPECT_EQ(m_dlg->m_rxView.Text(), QStringLiteral("01 02 "));
+    EXPECT_EQ(State().m_rxView.Text(), QStringLiteral("01 02 "));
     EXPECT_EQ(g_bConnected.load(), 0);
-    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    EXPECT_FALSE(State().m_port.IsOpen());
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     EXPECT_TRUE(m_dlg->GetDlgItemText(IDC_STATUS_TIME).isEmpty());
@@ -189,9 +189,9 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_PERIODIC)->isEnabled());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_MULTI_DATA)->isEnabled());
     EXPECT_FALSE(m_dlg->Item<QCheckBox>(IDC_PERIODIC)->isChecked());
-    EXPECT_EQ(m_dlg->m_bPeriodic, 0);
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
-    EXPECT_EQ(m_dlg->m_bMultiSendRunning.load(), 0);
+    EXPECT_EQ(State().m_bPeriodic, 0);
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
+    EXPECT_EQ(State().m_bMultiSendRunning.load(), 0);
 
     // Told once; and once the device is back, Connect works again.
     QCoreApplication::processEvents();
@@ -209,7 +209,7 @@ TEST_F(TerminalConnectionTest, DisconnectClosesThePortAndKeepsTheStatusRow) {
     const QStringList row = StatusRow(*m_dlg);
     m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
     EXPECT_EQ(g_bConnected.load(), 0);
-    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    EXPECT_FALSE(State().m_port.IsOpen());
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     EXPECT_TRUE(m_dlg->GetDlgItemText(IDC_STATUS_TIME).isEmpty());
     EXPECT_EQ(StatusRow(*m_dlg), row);
@@ -226,8 +226,8 @@ TEST_F(TerminalConnectionTest, ClosingTheWindowWhileConnectedClosesThePort) {
     m_dlg->close();
     EXPECT_TRUE(m_dlg->IsDestroyed());
     EXPECT_EQ(g_bConnected.load(), 0);
-    EXPECT_EQ(m_dlg->m_nPeriodMs, 1);
-    EXPECT_FALSE(m_dlg->m_port.IsOpen());
+    EXPECT_EQ(State().m_nPeriodMs, 1);
+    EXPECT_FALSE(State().m_port.IsOpen());
     // The port is free again for anyone.
     CComPort other;
     PortSettings settings{kPort, 8, NOPARITY, ONESTOPBIT, 9600};
@@ -240,7 +240,7 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
     m_map->Pin(3, third.SlavePath());
     m_map->Pin(12, twelfth.SlavePath());
     RunConnection(12);
-    EXPECT_EQ(m_dlg->m_selection.port, 12);
+    EXPECT_EQ(State().m_selection.port, 12);
     Disconnect();
     int preselected = -1;
     QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {

@@ -63,8 +63,8 @@ TEST_F(TerminalMultiDataTest, MultiDataSwitchesBetweenTheShortAndTheTallLayout) 
     ConnectToPty();
     Click(IDC_TX_ASCII);
     Click(IDC_IMMEDIATELY);
-    ASSERT_EQ(m_dlg->m_bImmediately, 1);
-    m_dlg->m_txEdit.setText(QStringLiteral("left over"));
+    ASSERT_EQ(State().m_bImmediately, 1);
+    State().m_txEdit.setText(QStringLiteral("left over"));
     Click(IDC_MULTI_DATA);
     EXPECT_EQ(m_dlg->height(), 679);
     EXPECT_EQ(m_dlg->width(), width);
@@ -73,9 +73,9 @@ TEST_F(TerminalMultiDataTest, MultiDataSwitchesBetweenTheShortAndTheTallLayout) 
     ExpectStatusRowBelow(IDC_MULTI_DATA_LIST);
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_FALSE(m_dlg->Item<QCheckBox>(IDC_IMMEDIATELY)->isChecked());
-    EXPECT_EQ(m_dlg->m_bImmediately, 0);
-    EXPECT_TRUE(m_dlg->m_txEdit.text().isEmpty());
-    EXPECT_TRUE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_EQ(State().m_bImmediately, 0);
+    EXPECT_TRUE(State().m_txEdit.text().isEmpty());
+    EXPECT_TRUE(State().m_txEdit.isReadOnly());
     // Every control of the tall layout lies inside the window.
     for (int id : {IDC_MULTI_DATA_LIST, IDC_DELETE, IDC_STATUS_PORT, IDC_OWNER_LINE}) {
         const QRect onWindow(m_dlg->GetDlgItem(id)->mapTo(m_dlg.get(), QPoint(0, 0)),
@@ -88,12 +88,12 @@ TEST_F(TerminalMultiDataTest, MultiDataSwitchesBetweenTheShortAndTheTallLayout) 
     ExpectMultiDataArea(false);
     ExpectStatusRowBelow(IDC_TX_EDIT);
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());  // ASCII notation
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
 TEST_F(TerminalMultiDataTest, TheListIsSetUpAsAReportWithThreeColumns) {
-    const CXListCtrl& list = m_dlg->m_list;
+    const CXListCtrl& list = State().m_list;
     EXPECT_EQ(list.GetExtendedStyle(), CXListCtrl::LVS_EX_GRIDLINES |
                                            CXListCtrl::LVS_EX_CHECKBOXES |
                                            CXListCtrl::LVS_EX_FULLROWSELECT);
@@ -202,15 +202,15 @@ TEST_F(TerminalMultiDataTest, TheHeaderBoxTicksAndUnticksEveryRow) {
     EnterMultiData();
     InsertRow(1, QStringLiteral("00"));
     InsertRow(1, QStringLiteral("11"));
-    QHeaderView* header = m_dlg->m_list.horizontalHeader();
+    QHeaderView* header = State().m_list.horizontalHeader();
     const QPoint box(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
                      header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(Rows(), (std::vector<ListRow>{{"HEX", "00 ", 1}, {"HEX", "11 ", 1}}));
-    EXPECT_EQ(m_dlg->m_list.GetHeaderImage(2), CXListCtrl::kHeaderBoxTicked);
+    EXPECT_EQ(State().m_list.GetHeaderImage(2), CXListCtrl::kHeaderBoxTicked);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(Rows(), (std::vector<ListRow>{{"HEX", "00 ", 0}, {"HEX", "11 ", 0}}));
-    EXPECT_EQ(m_dlg->m_list.GetHeaderImage(2), CXListCtrl::kHeaderBoxEmpty);
+    EXPECT_EQ(State().m_list.GetHeaderImage(2), CXListCtrl::kHeaderBoxEmpty);
 }
 
 }  // namespace

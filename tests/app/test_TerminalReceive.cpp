@@ -45,15 +45,15 @@ TEST_F(TerminalReceiveTest, LineFeedRuleInBothNotations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        m_dlg->m_rxView.OnClear();
+        State().m_rxView.OnClear();
         SetRxMode(*m_dlg, c.mode);
-        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        State().m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
         if (!g_bConnected) {
             ConnectToPty();
         }
         ASSERT_TRUE(m_pty.WriteAll(c.bytes));
         EXPECT_TRUE(RxPaneShows(QString::fromUtf8(c.shown)))
-            << m_dlg->m_rxView.Text().toStdString();
+            << State().m_rxView.Text().toStdString();
     }
 }
 
@@ -68,16 +68,16 @@ TEST_F(TerminalReceiveTest, NotationSwitchAppliesFromTheNextMessage) {
 TEST_F(TerminalReceiveTest, AnEditOfTheLineFeedFieldAppliesToTheNextByte) {
     ConnectToPty();
     Receive(QByteArray("\x01\x02", 2));
-    m_dlg->m_lineFeedEdit.setText(QStringLiteral("1"));  // one digit: read as 01
+    State().m_lineFeedEdit.setText(QStringLiteral("1"));  // one digit: read as 01
     Receive(QByteArray("\x01", 1));
     EXPECT_TRUE(RxPaneShows(QStringLiteral("01 02 \n01 ")));
-    EXPECT_EQ(m_dlg->m_lineFeedEdit.text(), QStringLiteral("01"));
+    EXPECT_EQ(State().m_lineFeedEdit.text(), QStringLiteral("01"));
 }
 
 TEST_F(TerminalReceiveTest, EveryByteReachesTheWirelessDialogInOrderAfterItIsShown) {
     ConnectToPty();
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     SetRxMode(*m_dlg, 0);
     QByteArray all;
     for (int i = 0; i < 256; ++i) {
@@ -85,7 +85,7 @@ TEST_F(TerminalReceiveTest, EveryByteReachesTheWirelessDialogInOrderAfterItIsSho
     }
     all += all;
     QByteArray forwarded;
-    QObject::connect(m_dlg->m_pWirelessDlg, &CWirelessUartDlg::ByteReceived,
+    QObject::connect(State().m_pWirelessDlg, &CWirelessUartDlg::ByteReceived,
                      [&](uint8_t byte) { forwarded.append(static_cast<char>(byte)); });
     ASSERT_TRUE(m_pty.WriteAll(all));
     EXPECT_TRUE(WaitUntil([&] { return forwarded.size() == all.size(); }));
@@ -107,13 +107,13 @@ TEST_F(TerminalReceiveTest, ABlockEndsAtTheByteThatCompletesTheAwaitedModuleAnsw
         {STATE_SENT, 10, "55 80 00 80 11 82 19 00 9B 22 "},
     };
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     for (const Case& c : cases) {
-        m_dlg->m_rxView.OnClear();
-        m_dlg->m_pWirelessDlg->SetProtocolState(c.state);
+        State().m_rxView.OnClear();
+        State().m_pWirelessDlg->SetProtocolState(c.state);
         std::copy(std::begin(block), std::end(block), g_rxBuffer);
         EXPECT_EQ(m_dlg->OnRxData(g_rxBuffer, 10), c.taken) << c.state;
-        EXPECT_EQ(m_dlg->m_rxView.Text(), QString::fromLatin1(c.shown)) << c.state;
+        EXPECT_EQ(State().m_rxView.Text(), QString::fromLatin1(c.shown)) << c.state;
     }
 }
 
@@ -127,9 +127,9 @@ TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {
         expected += QString::asprintf("%02X ", byte);
     }
     ASSERT_TRUE(m_pty.WriteAll(burst));
-    EXPECT_TRUE(WaitUntil([&] { return m_dlg->m_rxView.TextLength() >= expected.size(); },
+    EXPECT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() >= expected.size(); },
                           std::chrono::seconds(30)));
-    EXPECT_TRUE(m_dlg->m_rxView.Text() == expected);
+    EXPECT_TRUE(State().m_rxView.Text() == expected);
 }
 
 TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
@@ -147,7 +147,7 @@ TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
     EXPECT_EQ(BoxesWithText(prompt), 2);
     m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("10"));
     Receive(QByteArray("Z"));
-    EXPECT_EQ(m_dlg->m_nPeriodMs, 10);
+    EXPECT_EQ(State().m_nPeriodMs, 10);
     m_dlg->SetDlgItemText(IDC_PERIOD_MS, QString());
     Receive(QByteArray("Z"));
     EXPECT_EQ(BoxesWithText(prompt), 3);
@@ -158,7 +158,7 @@ TEST_F(TerminalReceiveTest, ANonPositiveCountShowsNothing) {
     EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, -3), 0);
     g_rxBuffer[0] = 0x41;
     EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
-    EXPECT_EQ(m_dlg->m_rxView.Text(), QStringLiteral("41 "));
+    EXPECT_EQ(State().m_rxView.Text(), QStringLiteral("41 "));
 }
 
 TEST_F(TerminalReceiveTest, BlocksShowExactlyWhatByteAfterByteShowsAcrossTheLimitRule) {
@@ -195,11 +195,11 @@ TEST_F(TerminalReceiveTest, BlocksShowExactlyWhatByteAfterByteShowsAcrossTheLimi
     const int blockSizes[] = {kRxBufferSize, 1, 333, 2, kRxBufferSize, 4000, 17};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTermView& pane = m_dlg->m_rxView;
+        CTermView& pane = State().m_rxView;
         pane.OnClear();
         pane.SetTextLimit(c.limit);
         SetRxMode(*m_dlg, c.mode);
-        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        State().m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
         const uint8_t lineFeed = c.lineFeed[0]
                                      ? hextext::HexPairsToBytes(QString::fromLatin1(c.lineFeed))[0]
                                      : hextext::kNoLineFeed;
@@ -226,13 +226,13 @@ TEST_F(TerminalReceiveTest, WithTheWirelessDialogOpenEachByteIsShownBeforeItIsHa
     // The dialog may do anything while it handles a byte - here the user edits the line-feed
     // field - and what it sees and does must be as if every byte were shown on its own.
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
-    CTermView& pane = m_dlg->m_rxView;
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
+    CTermView& pane = State().m_rxView;
     std::vector<QString> shownAtHandOver;
-    QObject::connect(m_dlg->m_pWirelessDlg, &CWirelessUartDlg::ByteReceived, [&](uint8_t) {
+    QObject::connect(State().m_pWirelessDlg, &CWirelessUartDlg::ByteReceived, [&](uint8_t) {
         shownAtHandOver.push_back(pane.Text());
         if (shownAtHandOver.size() == 2) {
-            m_dlg->m_lineFeedEdit.setText(QStringLiteral("43"));
+            State().m_lineFeedEdit.setText(QStringLiteral("43"));
         }
     });
     const QByteArray block("\x41\x42\x43\x43", 4);

@@ -43,17 +43,17 @@ protected:
     }
 
     void SetField(int id, const QString& text) { m_dlg->SetDlgItemText(id, text); }
-    void SetTx(const QString& hex) { m_dlg->m_txEdit.setText(hex); }
+    void SetTx(const QString& hex) { State().m_txEdit.setText(hex); }
     QCheckBox* Box(int id) { return m_dlg->Item<QCheckBox>(id); }
     QString SendCaption() { return m_dlg->GetDlgItemText(IDC_SEND); }
     bool PeriodicEnded() {
         return WaitUntil([&] {
-            return m_dlg->m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
+            return State().m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
         });
     }
     bool MultiSendEnded() {
         return WaitUntil([&] {
-            return m_dlg->m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND");
+            return State().m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND");
         });
     }
     // The times at which transmissions of size bytes each began, as the device saw them.
@@ -109,8 +109,8 @@ TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
     SetTx(QStringLiteral("ab"));
     SetField(IDC_PERIOD_MS, QStringLiteral("30"));
     Click(IDC_PERIODIC);
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 1);
-    EXPECT_TRUE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);
+    EXPECT_TRUE(State().m_txEdit.isReadOnly());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     ASSERT_TRUE(m_device->WaitForBytes(8));
@@ -121,12 +121,12 @@ TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
     m_device->CameDuring(100ms);  // a transmission under way when the box was clicked
     EXPECT_TRUE(m_device->CameDuring(200ms).isEmpty());
     EXPECT_EQ(m_device->Bytes().size() % 2, 0);  // never cut
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
     EXPECT_TRUE(m_boxes->Boxes().empty());
     // The TX pane shows every transmission.
-    EXPECT_EQ(m_dlg->m_txView.Text().size(), m_device->Bytes().size());
+    EXPECT_EQ(State().m_txView.Text().size(), m_device->Bytes().size());
 }
 
 TEST_F(TerminalSendingTest, ThePeriodIsThePauseAfterEachTransmission) {
@@ -167,8 +167,8 @@ TEST_F(TerminalSendingTest, PeriodicWithAnEmptyEditIsRefused) {
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_EQ(m_dlg->m_bPeriodic.load(), 0);
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
+    EXPECT_EQ(State().m_bPeriodic.load(), 0);
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
 }
@@ -188,7 +188,7 @@ TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmis
     EXPECT_EQ(m_device->Bytes().size(), 1);
     ASSERT_TRUE(m_device->WaitForBytes(2));
     EXPECT_EQ(period->text(), QStringLiteral("0"));
-    EXPECT_EQ(m_dlg->m_nPeriodMs.load(), 0);
+    EXPECT_EQ(State().m_nPeriodMs.load(), 0);
     EXPECT_GE(Gaps(1).at(0), 150.0);
     // From then on without a pause.
     ASSERT_TRUE(m_device->WaitForBytes(100, 3s));
@@ -237,7 +237,7 @@ TEST_F(TerminalSendingTest, DisconnectingEndsPeriodicSending) {
     Disconnect();
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
     EXPECT_EQ(m_device->Bytes(), Bytes({1}));
     // Connected again, Periodic starts at once: the last worker has ended.
     ConnectToPty();
@@ -266,7 +266,7 @@ TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialog
     ConnectToPty();
     SetTx(QStringLiteral("01"));
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     for (int id : {IDC_PERIODIC, IDC_MULTI_DATA}) {
         SCOPED_TRACE(id);
         m_boxes->Clear();
@@ -277,7 +277,7 @@ TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialog
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
         EXPECT_FALSE(Box(id)->isChecked());
     }
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
     EXPECT_EQ(m_dlg->height(), 580);
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
 }
@@ -291,8 +291,8 @@ TEST_F(TerminalSendingTest, OpeningTheWirelessDialogStopsPeriodicSending) {
     m_dlg->OnWirelessUart();
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_TRUE(m_dlg->m_txEdit.text().isEmpty());
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_TRUE(State().m_txEdit.text().isEmpty());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
 }
 
 TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
@@ -303,11 +303,11 @@ TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
     Click(IDC_PERIODIC);
     ASSERT_TRUE(m_device->WaitForBytes(1));
     Click(IDC_MULTI_DATA);
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 1);  // still in its pause
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);  // still in its pause
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_EQ(m_device->Bytes(), QByteArrayLiteral("x"));
     // Multi-Data mode keeps its TX edit read-only and its Immediately box disabled.
-    EXPECT_TRUE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_TRUE(State().m_txEdit.isReadOnly());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
 }
@@ -330,7 +330,7 @@ TEST_F(TerminalSendingTest, CrossingClicksOnPeriodicLeaveOneWorker) {
     for (size_t i = 1; i < gaps.size(); ++i) {
         EXPECT_GE(gaps[i], 40.0) << i;
     }
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
 }
 
 // --- multi-packet sending ------------------------------------------------------------------
@@ -365,7 +365,7 @@ TEST_F(TerminalSendingTest, AHexRowGoesOutAsItsBytesWithTheHexRadioShown) {
     ASSERT_TRUE(MultiSendEnded());
     EXPECT_TRUE(hexShown);
     EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02}));
-    EXPECT_EQ(m_dlg->m_txView.Text(), QStringLiteral("01 02 "));
+    EXPECT_EQ(State().m_txView.Text(), QStringLiteral("01 02 "));
 }
 
 TEST_F(TerminalSendingTest, WithoutATickedRowSendShowsStopBrieflyAndSendsNothing) {
@@ -378,8 +378,8 @@ TEST_F(TerminalSendingTest, WithoutATickedRowSendShowsStopBrieflyAndSendsNothing
     EXPECT_TRUE(m_boxes->Boxes().empty());
     // The same with an empty list.
     Click(IDC_DELETE);
-    m_dlg->m_list.DeleteItem(1);
-    m_dlg->m_list.DeleteItem(0);
+    State().m_list.DeleteItem(1);
+    State().m_list.DeleteItem(0);
     Click(IDC_SEND);
     ASSERT_TRUE(MultiSendEnded());
     EXPECT_TRUE(m_device->CameDuring(100ms).isEmpty());
@@ -410,8 +410,8 @@ TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped
     SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("10"));
     SetField(IDC_PERIOD_MS, QStringLiteral("50"));
     Click(IDC_PERIODIC);
-    EXPECT_EQ(m_dlg->m_bPeriodic.load(), 1);
-    EXPECT_EQ(m_dlg->m_bPeriodicRunning.load(), 0);  // the box only says "repeat the list"
+    EXPECT_EQ(State().m_bPeriodic.load(), 1);
+    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);  // the box only says "repeat the list"
     Click(IDC_SEND);
     ASSERT_TRUE(m_device->WaitForBytes(6));
     Click(IDC_SEND);

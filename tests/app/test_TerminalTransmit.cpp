@@ -98,12 +98,12 @@ protected:
         auto* box = m_dlg->Item<QCheckBox>(IDC_IMMEDIATELY);
         ASSERT_TRUE(box->isEnabled());
         box->click();
-        ASSERT_EQ(m_dlg->m_bImmediately, 1);
+        ASSERT_EQ(State().m_bImmediately, 1);
     }
     void Send() { m_dlg->Item<QPushButton>(IDC_SEND)->click(); }
     void Ret() { m_dlg->Item<QPushButton>(IDC_RET)->click(); }
-    QString TxPane() const { return m_dlg->m_txView.Text(); }
-    QString TxEdit() const { return m_dlg->m_txEdit.text(); }
+    QString TxPane() const { return State().m_txView.Text(); }
+    QString TxEdit() const { return State().m_txEdit.text(); }
     // Nothing (more) reaches the far end within a short while.
     QByteArray Stray() { return m_pty.ReadExactly(1, 200); }
     void ConnectWithInterval(bool on, int ms) {
@@ -111,8 +111,8 @@ protected:
             s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(on);
             s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(ms));
         });
-        ASSERT_EQ(m_dlg->m_bTxInterval, on ? 1 : 0);
-        ASSERT_EQ(m_dlg->m_nTxIntervalMs, ms);
+        ASSERT_EQ(State().m_bTxInterval, on ? 1 : 0);
+        ASSERT_EQ(State().m_nTxIntervalMs, ms);
     }
 };
 
@@ -139,9 +139,9 @@ TEST_F(TerminalTransmitTest, TheWireCarriesTheEditsBytesInBothNotations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetTxMode(c.mode);
-        ASSERT_EQ(m_dlg->m_txEdit.m_bHexMode, c.mode);
-        m_dlg->m_txEdit.setText(QString::fromUtf8(c.text));
-        m_dlg->m_txView.OnClear();
+        ASSERT_EQ(State().m_txEdit.m_bHexMode, c.mode);
+        State().m_txEdit.setText(QString::fromUtf8(c.text));
+        State().m_txView.OnClear();
         Send();
         EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
         EXPECT_EQ(TxPane(), QString::fromUtf8(c.echo));
@@ -170,8 +170,8 @@ TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorA
             Disconnect();
         }
         ConnectWithInterval(true, c.intervalMs);
-        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
-        m_dlg->m_txView.OnClear();
+        State().m_txEdit.setText(QString::fromLatin1(c.text));
+        State().m_txView.OnClear();
 
         FarEndReader reader(m_pty, static_cast<int>(c.wire.size()));
         const Clock::time_point start = Clock::now();
@@ -201,15 +201,15 @@ TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorA
 TEST_F(TerminalTransmitTest, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePiece) {
     // The interval field holds 400 ms, but its box is off: no pauses.
     ConnectWithInterval(false, 400);
-    m_dlg->m_txEdit.setText(QStringLiteral("01 02"));
+    State().m_txEdit.setText(QStringLiteral("01 02"));
     Send();
     ASSERT_EQ(Hex(m_pty.ReadExactly(2)), "01 02");
     ASSERT_EQ(TxPane(), QStringLiteral("01 02 "));
 
     // The pane past its limit is emptied by the next append: a transmission echoed in one
     // append then stands alone in the pane, one echoed byte by byte leaves only its tail.
-    m_dlg->m_txView.SetTextLimit(4);
-    m_dlg->m_txEdit.setText(QStringLiteral("0A 0B 0C 0D 0E 0F"));
+    State().m_txView.SetTextLimit(4);
+    State().m_txEdit.setText(QStringLiteral("0A 0B 0C 0D 0E 0F"));
     const Clock::time_point start = Clock::now();
     Send();
     EXPECT_LT(MsBetween(start, Clock::now()), 400);  // five pauses would take 2 s
@@ -220,11 +220,11 @@ TEST_F(TerminalTransmitTest, WithoutTheIntervalTheBytesGoOutAtOnceAndEchoInOnePi
 
 TEST_F(TerminalTransmitTest, APacedTransmissionIsAlsoEchoedInOnePiece) {
     ConnectWithInterval(true, 20);
-    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    State().m_txEdit.setText(QStringLiteral("01 02 03"));
     Send();
     ASSERT_EQ(Hex(m_pty.ReadExactly(3)), "01 02 03");
-    m_dlg->m_txView.SetTextLimit(4);
-    m_dlg->m_txEdit.setText(QStringLiteral("0A 0B 0C 0D"));
+    State().m_txView.SetTextLimit(4);
+    State().m_txEdit.setText(QStringLiteral("0A 0B 0C 0D"));
     FarEndReader reader(m_pty, 4);
     Send();
     reader.Join();
@@ -242,9 +242,9 @@ TEST_F(TerminalTransmitTest, MoreThan4096BytesGoOutWholeWithOneEcho) {
         wire.append(static_cast<char>(byte));
         text += QString::asprintf("%02X ", byte);
     }
-    m_dlg->m_txEdit.setText(text);
+    State().m_txEdit.setText(text);
     // A second append would empty the pane and leave only the rest of the transmission.
-    m_dlg->m_txView.SetTextLimit(100);
+    State().m_txView.SetTextLimit(100);
     FarEndReader reader(m_pty, kCount);
     Send();
     reader.Join();
@@ -257,15 +257,15 @@ TEST_F(TerminalTransmitTest, MoreThan4096BytesGoOutWholeWithOneEcho) {
 
 TEST_F(TerminalTransmitTest, BytesArrivingDuringAPacedTransmissionAreShownAfterIt) {
     ConnectWithInterval(true, 150);
-    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    State().m_txEdit.setText(QStringLiteral("01 02 03"));
     // The far end answers as soon as the first byte is there, while the window still paces.
     FarEndReader reader(m_pty, 3, [this] { m_pty.WriteAll(QByteArray("QRS")); });
     Send();
     reader.Join();
     EXPECT_EQ(Hex(reader.Bytes()), "01 02 03");
     // The window was busy until the last byte: nothing shown yet, nothing lost.
-    EXPECT_EQ(m_dlg->m_rxView.Text(), QString());
-    EXPECT_TRUE(RxPaneShows(QStringLiteral("51 52 53 "))) << m_dlg->m_rxView.Text().toStdString();
+    EXPECT_EQ(State().m_rxView.Text(), QString());
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("51 52 53 "))) << State().m_rxView.Text().toStdString();
 }
 
 TEST_F(TerminalTransmitTest, RetSendsACarriageReturnAndPutsTheTextBack) {
@@ -283,8 +283,8 @@ TEST_F(TerminalTransmitTest, RetSendsACarriageReturnAndPutsTheTextBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetTxMode(c.mode);
-        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
-        m_dlg->m_txView.OnClear();
+        State().m_txEdit.setText(QString::fromLatin1(c.text));
+        State().m_txView.OnClear();
         Ret();
         EXPECT_EQ(Hex(m_pty.ReadExactly(1)), "0D");
         EXPECT_EQ(Stray(), QByteArray());
@@ -311,7 +311,7 @@ TEST_F(TerminalTransmitTest, RetInImmediateModeIsSentByTheEditThenFindsNoData) {
 TEST_F(TerminalTransmitTest, ImmediateModeSendsEveryKeystroke) {
     ConnectToPty();
     StartImmediateMode();
-    QWidget* edit = &m_dlg->m_txEdit;
+    QWidget* edit = &State().m_txEdit;
     for (char key : {'a', 'b', '1', ' '}) {
         SCOPED_TRACE(key);
         QTest::keyClick(edit, key);
@@ -326,14 +326,14 @@ TEST_F(TerminalTransmitTest, ImmediateModeSendsEveryKeystroke) {
 TEST_F(TerminalTransmitTest, ImmediateModeSendsAPasteAsOneTransmission) {
     ConnectToPty();
     StartImmediateMode();
-    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("xy"));
+    QTest::keyClicks(&State().m_txEdit, QStringLiteral("xy"));
     ASSERT_EQ(m_pty.ReadExactly(2), QByteArray("xy"));
     ASSERT_EQ(TxPane(), QStringLiteral("xy"));
     // Past its limit the pane is emptied by the next append: one transmission stands alone
     // afterwards, one per character would leave only the last.
-    m_dlg->m_txView.SetTextLimit(1);
+    State().m_txView.SetTextLimit(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("hé€!"));
-    QTest::keyClick(&m_dlg->m_txEdit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&State().m_txEdit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Hex(m_pty.ReadExactly(7)), Hex(Bytes({'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, '!'})));
     EXPECT_EQ(Stray(), QByteArray());
     EXPECT_EQ(TxPane(), QStringLiteral("hé€!"));
@@ -342,13 +342,13 @@ TEST_F(TerminalTransmitTest, ImmediateModeSendsAPasteAsOneTransmission) {
 
 TEST_F(TerminalTransmitTest, ImmediateModeWhileDisconnectedKeepsTheTextForTheNextChange) {
     StartImmediateMode();
-    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("ab"));
+    QTest::keyClicks(&State().m_txEdit, QStringLiteral("ab"));
     EXPECT_EQ(TxEdit(), QStringLiteral("ab"));
     EXPECT_TRUE(m_boxes->Boxes().empty());  // no "not connected" per keystroke
     EXPECT_EQ(TxPane(), QString());
 
     ConnectToPty();
-    QTest::keyClick(&m_dlg->m_txEdit, 'c');
+    QTest::keyClick(&State().m_txEdit, 'c');
     EXPECT_EQ(m_pty.ReadExactly(3), QByteArray("abc"));
     EXPECT_EQ(Stray(), QByteArray());
     EXPECT_EQ(TxEdit(), QString());
@@ -361,8 +361,8 @@ TEST_F(TerminalTransmitTest, SwitchingToAsciiWithImmediatelySetSendsTheConverted
     SetTxMode(1);
     // HEX disables the box but keeps its value.
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
-    EXPECT_EQ(m_dlg->m_bImmediately, 1);
-    QTest::keyClicks(&m_dlg->m_txEdit, QStringLiteral("414243"));
+    EXPECT_EQ(State().m_bImmediately, 1);
+    QTest::keyClicks(&State().m_txEdit, QStringLiteral("414243"));
     EXPECT_EQ(TxEdit(), QStringLiteral("41 42 43"));
     EXPECT_EQ(Stray(), QByteArray());  // no immediate sending in HEX
 
@@ -387,24 +387,24 @@ TEST_F(TerminalTransmitTest, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) 
     };
     ConnectToPty();
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hexText);
         SetTxMode(0);
-        ASSERT_EQ(m_dlg->m_nTxMode, 0);
-        m_dlg->m_txEdit.setText(QStringLiteral("zz"));
-        m_dlg->m_txView.OnClear();
-        m_dlg->m_pWirelessDlg->SetProtocolState(0);
+        ASSERT_EQ(State().m_nTxMode, 0);
+        State().m_txEdit.setText(QStringLiteral("zz"));
+        State().m_txView.OnClear();
+        State().m_pWirelessDlg->SetProtocolState(0);
         const QByteArray text(c.hexText);  // zero-terminated, owned by the sender
         m_dlg->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(text.constData()));
         EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
         EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
         EXPECT_EQ(TxEdit(), QString());
-        EXPECT_EQ(m_dlg->m_nTxMode, 1);
-        EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, 1);
+        EXPECT_EQ(State().m_nTxMode, 1);
+        EXPECT_EQ(State().m_txEdit.m_bHexMode, 1);
         EXPECT_TRUE(m_dlg->Item<QRadioButton>(IDC_TX_HEX)->isChecked());
         EXPECT_FALSE(m_dlg->Item<QRadioButton>(IDC_TX_ASCII)->isChecked());
-        EXPECT_EQ(m_dlg->m_pWirelessDlg->ProtocolState(), STATE_SENT);
+        EXPECT_EQ(State().m_pWirelessDlg->ProtocolState(), STATE_SENT);
     }
     EXPECT_EQ(Stray(), QByteArray());
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -428,13 +428,13 @@ TEST_F(TerminalTransmitTest, EchoFollowsTheLineFeedRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.echo);
         SetTxMode(c.mode);
-        m_dlg->m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
-        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
-        m_dlg->m_txView.OnClear();
+        State().m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
+        State().m_txEdit.setText(QString::fromLatin1(c.text));
+        State().m_txView.OnClear();
         Send();
         EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
         // The rule is for the pane only: the wire carries the bytes alone.
-        const QByteArray wire = m_dlg->m_txEdit.GetBytes(true);
+        const QByteArray wire = State().m_txEdit.GetBytes(true);
         EXPECT_EQ(Hex(m_pty.ReadExactly(wire.size())), Hex(wire));
     }
     EXPECT_EQ(Stray(), QByteArray());
@@ -462,7 +462,7 @@ TEST_F(TerminalTransmitTest, RefusedTransmissionsSayWhyAndSendNothing) {
             ConnectToPty();
         }
         SetTxMode(c.mode);
-        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        State().m_txEdit.setText(QString::fromLatin1(c.text));
         const QString editBefore = TxEdit();
         m_boxes->Clear();
         c.ret ? Ret() : Send();
@@ -481,10 +481,10 @@ TEST_F(TerminalTransmitTest, RefusedTransmissionsSayWhyAndSendNothing) {
 TEST_F(TerminalTransmitTest, AGoodWriteTellsTheWirelessDialog) {
     ConnectToPty();
     m_dlg->OnWirelessUart();
-    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    CWirelessUartDlg* wireless = State().m_pWirelessDlg;
     ASSERT_NE(wireless, nullptr);
     ASSERT_NE(wireless->ProtocolState(), STATE_SENT);
-    m_dlg->m_txEdit.setText(QStringLiteral("55"));
+    State().m_txEdit.setText(QStringLiteral("55"));
     Send();
     EXPECT_EQ(Hex(m_pty.ReadExactly(1)), "55");
     EXPECT_EQ(wireless->ProtocolState(), STATE_SENT);
@@ -497,7 +497,7 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
     };
     const Case cases[] = {{8, false}, {9, true}};
     m_dlg->OnWirelessUart();
-    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    CWirelessUartDlg* wireless = State().m_pWirelessDlg;
     ASSERT_NE(wireless, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
@@ -509,8 +509,8 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
         });
         ASSERT_EQ(g_bConnected.load(), 1);
         m_boxes->Clear();
-        m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
-        m_dlg->m_txView.OnClear();
+        State().m_txEdit.setText(QStringLiteral("01 02 03"));
+        State().m_txView.OnClear();
         wireless->SetProtocolState(0);
 
         line.CloseMaster();  // the other end hangs up
@@ -534,7 +534,7 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
         EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(c.port));
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
         EXPECT_EQ(g_bConnected.load(), 0);
-        EXPECT_FALSE(m_dlg->m_port.IsOpen());
+        EXPECT_FALSE(State().m_port.IsOpen());
         EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
         EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     }
@@ -554,13 +554,13 @@ TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeFailsSilently) {
         ASSERT_EQ(errno, EAGAIN);
     } while (::poll(&room, 1, 200) > 0);  // the line moves bytes on for a while
     ::close(probe);
-    m_dlg->m_txEdit.setText(QStringLiteral("01 02 03"));
+    State().m_txEdit.setText(QStringLiteral("01 02 03"));
     Send();
     QCoreApplication::processEvents();
     EXPECT_EQ(TxPane(), QString());
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(g_bConnected.load(), 1);
-    EXPECT_TRUE(m_dlg->m_port.IsOpen());
+    EXPECT_TRUE(State().m_port.IsOpen());
 }
 
 TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
@@ -571,11 +571,11 @@ TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
     const Case cases[] = {{1, "41 42"}, {0, "AB"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        m_dlg->m_bMultiData = 0;
+        State().m_bMultiData = 0;
         SetTxMode(c.mode);
-        m_dlg->m_txEdit.setText(QString::fromLatin1(c.text));
+        State().m_txEdit.setText(QString::fromLatin1(c.text));
         const bool immediatelyEnabled = m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled();
-        m_dlg->m_bMultiData = 1;
+        State().m_bMultiData = 1;
         m_dlg->UpdateData(false);
         m_boxes->Clear();
 
@@ -586,8 +586,8 @@ TEST_F(TerminalTransmitTest, TxRadiosAreRefusedInMultiDataMode) {
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
         EXPECT_TRUE(m_dlg->Item<QRadioButton>(c.mode ? IDC_TX_HEX : IDC_TX_ASCII)->isChecked());
         EXPECT_FALSE(m_dlg->Item<QRadioButton>(c.mode ? IDC_TX_ASCII : IDC_TX_HEX)->isChecked());
-        EXPECT_EQ(m_dlg->m_nTxMode, c.mode);
-        EXPECT_EQ(m_dlg->m_txEdit.m_bHexMode, c.mode);
+        EXPECT_EQ(State().m_nTxMode, c.mode);
+        EXPECT_EQ(State().m_txEdit.m_bHexMode, c.mode);
         EXPECT_EQ(TxEdit(), QString::fromLatin1(c.text));
         EXPECT_EQ(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled(), immediatelyEnabled);
     }
@@ -598,23 +598,23 @@ TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
     auto* box = m_dlg->Item<QCheckBox>(IDC_IMMEDIATELY);
     for (bool ticked : {false, true}) {
         SCOPED_TRACE(ticked);
-        if (m_dlg->m_pWirelessDlg) {
-            m_dlg->m_pWirelessDlg->DestroyWindow();
+        if (State().m_pWirelessDlg) {
+            State().m_pWirelessDlg->DestroyWindow();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_TRUE(WaitUntil([&] { return m_dlg->m_pWirelessDlg == nullptr; }));
+            ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
         }
         if (!box->isChecked()) {
             box->click();
         }
-        ASSERT_EQ(m_dlg->m_bImmediately, 1);
+        ASSERT_EQ(State().m_bImmediately, 1);
         // Opening the wireless dialog returns the window to single-data form, which unticks
         // Immediately; the refusal must then keep whichever state the box has.
         m_dlg->OnWirelessUart();
-        ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+        ASSERT_NE(State().m_pWirelessDlg, nullptr);
         EXPECT_FALSE(box->isChecked());
-        EXPECT_EQ(m_dlg->m_bImmediately, 0);
+        EXPECT_EQ(State().m_bImmediately, 0);
         box->setChecked(ticked);
-        m_dlg->m_bImmediately = ticked ? 1 : 0;
+        State().m_bImmediately = ticked ? 1 : 0;
         m_boxes->Clear();
 
         box->click();
@@ -623,7 +623,7 @@ TEST_F(TerminalTransmitTest, ImmediatelyIsRefusedWhileTheWirelessDialogIsOpen) {
         EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Warning"));
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
         EXPECT_EQ(box->isChecked(), ticked);
-        EXPECT_EQ(m_dlg->m_bImmediately, ticked ? 1 : 0);
+        EXPECT_EQ(State().m_bImmediately, ticked ? 1 : 0);
     }
 }
 
@@ -634,7 +634,7 @@ TEST_F(TerminalTransmitTest, AFieldWithoutAnIntegerStopsTheTransmission) {
         SCOPED_TRACE(field);
         const QString good = m_dlg->GetDlgItemText(field);
         m_dlg->SetDlgItemText(field, QStringLiteral("x"));
-        m_dlg->m_txEdit.setText(QStringLiteral("41"));
+        State().m_txEdit.setText(QStringLiteral("41"));
         // SEND and RET prompt once, not once more for the transmission they start.
         for (int button : {IDC_SEND, IDC_RET}) {
             m_boxes->Clear();
@@ -643,7 +643,7 @@ TEST_F(TerminalTransmitTest, AFieldWithoutAnIntegerStopsTheTransmission) {
             EXPECT_EQ(static_cast<int>(m_boxes->Boxes().size()), 1) << button;
             EXPECT_EQ(Stray(), QByteArray());
             EXPECT_EQ(TxPane(), QString());
-            EXPECT_EQ(m_dlg->m_txEdit.text(), QStringLiteral("41"));
+            EXPECT_EQ(State().m_txEdit.text(), QStringLiteral("41"));
         }
         m_dlg->SetDlgItemText(field, good);
     }

@@ -44,11 +44,13 @@ TEST_F(TerminalWindowTest, StartsDisconnectedWithTheDocumentedState) {
 
 TEST_F(TerminalWindowTest, PanesLieOnTheirPlaceholdersWithTheirLimitAndFont) {
     CTerminalDlg& dlg = *m_dlg;
-    EXPECT_EQ(dlg.m_rxView.geometry(), dlg.GetDlgItem(IDC_RX_PANE_AREA)->geometry());
-    EXPECT_EQ(dlg.m_txView.geometry(), dlg.GetDlgItem(IDC_TX_PANE_AREA)->geometry());
-    EXPECT_EQ(dlg.m_rxView.geometry(), Dialog::MapDialogRect(2, 56, 402, 149));
-    EXPECT_EQ(dlg.m_txView.geometry(), Dialog::MapDialogRect(2, 224, 402, 96));
-    for (CTermView* pane : {&dlg.m_rxView, &dlg.m_txView}) {
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_rxView.geometry(),
+              dlg.GetDlgItem(IDC_RX_PANE_AREA)->geometry());
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_txView.geometry(),
+              dlg.GetDlgItem(IDC_TX_PANE_AREA)->geometry());
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_rxView.geometry(), Dialog::MapDialogRect(2, 56, 402, 149));
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_txView.geometry(), Dialog::MapDialogRect(2, 224, 402, 96));
+    for (CTermView* pane : {&CTerminalDlgAccess(dlg).m_rxView, &CTerminalDlgAccess(dlg).m_txView}) {
         EXPECT_EQ(pane->GetTextLimit(), 10 * 1024 * 1024);
         EXPECT_EQ(dlg.GetDlgCtrlID(pane), IDC_LOG_PANE);
         // A height of 15 asks for a 15-pixel character cell in the face "Arial".
@@ -57,9 +59,9 @@ TEST_F(TerminalWindowTest, PanesLieOnTheirPlaceholdersWithTheirLimitAndFont) {
         EXPECT_TRUE(pane->isVisible());
     }
     // The line-feed field holds one hex byte.
-    EXPECT_TRUE(dlg.m_lineFeedEdit.m_bFormatted);
-    EXPECT_EQ(dlg.m_lineFeedEdit.MaxChars(), 2);
-    EXPECT_FALSE(dlg.m_lineFeedEdit.isReadOnly());
+    EXPECT_TRUE(CTerminalDlgAccess(dlg).m_lineFeedEdit.m_bFormatted);
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_lineFeedEdit.MaxChars(), 2);
+    EXPECT_FALSE(CTerminalDlgAccess(dlg).m_lineFeedEdit.isReadOnly());
 }
 
 TEST_F(TerminalWindowTest, ControlsSitAtTheirTemplatePlaces) {
@@ -201,30 +203,30 @@ TEST_F(TerminalWindowTest, EscapeEndsTheWindowLikeCancelWithoutTheCloseSteps) {
     m_dlg->GetDlgItem(IDC_TX_EDIT)->setFocus();
     QTest::keyClick(m_dlg->GetDlgItem(IDC_TX_EDIT), Qt::Key_Escape);
     EXPECT_TRUE(m_dlg->IsDestroyed());
-    EXPECT_EQ(m_dlg->m_nPeriodMs, 1000);  // WM_CLOSE would have set it to 1
+    EXPECT_EQ(State().m_nPeriodMs, 1000);  // WM_CLOSE would have set it to 1
 }
 
 TEST_F(TerminalWindowTest, EscapeInTheLineFeedFieldDoesNotEndTheWindow) {
-    m_dlg->m_lineFeedEdit.setFocus();
-    QTest::keyClick(&m_dlg->m_lineFeedEdit, Qt::Key_Escape);
+    State().m_lineFeedEdit.setFocus();
+    QTest::keyClick(&State().m_lineFeedEdit, Qt::Key_Escape);
     EXPECT_FALSE(m_dlg->IsDestroyed());
 }
 
 TEST_F(TerminalWindowTest, ExitEndsTheWindow) {
     m_dlg->MenuBar()->actions()[0]->menu()->actions()[0]->trigger();
     EXPECT_TRUE(m_dlg->IsDestroyed());
-    EXPECT_EQ(m_dlg->m_nPeriodMs, 1000);
+    EXPECT_EQ(State().m_nPeriodMs, 1000);
 }
 
 TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) {
     QAction* wireless = m_dlg->MenuBar()->actions()[1]->menu()->actions()[0];
     wireless->trigger();
-    CWirelessUartDlg* first = m_dlg->m_pWirelessDlg;
+    CWirelessUartDlg* first = State().m_pWirelessDlg;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     m_dlg->activateWindow();
     wireless->trigger();
-    EXPECT_EQ(m_dlg->m_pWirelessDlg, first);
+    EXPECT_EQ(State().m_pWirelessDlg, first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(
                   windows.begin(), windows.end(),
@@ -235,21 +237,21 @@ TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) 
     // Closing it tells the main window, which forgets it; the next command opens a new one.
     QPointer<CWirelessUartDlg> closing(first);
     first->close();
-    EXPECT_EQ(m_dlg->m_pWirelessDlg, nullptr);
+    EXPECT_EQ(State().m_pWirelessDlg, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
     wireless->trigger();
-    EXPECT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    EXPECT_NE(State().m_pWirelessDlg, nullptr);
 }
 
 TEST_F(TerminalWindowTest, TheWirelessPointerClearsWhenTheDialogGoesUnannounced) {
     m_dlg->MenuBar()->actions()[1]->menu()->actions()[0]->trigger();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     // Without a main window to tell, the dialog goes without WM_WIRELESS_CLOSED reaching it.
     g_hMainWnd = nullptr;
-    m_dlg->m_pWirelessDlg->DestroyWindow();
+    State().m_pWirelessDlg->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_hMainWnd = m_dlg.get();
-    EXPECT_EQ(m_dlg->m_pWirelessDlg, nullptr);
+    EXPECT_EQ(State().m_pWirelessDlg, nullptr);
     // Received bytes are not forwarded to the gone dialog.
     g_rxBuffer[0] = 0x41;
     EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
@@ -258,8 +260,8 @@ TEST_F(TerminalWindowTest, TheWirelessPointerClearsWhenTheDialogGoesUnannounced)
 TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {
     m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("250"));
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 1), 1);
-    EXPECT_EQ(m_dlg->m_nPeriodMs, 250);
-    m_dlg->m_nPeriodMs = 40;
+    EXPECT_EQ(State().m_nPeriodMs, 250);
+    State().m_nPeriodMs = 40;
     EXPECT_EQ(m_dlg->SendMessage(WM_UPDATE_DATA, 0, 0), 1);
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_PERIOD_MS), QStringLiteral("40"));
     m_dlg->SetDlgItemText(IDC_PERIOD_MS, QString());
@@ -283,13 +285,13 @@ TEST(TerminalDateTime, DayIsPaddedWithABlankEverythingElseWithZeros) {
 }
 
 TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextStart) {
-    for (CTermView* pane : {&m_dlg->m_rxView, &m_dlg->m_txView}) {
+    for (CTermView* pane : {&State().m_rxView, &State().m_txView}) {
         EXPECT_FALSE(pane->IsWrapLines());  // as the window is designed
     }
     // The user turns wrapping on in the RX pane's own menu.
     qRegisterMetaType<QMenu*>();
-    QSignalSpy shown(&m_dlg->m_rxView, &CTermView::ContextMenuShown);
-    QTest::mousePress(m_dlg->m_rxView.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QSignalSpy shown(&State().m_rxView, &CTermView::ContextMenuShown);
+    QTest::mousePress(State().m_rxView.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
     ASSERT_EQ(shown.count(), 1);
     auto* menu = shown.at(0).at(0).value<QMenu*>();
     ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
@@ -297,8 +299,8 @@ TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextSt
     ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
     menu->setActiveAction(wrap);
     QTest::keyClick(menu, Qt::Key_Return);
-    EXPECT_TRUE(m_dlg->m_rxView.IsWrapLines());
-    EXPECT_FALSE(m_dlg->m_txView.IsWrapLines());
+    EXPECT_TRUE(State().m_rxView.IsWrapLines());
+    EXPECT_FALSE(State().m_txView.IsWrapLines());
     const QSettings file(SettingsFilePath(), QSettings::IniFormat);
     EXPECT_TRUE(file.value(QStringLiteral("panes/rx_wrap_lines")).toBool());
     EXPECT_FALSE(file.contains(QStringLiteral("panes/tx_wrap_lines")));
@@ -307,6 +309,6 @@ TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextSt
     m_dlg->DestroyWindow();
     m_dlg = std::make_unique<CTerminalDlg>();
     ASSERT_TRUE(m_dlg->Create());
-    EXPECT_TRUE(m_dlg->m_rxView.IsWrapLines());
-    EXPECT_FALSE(m_dlg->m_txView.IsWrapLines());
+    EXPECT_TRUE(State().m_rxView.IsWrapLines());
+    EXPECT_FALSE(State().m_txView.IsWrapLines());
 }

@@ -306,7 +306,7 @@ TEST_F(WirelessModuleTest, StatusAndInformationInOneWriteAreTakenOneAfterTheOthe
         UseFakeClock();
         PlayModule(Module(true, c.noise));
         SetWaitMode(1);
-        m_dlg->m_rxView.OnClear();
+        State().m_rxView.OnClear();
         Click(IDC_TX_POWER_READ);
         EXPECT_EQ(Text(IDC_TX_POWER_SHOW), "10 ");
         Click(IDC_SECURITY_KEY_READ);
@@ -319,11 +319,11 @@ TEST_F(WirelessModuleTest, StatusAndInformationInOneWriteAreTakenOneAfterTheOthe
         for (char byte : expected) {
             hex += QString::asprintf("%02X ", static_cast<uint8_t>(byte));
         }
-        EXPECT_TRUE(WaitUntil([&] { return m_dlg->m_rxView.Text() == hex; }))
-            << m_dlg->m_rxView.Text().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return State().m_rxView.Text() == hex; }))
+            << State().m_rxView.Text().toStdString();
         Disconnect();
         m_wl->DestroyWindow();
-        ASSERT_TRUE(WaitUntil([&] { return m_dlg->m_pWirelessDlg == nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
     }
 }
 
@@ -404,7 +404,7 @@ TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithout
     ASSERT_TRUE(OpenWireless());
     SetWaitMode(1);
     // The link is still marked connected, but the port takes no byte any more.
-    m_dlg->m_port.Close();
+    State().m_port.Close();
     m_wl->SetDlgItemText(IDC_CHANNEL_SHOW, "19 ");
     Click(IDC_CHANNEL_READ);
     Click(IDC_CHANNEL_WRITE);

@@ -135,14 +135,14 @@ TEST_F(WirelessWindowTest, CloseEscapeAndTheCloseBoxEndTheWindowAndReopeningStar
         m_wl->SetDlgItemText(IDC_CHANNEL_SHOW, "2A ");
         QPointer<CWirelessUartDlg> closing(m_wl);
         close(*m_wl);
-        EXPECT_EQ(m_dlg->m_pWirelessDlg, nullptr);
+        EXPECT_EQ(State().m_pWirelessDlg, nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(closing.isNull());  // it deleted itself
         ASSERT_TRUE(OpenWireless());
         EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "19");
         EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "");
         m_wl->DestroyWindow();
-        ASSERT_TRUE(WaitUntil([&] { return m_dlg->m_pWirelessDlg == nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(WirelessWindowTest, EnterAndEscapeInAWriteFieldNeitherSendNorClose) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             m_wl->GetDlgItem(id)->setFocus();
             QTest::keyClick(m_wl->GetDlgItem(id), key);
-            EXPECT_EQ(m_dlg->m_pWirelessDlg, m_wl) << id;
+            EXPECT_EQ(State().m_pWirelessDlg, m_wl) << id;
             EXPECT_TRUE(m_wl->isVisible()) << id;
         }
     }
@@ -292,6 +292,6 @@ TEST_F(WirelessWindowTest, EnableReadWriteSendsTheCodeOfTheSettingsFileAsItStand
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE);
     // The hand-over went through the transmit path: HEX notation, echoed in the TX pane.
-    EXPECT_EQ(m_dlg->m_nTxMode, 1);
-    EXPECT_EQ(m_dlg->m_txView.Text(), "5A A5 C3 3C 01 02 03 04 ");
+    EXPECT_EQ(State().m_nTxMode, 1);
+    EXPECT_EQ(State().m_txView.Text(), "5A A5 C3 3C 01 02 03 04 ");
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The main window's state for tests and benchmarks, under the members' own names:
+// CTerminalDlgAccess(dlg).m_txEdit. The window keeps its state private; what a test checks or
+// sets behind the window's back goes through here, so that it stands out.
+
+#include "app/CTerminalDlg.h"
+
+class CTerminalDlgAccess {
+public:
+    explicit CTerminalDlgAccess(CTerminalDlg& dlg)
+        : m_pWirelessDlg(dlg.m_pWirelessDlg),
+          m_bPeriodicRunning(dlg.m_bPeriodicRunning),
+          m_bMultiSendRunning(dlg.m_bMultiSendRunning),
+          m_bTxInterval(dlg.m_bTxInterval),
+          m_nTxIntervalMs(dlg.m_nTxIntervalMs),
+          m_port(dlg.m_port),
+          m_selection(dlg.m_selection),
+          m_rxView(dlg.m_rxView),
+          m_txView(dlg.m_txView),
+          m_list(dlg.m_list),
+          m_txEdit(dlg.m_txEdit),
+          m_lineFeedEdit(dlg.m_lineFeedEdit),
+          m_bPeriodic(dlg.m_bPeriodic),
+          m_nRxMode(dlg.m_nRxMode),
+          m_nTxMode(dlg.m_nTxMode),
+          m_nPeriodMs(dlg.m_nPeriodMs),
+          m_bImmediately(dlg.m_bImmediately),
+          m_bMultiData(dlg.m_bMultiData),
+          m_nMultiIntervalMs(dlg.m_nMultiIntervalMs),
+          m_hIcon(dlg.m_hIcon) {}
+
+    QPointer<CWirelessUartDlg>& m_pWirelessDlg;
+    std::atomic<int>& m_bPeriodicRunning;
+    std::atomic<int>& m_bMultiSendRunning;
+    int& m_bTxInterval;
+    int& m_nTxIntervalMs;
+    CComPort& m_port;
+    PortSelection& m_selection;
+    CTermView& m_rxView;
+    CTermView& m_txView;
+    CXListCtrl& m_list;
+    CHexAsciiEdit& m_txEdit;
+    CHexFieldEdit& m_lineFeedEdit;
+    std::atomic<int>& m_bPeriodic;
+    int& m_nRxMode;
+    int& m_nTxMode;
+    std::atomic<int>& m_nPeriodMs;
+    int& m_bImmediately;
+    std::atomic<int>& m_bMultiData;
+    std::atomic<int>& m_nMultiIntervalMs;
+    QIcon& m_hIcon;
+};
