@@ -50,6 +50,7 @@
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
 #include "serial/PortDirectory.h"
+#include "tests/app/CTerminalDlgAccess.h"
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
@@ -239,18 +240,18 @@ public:
 
     Gaps Periodic(int periodMs, int count) {
         m_dlg.Item<QRadioButton>(IDC_TX_HEX)->click();
-        m_dlg.m_txEdit.setText(QStringLiteral("01 02"));
+        CTerminalDlgAccess(m_dlg).m_txEdit.setText(QStringLiteral("01 02"));
         m_dlg.SetDlgItemText(IDC_PERIOD_MS, QString::number(periodMs));
         auto* periodic = m_dlg.Item<QCheckBox>(IDC_PERIODIC);
         return Measure(
             m_device, 2, count, [&] { periodic->click(); }, [&] { periodic->click(); },
-            [&] { return m_dlg.m_bPeriodicRunning == 0; });
+            [&] { return CTerminalDlgAccess(m_dlg).m_bPeriodicRunning == 0; });
     }
 
     Gaps List(int intervalMs, int count) {
         auto* multiData = m_dlg.Item<QCheckBox>(IDC_MULTI_DATA);
         multiData->click();
-        CXListCtrl& list = m_dlg.m_list;
+        CXListCtrl& list = CTerminalDlgAccess(m_dlg).m_list;
         for (const char* packet : {"0A ", "0B ", "0C "}) {
             const int row = list.InsertItem(list.GetItemCount(), QString());
             list.SetItemText(row, 0, QStringLiteral("HEX"));
@@ -273,7 +274,7 @@ public:
 
     // Process CPU while the periodic worker sits in a 3 s pause, as a share of one core.
     double WaitingCpu() {
-        m_dlg.m_txEdit.setText(QStringLiteral("01"));
+        CTerminalDlgAccess(m_dlg).m_txEdit.setText(QStringLiteral("01"));
         m_dlg.SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("3000"));
         m_device.Clear();
         auto* periodic = m_dlg.Item<QCheckBox>(IDC_PERIODIC);
@@ -285,7 +286,7 @@ public:
         RunFor(2000);
         const double share = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / Ms(Clock::now() - wall0);
         periodic->click();
-        RunUntil([&] { return m_dlg.m_bPeriodicRunning == 0; }, 10000);
+        RunUntil([&] { return CTerminalDlgAccess(m_dlg).m_bPeriodicRunning == 0; }, 10000);
         return share;
     }
 
