@@ -56,7 +56,7 @@ TEST_F(AccessibleActionsTest, AboutFromTheMenuBarOpensOnceTheReadersCallHasRetur
 
 TEST_F(AccessibleActionsTest, TogglingStartReadAllRunsItsClick) {
     m_dlg->OnWirelessUart();
-    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    CWirelessUartDlg* wireless = State().m_pWirelessDlg;
     ASSERT_NE(wireless, nullptr);
     auto* readAll = wireless->Item<QPushButton>(IDC_READ_ALL);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(readAll);

@@ -65,16 +65,16 @@ TEST_P(TerminalEndTest, EndsWithinASecondWithTheReaderAndAWorkerRunning) {
     ConnectToPty();
     PtyFlood flood(m_pty);  // the reader busy
     if (GetParam() == Busy::PeriodicWorker) {
-        m_dlg->m_txEdit.setText(QStringLiteral("41"));
+        State().m_txEdit.setText(QStringLiteral("41"));
         m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("10"));
         m_dlg->Item<QCheckBox>(IDC_PERIODIC)->click();
-        ASSERT_EQ(m_dlg->m_bPeriodicRunning.load(), 1);
+        ASSERT_EQ(State().m_bPeriodicRunning.load(), 1);
         ASSERT_TRUE(WaitUntil([&] { return m_pty.ReadAvailable().size() > 0; }))
             << "the periodic worker sends nothing";
     } else {
         m_dlg->OnWirelessUart();
-        ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
-        auto* animator = m_dlg->m_pWirelessDlg->findChild<CGifAnimator*>();
+        ASSERT_NE(State().m_pWirelessDlg, nullptr);
+        auto* animator = State().m_pWirelessDlg->findChild<CGifAnimator*>();
         ASSERT_NE(animator, nullptr);
         if (!animator->IsAnimating()) {
             ASSERT_TRUE(animator->LoadGif(IDR_GIF_BUSY, "GIF"));
@@ -90,8 +90,8 @@ TEST_P(TerminalEndTest, EndsWithinASecondWithTheReaderAndAWorkerRunning) {
     QElapsedTimer timer;
     timer.start();
     m_dlg->close();
-    if (m_dlg->m_pWirelessDlg) {
-        m_dlg->m_pWirelessDlg->DestroyWindow();
+    if (State().m_pWirelessDlg) {
+        State().m_pWirelessDlg->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     m_dlg.reset();

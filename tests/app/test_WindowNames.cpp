@@ -65,12 +65,12 @@ TEST_F(WindowNamesTest, NoControlOfAnyWindowGoesUnnamed) {
     ASSERT_TRUE(about.Create());
     ASSERT_TRUE(txData.Create());
     m_dlg->OnWirelessUart();
-    ASSERT_NE(m_dlg->m_pWirelessDlg, nullptr);
+    ASSERT_NE(State().m_pWirelessDlg, nullptr);
     const std::pair<const char*, Dialog*> windows[] = {{"main window", m_dlg.get()},
                                                        {"Serial Configuration", &settings},
                                                        {"About", &about},
                                                        {"TX DATA", &txData},
-                                                       {"Wireless UART", m_dlg->m_pWirelessDlg}};
+                                                       {"Wireless UART", State().m_pWirelessDlg}};
     for (const auto& [window, dlg] : windows) {
         EXPECT_EQ(UnnamedControls(*dlg), "") << window;
     }
@@ -99,8 +99,8 @@ TEST_F(WindowNamesTest, ControlsAreNamedForWhatTheyHold) {
                   .toStdString(),
               "Rates")
         << "a status field's left text is its label";
-    EXPECT_EQ(PurposeOf(&dlg.m_rxView), "RX pane");
-    EXPECT_EQ(PurposeOf(&dlg.m_txView), "TX pane");
+    EXPECT_EQ(PurposeOf(&CTerminalDlgAccess(dlg).m_rxView), "RX pane");
+    EXPECT_EQ(PurposeOf(&CTerminalDlgAccess(dlg).m_txView), "TX pane");
 
     CPortSettingsDlg settings;
     ASSERT_TRUE(settings.Create());
@@ -127,7 +127,7 @@ TEST_F(WindowNamesTest, ComboBoxesWithoutALabelSayWhatTheyAreForInTheirDescripti
     ASSERT_TRUE(txData.Create());
     EXPECT_EQ(PurposeOf(txData.GetDlgItem(IDC_TX_DATA_MODE)), "Notation");
     m_dlg->OnWirelessUart();
-    CWirelessUartDlg* wireless = m_dlg->m_pWirelessDlg;
+    CWirelessUartDlg* wireless = State().m_pWirelessDlg;
     ASSERT_NE(wireless, nullptr);
     EXPECT_EQ(PurposeOf(wireless->GetDlgItem(IDC_DEVICE_TYPE)), "Device type");
     EXPECT_EQ(PurposeOf(wireless->GetDlgItem(IDC_WAIT_STATUS)), "Wait for status answers");
