@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -47,6 +48,10 @@ void DescribeUnlabelledComboBoxes(QWidget* client) {
         if (!box->accessibleName().isEmpty() && box->accessibleDescription().isEmpty() &&
             !HasLabel(client, box)) {
             box->setAccessibleDescription(box->accessibleName());
+        }
+        // The text field of an editable box is where the reader's focus goes.
+        if (QLineEdit* field = box->lineEdit(); field && field->accessibleName().isEmpty()) {
+            field->setAccessibleName(box->accessibleName());
         }
     }
 }

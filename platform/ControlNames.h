@@ -18,7 +18,8 @@ void ApplyControlNames(const DialogTemplate& dialogTemplate, const QMap<int, QWi
                        QWidget* client);
 
 // A combo box named in code (not by a left text) keeps its name in its description as well, the
-// one text of its own that a Linux reader says beside its current item.
+// one text of its own that a Linux reader says beside its current item; the text field of an
+// editable combo box carries the box's name.
 void DescribeUnlabelledComboBoxes(QWidget* client);
 
 }  // namespace platform

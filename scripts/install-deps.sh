@@ -9,6 +9,9 @@ packages=(
     fonts-nanum fonts-liberation
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
+    # the accessibility bus for the end-to-end test of what screen readers see: a session bus,
+    # the AT-SPI bus and registry, and Python's AT-SPI client
+    dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     # a window manager for the end-to-end test of captions (Qt names an untitled window itself),
     # and the X library that sets an empty one
     openbox libxcb1-dev

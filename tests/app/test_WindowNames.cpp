@@ -3,6 +3,8 @@
 // names are the ones each control should have.
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "TerminalFixture.h"
@@ -126,6 +128,8 @@ TEST_F(WindowNamesTest, ComboBoxesWithoutALabelSayWhatTheyAreForInTheirDescripti
     CTxDataDlg txData;
     ASSERT_TRUE(txData.Create());
     EXPECT_EQ(PurposeOf(txData.GetDlgItem(IDC_TX_DATA_MODE)), "Notation");
+    EXPECT_EQ(PurposeOf(txData.Item<QComboBox>(IDC_TX_DATA_MODE)->lineEdit()), "Notation")
+        << "the editable box's text field, where the focus goes";
     m_dlg->OnWirelessUart();
     CWirelessUartDlg* wireless = State().m_pWirelessDlg;
     ASSERT_NE(wireless, nullptr);

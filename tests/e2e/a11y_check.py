@@ -1,0 +1,319 @@
+#!/usr/bin/env python3
+"""What a screen reader sees of the real program, read and driven over the AT-SPI bus.
+
+  a11y_check.py PORT SIM_LOG
+
+Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
+Wireless UART, the RX pane's context menu): each control has its role and a name a reader can
+say, texts read back, states are right; actions taken through the bus do what a click does.
+Every wait has a deadline; the first fault ends the check with a message.
+"""
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+PORT = sys.argv[1]
+SIM_LOG = sys.argv[2]
+# Roles whose objects a reader announces by name; a combo box says its current item as its name
+# (Qt on Linux), what it is for comes from its label or its description.
+NAMED_ROLES = {"push button", "check box", "radio button", "text", "table", "label", "image",
+               "menu item", "animation", "toggle button"}
+
+
+class Fault(Exception):
+    pass
+
+
+GLib_Error = GLib.GError
+# The one-call helpers of libatspi (get_action_name ...) are deprecated in name only.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+
+def wait_for(what, condition, limit=10.0):
+    end = time.monotonic() + limit
+    while True:
+        try:
+            result = condition()
+        except GLib_Error:
+            result = None
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise Fault("waited %.0f s for %s" % (limit, what))
+        time.sleep(0.05)
+
+
+
+def states(acc):
+    return acc.get_state_set()
+
+
+def has(acc, state):
+    return states(acc).contains(getattr(Atspi.StateType, state))
+
+
+def children(acc):
+    return [c for c in (acc.get_child_at_index(i) for i in range(acc.get_child_count())) if c]
+
+
+def walk(acc):
+    yield acc
+    for child in children(acc):
+        yield from walk(child)
+
+
+def find(root, role, name, showing=True):
+    for acc in walk(root):
+        if acc.get_role_name() == role and acc.get_name() == name and \
+                (not showing or has(acc, "SHOWING")):
+            return acc
+    return None
+
+
+def need(root, role, name, showing=True):
+    return wait_for("%s '%s'" % (role, name), lambda: find(root, role, name, showing))
+
+
+def text_of(acc):
+    return Atspi.Text.get_text(acc, 0, Atspi.Text.get_character_count(acc))
+
+
+def act(acc, action):
+    for i in range(Atspi.Action.get_n_actions(acc)):
+        if Atspi.Action.get_action_name(acc, i) == action:
+            start = time.monotonic()
+            Atspi.Action.do_action(acc, i)
+            if time.monotonic() - start > 1.0:
+                raise Fault("'%s' of '%s' kept the reader waiting" % (action, acc.get_name()))
+            return
+    raise Fault("'%s' has no action '%s'" % (acc.get_name(), action))
+
+
+def set_text(acc, text):
+    if not Atspi.EditableText.set_text_contents(acc, text):
+        raise Fault("'%s' refused its text" % acc.get_name())
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", *keys], check=True)
+
+
+def focus_x_window(caption):
+    """Keys go to the X window that has the focus; without a window manager nobody gives it."""
+    subprocess.run(["xdotool", "search", "--name", "^%s$" % caption, "windowfocus", "--sync"],
+                   check=True, timeout=10)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Fault(message)
+
+
+def label_of(acc):
+    for relation in acc.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            return relation.get_target(0).get_name()
+    return ""
+
+
+def check_names(window, what, decoration=()):
+    """Every showing control of the window has a name a reader can say."""
+    for acc in walk(window):
+        role = acc.get_role_name()
+        if not has(acc, "SHOWING"):
+            continue
+        if role == "combo box":
+            expect(label_of(acc) or acc.get_description(),
+                   "%s: the combo box showing '%s' says nowhere what it is for" %
+                   (what, acc.get_name()))
+        elif role in NAMED_ROLES and not acc.get_name().strip():
+            parent = acc.get_parent()
+            if (role, parent.get_role_name() if parent else "") in decoration:
+                continue
+            expect(False, "%s: a %s without a name (in a %s)" %
+                   (what, role, parent.get_role_name() if parent else "nothing"))
+
+
+def window(app, role, name, limit=10.0):
+    return wait_for("the window '%s'" % name,
+                    lambda: next((w for w in children(app) if w.get_role_name() == role and
+                                  w.get_name() == name and has(w, "SHOWING")), None), limit)
+
+
+def gone(app, role, name):
+    wait_for("the window '%s' to close" % name,
+             lambda: not any(w.get_role_name() == role and w.get_name() == name and
+                             has(w, "SHOWING") for w in children(app)))
+
+
+def the_program():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "veltrix-terminal":
+            return app
+    return None
+
+
+def main_window(app):
+    main = window(app, "dialog", "Veltrix  Inc. - ")
+    check_names(main, "main window")
+    expected = [("push button", "Connection", {"ENABLED": True}),
+                ("check box", "Periodic", {"ENABLED": False, "CHECKED": False}),
+                ("radio button", "TX ASCII", {"CHECKED": False}),
+                ("radio button", "TX HEX", {"CHECKED": True}),
+                ("radio button", "RX HEX", {"CHECKED": True}),
+                ("text", "Period [ms]", {"EDITABLE": True}),
+                ("text", "Port state", {"READ_ONLY": True}),
+                ("text", "RX pane", {"READ_ONLY": True, "MULTI_LINE": True, "EDITABLE": False}),
+                ("text", "TX pane", {"READ_ONLY": True, "MULTI_LINE": True, "EDITABLE": False}),
+                ("text", "TX data", {"EDITABLE": True, "READ_ONLY": False})]
+    for role, name, wanted in expected:
+        acc = need(main, role, name)
+        for state, value in wanted.items():
+            expect(has(acc, state) == value, "%s '%s': %s should be %s" % (role, name, state, value))
+    expect(text_of(need(main, "text", "Period [ms]")) == "1000", "the period field's text")
+    expect(text_of(need(main, "text", "Port state")) == "Port Closed", "the port state's text")
+    expect(label_of(need(main, "text", "Rates")) == "Rates", "the rate field has no label")
+
+    # The TX radios through the bus switch the edit's notation, as a click does.
+    tx = need(main, "text", "TX data")
+    set_text(tx, "41 42")
+    act(need(main, "radio button", "TX ASCII"), "Toggle")
+    wait_for("the TX edit in ASCII", lambda: text_of(tx) == "AB" and
+             has(find(main, "radio button", "TX ASCII"), "CHECKED"))
+    act(need(main, "radio button", "TX HEX"), "Toggle")
+    wait_for("the TX edit back in hex", lambda: text_of(tx) == "41 42")
+    return main
+
+
+def connect(app, main):
+    act(need(main, "push button", "Connection"), "Press")
+    settings = window(app, "dialog", "Serial Configuration")
+    check_names(settings, "Serial Configuration")
+    for name in ("Port", "Rates", "Data", "Parity", "stop"):
+        expect(any(acc.get_role_name() == "combo box" and label_of(acc) == name
+                   for acc in walk(settings)), "no combo box labelled '%s'" % name)
+    connect_button = need(settings, "push button", "Connect")
+    expect(has(connect_button, "IS_DEFAULT"), "Connect is not the default button")
+    # A keyboard user's choice: Tab from Connect to the port list, End picks the last port.
+    ports = next(acc for acc in walk(settings)
+                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
+    focus_x_window("Serial Configuration")
+    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
+    key("Tab", "Tab", "End")
+    wait_for("COM%s chosen" % PORT, lambda: ports.get_name() == "COM" + PORT)
+    act(connect_button, "Press")
+    box = window(app, "alert", "COM " + PORT)
+    expect(find(box, "label", "시리얼 통신 연결에 성공하였습니다.") is not None,
+           "the connection message says something else")
+    act(need(box, "push button", "OK"), "Press")
+    gone(app, "alert", "COM " + PORT)
+    wait_for("the port state", lambda: text_of(need(main, "text", "Port state")) == "COM " + PORT)
+    need(main, "push button", "Disconnect")
+    expect(has(need(main, "check box", "Periodic"), "ENABLED"), "Periodic stays disabled")
+
+
+def send_and_clear(main):
+    set_text(need(main, "text", "TX data"), "41 42 43")
+    act(need(main, "push button", "SEND"), "Press")
+    rx = need(main, "text", "RX pane")
+    wait_for("the echo in the RX pane", lambda: text_of(rx) == "41 42 43 ")
+    focus_x_window(main.get_name())
+    # The pane's context menu, opened from the keyboard, is the pane's last child.
+    Atspi.Component.grab_focus(rx)
+    wait_for("the RX pane focused", lambda: has(rx, "FOCUSED"))
+    key("Menu")
+    menu = wait_for("the pane's context menu",
+                    lambda: next((c for c in children(rx) if c.get_role_name() == "popup menu"),
+                                 None))
+    items = [c.get_name() for c in children(menu) if c.get_role_name() == "menu item"]
+    expect(items[:3] == ["Copy", "Select All", "Clear"], "the context menu holds %s" % items)
+    act(next(c for c in children(menu) if c.get_name() == "Clear"), "Press")
+    wait_for("the RX pane cleared", lambda: text_of(rx) == "")
+
+
+def multi_data(app, main):
+    act(need(main, "check box", "Multi-Data"), "Toggle")
+    insert = need(main, "push button", "Insert")
+    table = need(main, "table", "Multi-data list")
+    act(insert, "Press")
+    tx_data = window(app, "dialog", "TX DATA")
+    check_names(tx_data, "TX DATA")
+    expect(any(acc.get_role_name() == "combo box" and acc.get_description() == "Notation"
+               for acc in walk(tx_data)), "the notation box says nowhere what it is for")
+    set_text(need(tx_data, "text", "Packet"), "01 02")
+    act(need(tx_data, "push button", "OK"), "Press")
+    gone(app, "dialog", "TX DATA")
+    # The list makes its cells anew when its rows change: each look is a new look.
+    row = lambda: need(table, "check box", "Send row 1", showing=False)  # noqa: E731
+    expect(not has(row(), "CHECKED"), "a new row is ticked")
+    act(row(), "Toggle")
+    wait_for("row 1 ticked", lambda: has(row(), "CHECKED"))
+    values = [c.get_name() for c in walk(table) if c.get_role_name() == "table cell"]
+    expect(any(v.strip() == "01 02" for v in values), "the row reads %s" % values)
+    act(need(main, "check box", "Multi-Data"), "Toggle")
+    wait_for("the list hidden", lambda: not has(table, "SHOWING"))
+
+
+def about(app, main):
+    act(need(main, "menu item", "About...", showing=False), "Press")
+    box = window(app, "dialog", "Veltrix Terminal")
+    check_names(box, "About", decoration={("image", "filler")})
+    expect("2005" in text_of(need(box, "text", "History")), "the history reads nothing")
+    act(need(box, "push button", "OK"), "Press")
+    gone(app, "dialog", "Veltrix Terminal")
+
+
+def wireless(app, main):
+    act(need(main, "menu item", "Wireless UART", showing=False), "Press")
+    dlg = window(app, "dialog", ":: Wireless UART ::")
+    check_names(dlg, "Wireless UART")
+    expect(text_of(need(dlg, "text", "Channel write")) == "19", "the channel's write field")
+    expect(has(need(dlg, "text", "Channel read"), "READ_ONLY"), "the read field is writable")
+    for purpose in ("Wait for status answers", "Device type"):
+        expect(any(acc.get_role_name() == "combo box" and acc.get_description() == purpose
+                   for acc in walk(dlg)), "no combo box says '%s'" % purpose)
+    need(dlg, "image", "Busy indicator")
+    act(need(dlg, "push button", "Enable READ/WRITE"), "Press")
+    wait_for("the enable code at the module", lambda: "enable code" in open(SIM_LOG).read())
+    act(need(dlg, "push button", "Close"), "Press")
+    gone(app, "dialog", ":: Wireless UART ::")
+
+
+def disconnect(app, main):
+    act(need(main, "push button", "Disconnect"), "Press")
+    box = wait_for("the disconnect message",
+                   lambda: next((w for w in children(app) if w.get_role_name() == "alert" and
+                                 has(w, "SHOWING")), None))
+    act(need(box, "push button", "OK"), "Press")
+    wait_for("the port closed", lambda: text_of(need(main, "text", "Port state")) == "Port Closed")
+
+
+def main():
+    # A call the program does not answer fails in seconds rather than hanging the test.
+    Atspi.set_timeout(5000, 15000)
+    app = wait_for("the program on the accessibility bus", the_program, 30)
+    app.set_cache_mask(Atspi.Cache.NONE)
+    main_win = main_window(app)
+    connect(app, main_win)
+    send_and_clear(main_win)
+    multi_data(app, main_win)
+    about(app, main_win)
+    wireless(app, main_win)
+    disconnect(app, main_win)
+    print("accessibility: every window read and driven over the bus")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except (Fault, GLib_Error) as fault:
+        print("FAIL: %s" % fault, file=sys.stderr)
+        sys.exit(1)
