@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "Dialog.h"
@@ -28,6 +29,22 @@ QMessageBox::Icon QtIcon(unsigned icon) {
     }
 }
 
+// What a screen reader says for the box's icon, which tells an error from a notice.
+QString IconName(unsigned icon) {
+    switch (icon) {
+        case MB_ICONERROR:
+            return QStringLiteral("Error");
+        case MB_ICONQUESTION:
+            return QStringLiteral("Question");
+        case MB_ICONEXCLAMATION:
+            return QStringLiteral("Warning");
+        case MB_ICONINFORMATION:
+            return QStringLiteral("Information");
+        default:
+            return QString();
+    }
+}
+
 int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned icon) {
     const int recorded = MessageBoxRecorder::Record(text, caption, icon);
     if (recorded >= 0) {
@@ -42,6 +59,9 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     }
     if (caption.isEmpty()) {
         ShowEmptyTitle(&box);
+    }
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        picture->setAccessibleName(IconName(icon));
     }
     box.exec();
     return IDOK;

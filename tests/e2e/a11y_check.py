@@ -211,6 +211,8 @@ def connect(app, main):
     wait_for("COM%s chosen" % PORT, lambda: ports.get_name() == "COM" + PORT)
     act(connect_button, "Press")
     box = window(app, "alert", "COM " + PORT)
+    check_names(box, "the connection message")
+    need(box, "image", "Warning")  # the window's own choice of icon for this message
     expect(find(box, "label", "시리얼 통신 연결에 성공하였습니다.") is not None,
            "the connection message says something else")
     act(need(box, "push button", "OK"), "Press")
@@ -292,6 +294,8 @@ def disconnect(app, main):
     box = wait_for("the disconnect message",
                    lambda: next((w for w in children(app) if w.get_role_name() == "alert" and
                                  has(w, "SHOWING")), None))
+    check_names(box, "the disconnect message")
+    need(box, "image", "Error")
     act(need(box, "push button", "OK"), "Press")
     wait_for("the port closed", lambda: text_of(need(main, "text", "Port state")) == "Port Closed")
 
