@@ -4,9 +4,6 @@
 
 namespace platform {
 
-// Waits up to maxWaitMs for events of the calling thread and handles those that are pending.
-void PumpMessage(int maxWaitMs = 10);
-
 // Handles the events that are pending now, in one pass and without waiting; events posted while
 // they are handled (a receive block handed back, for one) wait for the next pass. A loop that
 // must see its condition between two deliveries pumps with this.
