@@ -47,7 +47,10 @@ void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
 void TelnetCodec::Handle(const telnet_event_t& event) {
     switch (event.type) {
         case TELNET_EV_SEND:
-            Append(m_pWire, event.data.buffer, event.data.size);
+            // No answer goes to a server whose stream broke off (m_pData: inside Receive).
+            if (!(m_bBroken && m_pData != nullptr)) {
+                Append(m_pWire, event.data.buffer, event.data.size);
+            }
             return;
         case TELNET_EV_DATA:
             // After a break libtelnet may go on in the same call with what it inflated.
@@ -77,11 +80,14 @@ void TelnetCodec::Handle(const telnet_event_t& event) {
             }
             return;
         case TELNET_EV_WARNING:
-            // A malformed sequence is read on in a defined way; a subnegotiation that did not
-            // fit would have its rest passed on as data. libtelnet 0.21 leaves the error code
-            // of its events unset, so the two are told apart by its words.
+            // Negotiation answers out of turn and malformed subnegotiations of other options
+            // are read on in a defined way. Two warnings are not: a subnegotiation that did
+            // not fit would have its rest passed on as data, and one ended by IAC and a byte
+            // other than SE makes libtelnet 0.21 lose a data byte after some options. libtelnet
+            // 0.21 leaves the error code of its events unset, so they are told by their words.
             if (std::strstr(event.error.msg, "limit reached") != nullptr ||
-                std::strstr(event.error.msg, "alloc") != nullptr) {
+                std::strstr(event.error.msg, "alloc") != nullptr ||
+                std::strstr(event.error.msg, "after IAC inside SB") != nullptr) {
                 m_bBroken = true;
             }
             return;

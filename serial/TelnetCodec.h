@@ -12,9 +12,10 @@
 // the RFC 2217 layer (Rfc2217Transport), which awaits the answers to its settings.
 //
 // The codec breaks off (Broken) where the server sends what would make libtelnet read the rest
-// differently from plain telnet: the start of compression, which this client never asked for, or
-// a subnegotiation beyond libtelnet's buffer, whose rest libtelnet would pass on as data. Nothing
-// comes out after that point; the connection has to end.
+// differently from plain telnet: the start of compression, which this client never asked for, a
+// subnegotiation beyond libtelnet's buffer, whose rest libtelnet would pass on as data, or one
+// that ends without IAC SE, after which libtelnet may lose a byte. Nothing comes out after that
+// point; the connection has to end.
 //
 // Not thread-safe: one thread at a time (Rfc2217Transport holds a lock around each call).
 

@@ -166,15 +166,29 @@ TEST(TelnetCodecReceive, AnOverlongSubnegotiationBreaksTheStreamOffInsteadOfLeak
     }
 }
 
-TEST(TelnetCodecReceive, MalformedSequencesAreReadOnAsLibtelnetDefinesThem) {
-    // IAC followed by a byte that is no command inside a subnegotiation ends it; the byte counts
-    // as a command. Whatever the cuts, the outcome is the same.
-    const Bytes wire = {'a', IAC, SB, kComPort, 106, 1, IAC, 'Q', 'b', IAC, 0x00, 'c'};
-    const Result whole = Decode(wire, {});
-    EXPECT_EQ(whole.data, Bytes({'a', 'b', 'c'}));
-    EXPECT_FALSE(whole.broken);
+TEST(TelnetCodecReceive, ASubnegotiationEndedWithoutIacSeBreaksTheStreamOff) {
+    // libtelnet would end it at the IAC and read the byte after it as a command, and after some
+    // options lose the data byte that follows. Whatever the cuts, the data before it is all.
+    for (const uint8_t option : {kComPort, uint8_t{39}}) {
+        const Bytes wire = {'a', IAC, SB, option, 0, 1, IAC, 'U', 'b', IAC, 0x00, 'c'};
+        for (size_t cut = 0; cut <= wire.size(); ++cut) {
+            const Result result = Decode(wire, {cut});
+            EXPECT_EQ(result.data, Bytes({'a'})) << int(option) << ", cut at " << cut;
+            EXPECT_TRUE(result.broken) << cut;
+            EXPECT_TRUE(result.comPort.empty()) << cut;
+        }
+    }
+}
+
+TEST(TelnetCodecReceive, OtherOptionsAnsweredOutOfTurnAreReadOn) {
+    // A WILL to a DONT never sent, a malformed subnegotiation of another option that still ends
+    // with IAC SE: libtelnet warns and reads on, and so does the codec.
+    const Bytes wire = {'a', IAC, WONT, 0,   'b', IAC, SB,  39, 9,  9,
+                        IAC, SE,  'c',  IAC, SB,  93,  IAC, SE, 'd'};
     for (size_t cut = 0; cut <= wire.size(); ++cut) {
-        ExpectSame(Decode(wire, {cut}), whole, "cut at " + std::to_string(cut));
+        const Result result = Decode(wire, {cut});
+        EXPECT_EQ(result.data, Bytes({'a', 'b', 'c', 'd'})) << cut;
+        EXPECT_FALSE(result.broken) << cut;
     }
 }
 

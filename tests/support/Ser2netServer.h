@@ -1,7 +1,8 @@
 #pragma once
 // A real ser2net on 127.0.0.1 for the network port tests, serving one device (a pseudo-terminal's
 // slave) on two free ports: RFC 2217 and raw TCP. Started with a configuration of its own (no
-// file of the machine's is read) and stopped when the object goes, so it never outlives a test.
+// file of the machine's is read) and stopped when the object goes, or by the kernel when the test
+// program dies, so it never outlives a test.
 
 #include <QProcess>
 #include <QString>
