@@ -61,6 +61,21 @@ protected:
     CPortSettingsDlg m_dlg;
 };
 
+TEST_F(CPortSettingsDlgTest, ANetworkPortIsListedByItsNumberWithItsUrlAsToolTip) {
+    m_map.Pin(120, "rfc2217://lab-pi:3333");
+    m_dlg.m_selection.port = 120;
+    const int result = Run([&] {
+        QComboBox* ports = List(IDC_PORT);
+        EXPECT_EQ(ports->count(), m_names.size() + 1);
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM120"));
+        EXPECT_EQ(ports->itemData(ports->currentIndex(), Qt::ToolTipRole).toString(),
+                  QStringLiteral("rfc2217://lab-pi:3333"));
+        Click(IDC_CONNECT);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_dlg.m_selection.port, 120);
+}
+
 TEST_F(CPortSettingsDlgTest, ListsTheDirectoryInItsOrderWithDevicesAsToolTips) {
     m_dlg.m_selection.port = 150;
     const int result = Run([&] {
