@@ -28,9 +28,6 @@ using namespace platform;
 
 namespace {
 
-// The panes are created with the styles child, visible, border, both scroll bars, multi-line,
-// read-only and want-return.
-constexpr uint32_t kPaneStyle = 0x50B01804;
 constexpr int kTextLimit = 10 * 1024 * 1024;
 
 const char* const kPortClosed = "Port Closed";
@@ -110,10 +107,8 @@ LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
 int CTerminalDlg::OnCreate() {
     const QRect client(QPoint(0, 0), MapDialogSize(406, 421));
     for (CTermView* pane : {&m_rxView, &m_txView}) {
-        pane->Create(kPaneStyle, client, Client(), IDC_LOG_PANE);
+        pane->CreateLogPane(client, Client(), IDC_LOG_PANE);
         pane->setProperty("dlgCtrlId", IDC_LOG_PANE);
-        pane->SetPaneFont(15, QStringLiteral("Arial"));
-        pane->SetBackgroundColor(Qt::white);
         // The panes carry no tab stop: Tab moves between the window's controls, a click puts
         // the focus into a pane for Ctrl+A and Ctrl+C.
         pane->setFocusPolicy(Qt::ClickFocus);

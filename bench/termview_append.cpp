@@ -93,9 +93,7 @@ PaneFigures RunPane(const std::vector<Piece>& pieces, bool withBreaks) {
     QWidget window;
     window.resize(640, 300);
     CTermView pane;
-    pane.Create(0x50B01804, QRect(4, 4, 603, 242), &window, 100);
-    pane.SetPaneFont(15, QStringLiteral("Arial"));
-    pane.SetBackgroundColor(Qt::white);
+    pane.CreateLogPane(QRect(4, 4, 603, 242), &window, 100);
     pane.SetTextLimit(kTextLimit);
     window.show();
     WaitExposed(pane);
@@ -231,9 +229,7 @@ void RunLongLineScroll() {
     QWidget window;
     window.resize(640, 300);
     CTermView pane;
-    pane.Create(0x50B01804, QRect(4, 4, 603, 242), &window, 100);
-    pane.SetPaneFont(15, QStringLiteral("Arial"));
-    pane.SetBackgroundColor(Qt::white);
+    pane.CreateLogPane(QRect(4, 4, 603, 242), &window, 100);
     window.show();
     WaitExposed(pane);
     std::string hex;

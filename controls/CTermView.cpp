@@ -73,6 +73,14 @@ CTermView::CTermView(QWidget* parent)
 
 CTermView::~CTermView() = default;
 
+bool CTermView::CreateLogPane(const QRect& rect, QWidget* parent, int id) {
+    constexpr std::uint32_t kLogPaneStyle = 0x50B01804;
+    const bool created = Create(kLogPaneStyle, rect, parent, id);
+    SetPaneFont(15, QStringLiteral("Arial"));
+    SetBackgroundColor(Qt::white);
+    return created;
+}
+
 bool CTermView::Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id) {
     if (parent && parentWidget() != parent) {
         setParent(parent);

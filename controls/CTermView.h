@@ -44,6 +44,10 @@ public:
 
     // Makes the pane a child of parent at rect with the control id. Always succeeds.
     virtual bool Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id);
+    // The main window's set-up of a log pane, in one place for the window, its tests and the
+    // benchmarks: Create with the styles child, visible, border, both scroll bars, multi-line,
+    // read-only and want-return, "Arial" 15, white background.
+    bool CreateLogPane(const QRect& rect, QWidget* parent, int id);
     // height > 0: the character cell height in pixels (as a font request by cell height);
     // height < 0: the character height without internal leading. Normal weight, upright.
     void SetPaneFont(int height, const QString& faceName);

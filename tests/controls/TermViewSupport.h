@@ -14,9 +14,6 @@
 
 namespace termview_test {
 
-// The style the terminal window creates its panes with.
-constexpr std::uint32_t kPaneStyle = 0x50B01804;
-
 // Handles events until condition holds or deadlineMs has passed; returns the condition.
 template <class Condition>
 bool WaitFor(Condition condition, int deadlineMs = 5000) {
@@ -72,9 +69,7 @@ class PaneFixture : public QtAppFixture {
 protected:
     void SetUp() override {
         m_parent.resize(640, 400);
-        m_pane.Create(kPaneStyle, QRect(10, 10, 400, 200), &m_parent, 100);
-        m_pane.SetPaneFont(15, QStringLiteral("Arial"));
-        m_pane.SetBackgroundColor(Qt::white);
+        m_pane.CreateLogPane(QRect(10, 10, 400, 200), &m_parent, 100);
         m_parent.show();
         ASSERT_TRUE(WaitFor([&] { return m_pane.viewport()->isVisible(); }));
     }

@@ -27,12 +27,8 @@ protected:
     void SetUp() override {
         qRegisterMetaType<QMenu*>();
         m_window.resize(640, 480);
-        ASSERT_TRUE(m_rx.Create(kPaneStyle, QRect(4, 4, 600, 200), &m_window, 100));
-        ASSERT_TRUE(m_tx.Create(kPaneStyle, QRect(4, 240, 600, 200), &m_window, 100));
-        for (CTermView* pane : {&m_rx, &m_tx}) {
-            pane->SetPaneFont(15, QStringLiteral("Arial"));
-            pane->SetBackgroundColor(Qt::white);
-        }
+        ASSERT_TRUE(m_rx.CreateLogPane(QRect(4, 4, 600, 200), &m_window, 100));
+        ASSERT_TRUE(m_tx.CreateLogPane(QRect(4, 240, 600, 200), &m_window, 100));
         m_rx.AppendText("received\r\nbytes");
         m_tx.AppendText("sent");
         m_window.show();
