@@ -18,7 +18,15 @@ void DeviceSide::ReadLoop(int fd) {
     char buffer[8192];
     while (!m_bStop) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) {
+        if (poll(&p, 1, 20) <= 0) {
+            continue;
+        }
+        if (p.revents & POLLNVAL) {
+            return;
+        }
+        if (!(p.revents & POLLIN)) {
+            // A hung-up line answers at once without data; look again later, not in a spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
         const ssize_t got = read(fd, buffer, sizeof buffer);

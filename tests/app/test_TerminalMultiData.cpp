@@ -1,6 +1,7 @@
 // The multi-data list in the main window, used as a person uses it: the two layouts, Insert,
 // Update and Delete through the real TX DATA dialog, the header box, and their refusals.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -195,6 +196,38 @@ TEST_F(TerminalMultiDataTest, DeleteRemovesEveryTickedRowWithoutAsking) {
     EXPECT_EQ(Rows(), (std::vector<ListRow>{{"HEX", "11 ", 0}}));
     Click(IDC_DELETE);  // nothing ticked: nothing happens, nothing is said
     EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalMultiDataTest, AnEmptyPeriodOrIntervalFieldReadsZeroWhenLeft) {
+    EnterMultiData();
+    // Focus moves, and is lost, only in the active window.
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    struct Case {
+        int id;
+        std::atomic<int>& member;
+    };
+    for (const Case& c : {Case{IDC_PERIOD_MS, m_dlg->m_nPeriodMs},
+                          Case{IDC_MULTI_INTERVAL_MS, m_dlg->m_nMultiIntervalMs}}) {
+        SCOPED_TRACE(c.id);
+        auto* field = m_dlg->Item<QLineEdit>(c.id);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_TRUE(field->text().isEmpty());
+        c.member = 77;
+        QTest::keyClick(field, Qt::Key_Tab);  // the focus leaves the field
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QStringLiteral("0"));
+        EXPECT_EQ(c.member.load(), 0);
+        // A non-empty field is left as it is until the next reading of the controls.
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), QStringLiteral("05"));
+        EXPECT_EQ(c.member.load(), 0);
+    }
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 

@@ -12,6 +12,7 @@
 
 #include "DeviceSide.h"
 #include "MultiDataFixture.h"
+#include "app/CTxDataDlg.h"
 #include "platform/MessageBox.h"
 #include "support/ByteList.h"
 #include "wireless/CWirelessUartDlg.h"
@@ -247,6 +248,26 @@ TEST_F(TerminalSendingTest, DisconnectingEndsPeriodicSending) {
     ASSERT_TRUE(PeriodicEnded());
 }
 
+TEST_F(TerminalSendingTest, ADeviceThatVanishesEndsPeriodicSending) {
+    ConnectToPty();
+    SetTx(QStringLiteral("01"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    m_device.reset();
+    m_pty.CloseMaster();  // the other end hangs up
+    ASSERT_TRUE(WaitUntil([&] { return g_bConnected == 0; }));
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(QStringLiteral("시리얼 연결이 끊어졌습니다.")));
+    // The worker has ended: the window goes without waiting for its pause.
+    const auto before = DeviceSide::Clock::now();
+    m_dlg.reset();
+    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
+}
+
 TEST_F(TerminalSendingTest, AnEmptyEditEndsPeriodicSendingWithTheApplicationsBox) {
     ConnectToPty();
     SetTx(QStringLiteral("01"));
@@ -366,6 +387,23 @@ TEST_F(TerminalSendingTest, AHexRowGoesOutAsItsBytesWithTheHexRadioShown) {
     EXPECT_TRUE(hexShown);
     EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02}));
     EXPECT_EQ(State().m_txView.Text(), QStringLiteral("01 02 "));
+}
+
+TEST_F(TerminalSendingTest, ARowLongerThanOneBufferGoesOutWhole) {
+    QByteArray big;
+    for (int i = 0; i < 5000; ++i) {
+        big.append(static_cast<char>(i * 13));
+    }
+    MakeList({}, {});
+    ASSERT_TRUE(WithTxData(IDC_INSERT, [&](CTxDataDlg& dlg) {
+        dlg.m_dataEdit.setText(QString::fromLatin1(big.toHex()));
+        QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    }));
+    Tick(0);
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(big.size()));
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_EQ(m_device->Bytes(), big);
 }
 
 TEST_F(TerminalSendingTest, WithoutATickedRowSendShowsStopBrieflyAndSendsNothing) {
