@@ -51,8 +51,12 @@ click "$periodic_x" "$box_y"
 wait_peer "ten periodic transmissions"
 import -window root "$shots/sending-periodic.png"
 click "$periodic_x" "$box_y"
-awk 'NR > 1 { gap = $1 - last; if (gap < 40 || gap > 250) { print "gap " gap " ms"; bad = 1 } }
-     { last = $1 } END { exit bad }' "$work/reads" || fail "periodic gaps: $(cat "$work/reads")"
+# The client's own reads are late now and then on a busy machine, which moves single gaps both
+# ways, and two may come in one read; the mean gap is the period and the transmission time.
+awk 'NR == 1 { first = $1 } { last = $1; index_ = seen; seen += length($2) / 2 }
+     END { mean = (last - first) / index_; exit !(index_ >= 5 && mean >= 45 && mean <= 120) }' \
+    "$work/reads" ||
+    fail "periodic gaps: $(cat "$work/reads")"
 
 # Multi-Data: the tall layout.
 click "$multi_x" "$box_y"
