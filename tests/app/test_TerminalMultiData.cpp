@@ -208,8 +208,8 @@ TEST_F(TerminalMultiDataTest, AnEmptyPeriodOrIntervalFieldReadsZeroWhenLeft) {
         int id;
         std::atomic<int>& member;
     };
-    for (const Case& c : {Case{IDC_PERIOD_MS, m_dlg->m_nPeriodMs},
-                          Case{IDC_MULTI_INTERVAL_MS, m_dlg->m_nMultiIntervalMs}}) {
+    for (const Case& c : {Case{IDC_PERIOD_MS, State().m_nPeriodMs},
+                          Case{IDC_MULTI_INTERVAL_MS, State().m_nMultiIntervalMs}}) {
         SCOPED_TRACE(c.id);
         auto* field = m_dlg->Item<QLineEdit>(c.id);
         field->setFocus();

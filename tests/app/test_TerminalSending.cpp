@@ -259,7 +259,7 @@ TEST_F(TerminalSendingTest, ADeviceThatVanishesEndsPeriodicSending) {
     ASSERT_TRUE(WaitUntil([&] { return g_bConnected == 0; }));
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_FALSE(m_dlg->m_txEdit.isReadOnly());
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(QStringLiteral("시리얼 연결이 끊어졌습니다.")));
     // The worker has ended: the window goes without waiting for its pause.
