@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <chrono>
+#include <functional>
+#include <numeric>
 
 #include "DeviceSide.h"
 #include "MultiDataFixture.h"
@@ -27,6 +29,8 @@ namespace {
 const QString kNoData = QStringLiteral("전송할 Data가 현재 존재하지 않습니다.");
 const QString kWirelessRefusal =
     QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
+
+constexpr double kLateFirstReadMs = 25.0;
 
 double Ms(DeviceSide::Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -70,6 +74,16 @@ protected:
             offset += read.bytes.size();
         }
         return starts;
+    }
+    // The device's reader stamps a transmission when it gets to it, so on a busy machine a
+    // single gap can look short after a late read. But a late read only moves a time later: the
+    // k-th transmission never comes sooner than the pauses before it allow after the first one,
+    // less a margin for a late first read. expected(k) is that offset in ms.
+    void ExpectNoSoonerThan(int size, const std::function<double(size_t)>& expected) const {
+        const auto starts = Starts(size);
+        for (size_t k = 1; k < starts.size(); ++k) {
+            EXPECT_GE(Ms(starts[k] - starts[0]), expected(k) - kLateFirstReadMs) << k;
+        }
     }
     std::vector<double> Gaps(int size) const {
         const auto starts = Starts(size);
@@ -139,13 +153,13 @@ TEST_F(TerminalSendingTest, ThePeriodIsThePauseAfterEachTransmission) {
     Click(IDC_PERIODIC);
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_EQ(m_device->Bytes().left(4), Bytes({1, 2, 1, 2}));
-    // The device's clock reads each transmission when its reader gets to it, so the gaps carry
-    // that jitter; the bounds only show that the pause is there and is not a long one. Its
-    // accuracy is measured in bench/send_timing.
-    for (double gap : Gaps(2)) {
-        EXPECT_GE(gap, 30.0);
-        EXPECT_LT(gap, 400.0);
-    }
+    // The bounds show that the pause is there and is not a long one; its accuracy is measured in
+    // bench/send_timing.
+    ExpectNoSoonerThan(2, [](size_t k) { return k * 60.0; });
+    const std::vector<double> gaps = Gaps(2);
+    const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / gaps.size();
+    EXPECT_GE(mean, 55.0);
+    EXPECT_LT(mean, 300.0);
 }
 
 TEST_F(TerminalSendingTest, PeriodZeroSendsBackToBack) {
@@ -190,7 +204,7 @@ TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmis
     ASSERT_TRUE(m_device->WaitForBytes(2));
     EXPECT_EQ(period->text(), QStringLiteral("0"));
     EXPECT_EQ(State().m_nPeriodMs.load(), 0);
-    EXPECT_GE(Gaps(1).at(0), 150.0);
+    ExpectNoSoonerThan(1, [](size_t) { return 300.0; });
     // From then on without a pause.
     ASSERT_TRUE(m_device->WaitForBytes(100, 3s));
     Click(IDC_PERIODIC);
@@ -346,11 +360,9 @@ TEST_F(TerminalSendingTest, CrossingClicksOnPeriodicLeaveOneWorker) {
     ASSERT_TRUE(m_device->WaitForBytes(6));
     periodic->click();
     ASSERT_TRUE(PeriodicEnded());
-    // One worker: every pause but the very first (the first worker ending) is a full period.
-    const std::vector<double> gaps = Gaps(1);
-    for (size_t i = 1; i < gaps.size(); ++i) {
-        EXPECT_GE(gaps[i], 40.0) << i;
-    }
+    // One worker: after the first transmission (the first worker's, which then ends) each one
+    // is a full period after the one before; a second worker would double the pace.
+    ExpectNoSoonerThan(1, [](size_t k) { return (k - 1) * 80.0; });
     EXPECT_FALSE(State().m_txEdit.isReadOnly());
 }
 
@@ -445,8 +457,8 @@ TEST_F(TerminalSendingTest, StopDuringAnIntervalPauseEndsBeforeTheNextRow) {
 
 TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped) {
     MakeList({{1, "0A"}, {1, "0B"}}, {0, 1});
-    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("10"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("50"));
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("40"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("100"));
     Click(IDC_PERIODIC);
     EXPECT_EQ(State().m_bPeriodic.load(), 1);
     EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);  // the box only says "repeat the list"
@@ -459,12 +471,8 @@ TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped
     for (qsizetype i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i], i % 2 ? '\x0B' : '\x0A') << i;
     }
-    // Between passes the interval and then the period.
-    const std::vector<double> gaps = Gaps(1);
-    ASSERT_GE(gaps.size(), 3u);
-    EXPECT_GE(gaps[0], 5.0);
-    EXPECT_GE(gaps[1], 30.0);
-    EXPECT_GE(gaps[2], 5.0);
+    // After each packet the interval, and after each pass the period as well.
+    ExpectNoSoonerThan(1, [](size_t k) { return (k / 2) * (40 + 40 + 100.0) + (k % 2) * 40.0; });
 }
 
 TEST_F(TerminalSendingTest, UntickingPeriodicDuringThePeriodEndsTheRepetition) {

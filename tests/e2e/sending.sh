@@ -53,9 +53,12 @@ import -window root "$shots/sending-periodic.png"
 click "$periodic_x" "$box_y"
 # The client's own reads are late now and then on a busy machine, which moves single gaps both
 # ways, and two may come in one read; the mean gap is the period and the transmission time.
+# A late read can only make the time since the first one longer, so every byte k also comes no
+# sooner than k periods after the first (less a margin for a late first read).
 awk 'NR == 1 { first = $1 } { last = $1; index_ = seen; seen += length($2) / 2 }
-     END { mean = (last - first) / index_; exit !(index_ >= 5 && mean >= 45 && mean <= 120) }' \
-    "$work/reads" ||
+     $1 - first < index_ * 50 - 25 { early = 1 }
+     END { mean = (last - first) / index_;
+           exit !(!early && index_ >= 5 && mean >= 45 && mean <= 120) }' "$work/reads" ||
     fail "periodic gaps: $(cat "$work/reads")"
 
 # Multi-Data: the tall layout.
