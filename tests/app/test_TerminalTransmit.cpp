@@ -156,13 +156,17 @@ TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorA
         int intervalMs;
         const char* text;
         QByteArray wire;
-        double minGapMs;        // between two consecutive arrivals
+        // Between two consecutive arrivals. The reader thread stamps a byte when it wakes, which
+        // on a loaded machine can be tens of milliseconds after the write, and a late stamp
+        // shortens the next gap by as much; the exact pauses are checked from SEND (byte i after
+        // i pauses), which no late read can make look early. This bound shows a pause is there.
+        double minGapMs;
         double firstWithinMs;   // SEND to the first byte
         double returnWithinMs;  // the last byte to SEND returning
     };
     const Case cases[] = {
-        {150, "01 02 03 04 05", Bytes({1, 2, 3, 4, 5}), 135, 0, 0},
-        {400, "0A 0B 0C", Bytes({0x0A, 0x0B, 0x0C}), 360, 300, 300},
+        {150, "01 02 03 04 05", Bytes({1, 2, 3, 4, 5}), 100, 0, 0},
+        {400, "0A 0B 0C", Bytes({0x0A, 0x0B, 0x0C}), 270, 300, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intervalMs);
