@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -243,17 +244,17 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
     EXPECT_EQ(State().m_selection.port, 12);
     Disconnect();
     int preselected = -1;
-    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+    const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
         auto* s = qobject_cast<CPortSettingsDlg*>(modal);
         preselected = s->m_selection.port;
-        EXPECT_EQ(s->Item<QComboBox>(1000)->currentText(), QStringLiteral("COM12"));
-        EXPECT_EQ(s->Item<QComboBox>(1000)
-                      ->itemData(s->Item<QComboBox>(1000)->currentIndex(), Qt::ToolTipRole)
+        EXPECT_EQ(s->Item<QComboBox>(IDC_PORT)->currentText(), QStringLiteral("COM12"));
+        EXPECT_EQ(s->Item<QComboBox>(IDC_PORT)
+                      ->itemData(s->Item<QComboBox>(IDC_PORT)->currentIndex(), Qt::ToolTipRole)
                       .toString(),
                   twelfth.SlavePath());
         s->EndDialog(IDCANCEL);
     });
     m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
-    delete watcher;
+    delete watcher.data();
     EXPECT_EQ(preselected, 12);
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -119,7 +120,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
     // Both the window-menu item and About... show the about box with the history.
     for (int path = 0; path < 2; ++path) {
         QString history;
-        QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
             auto* about = qobject_cast<CAboutDlg*>(modal);
             ASSERT_NE(about, nullptr);
             history = about->GetDlgItemText(IDC_HISTORY);
@@ -130,7 +131,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         } else {
             m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
         }
-        delete watcher;
+        delete watcher.data();
         EXPECT_TRUE(
             history.startsWith(QStringLiteral("\r\n 2005.11.22 Period Value kill focus. \r\n")))
             << path;
@@ -161,7 +162,7 @@ TEST_F(TerminalWindowTest, AboutBoxClosesWithOKEnterEscapeAndTheCloseBox) {
         SCOPED_TRACE(c.what);
         bool shown = false;
         bool closedByAction = false;
-        QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
             auto* about = qobject_cast<CAboutDlg*>(modal);
             ASSERT_NE(about, nullptr);
             shown = true;
@@ -172,7 +173,7 @@ TEST_F(TerminalWindowTest, AboutBoxClosesWithOKEnterEscapeAndTheCloseBox) {
             }
         });
         m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
-        delete watcher;
+        delete watcher.data();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closedByAction);
     }
@@ -180,7 +181,7 @@ TEST_F(TerminalWindowTest, AboutBoxClosesWithOKEnterEscapeAndTheCloseBox) {
 
 TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
     bool modalOpened = false;
-    QObject* watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+    const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
         modalOpened = true;
         modal->close();
     });
@@ -195,7 +196,7 @@ TEST_F(TerminalWindowTest, EnterNeverPressesAButtonNorEndsTheWindow) {
         EXPECT_FALSE(m_dlg->IsDestroyed()) << id;
         EXPECT_TRUE(m_boxes->Boxes().empty()) << id;  // SEND or RET would say "not connected"
     }
-    delete watcher;
+    delete watcher.data();
     EXPECT_FALSE(modalOpened);
 }
 

@@ -48,16 +48,16 @@ TEST(GifBlockWalker, FramesCarryPlaceSizeDelayAndDisposal) {
     const std::vector<GifFramePiece> frames = AllFrames(MixedAnimation());
     ASSERT_EQ(frames.size(), kMixedFrames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const FrameSpec& spec = kMixedFrames[i];
+        const FrameSpec& expected = kMixedFrames[i];
         SCOPED_TRACE(i);
         EXPECT_TRUE(frames[i].bHasImage);
-        EXPECT_EQ(frames[i].left, spec.left);
-        EXPECT_EQ(frames[i].top, spec.top);
-        EXPECT_EQ(frames[i].width, spec.width);
-        EXPECT_EQ(frames[i].height, spec.height);
-        EXPECT_EQ(frames[i].delay, spec.delay);
+        EXPECT_EQ(frames[i].left, expected.left);
+        EXPECT_EQ(frames[i].top, expected.top);
+        EXPECT_EQ(frames[i].width, expected.width);
+        EXPECT_EQ(frames[i].height, expected.height);
+        EXPECT_EQ(frames[i].delay, expected.delay);
         // Without a control block the disposal is 0.
-        EXPECT_EQ(frames[i].disposal, spec.delay < 0 ? 0 : spec.disposal);
+        EXPECT_EQ(frames[i].disposal, expected.delay < 0 ? 0 : expected.disposal);
     }
 }
 
