@@ -53,7 +53,8 @@ start_program() {
     "$1" >"$work/app.log" 2>&1 &
     app=$!
     pids+=($app)
-    wait_for 30 xdotool search --name '^Veltrix  Inc\. - $' ||
+    # The sanitizer build starts several times slower, and a loaded 2-core machine slower still.
+    wait_for 90 xdotool search --name '^Veltrix  Inc\. - $' ||
         fail "no main window (program log: $(tail -5 "$work/app.log"))"
     win=$(xdotool search --name '^Veltrix  Inc\. - $' | head -1)
     xdotool windowmove "$win" 0 0
