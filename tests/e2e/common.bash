@@ -118,3 +118,21 @@ end_with_escape() {
     wait_for 10 sh -c "! kill -0 $app" || fail "Escape did not end the program"
     wait "$app" || fail "the program ended with status $?"
 }
+
+# The Wireless UART window's fields (window id in $wireless), read through the clipboard.
+read_field() {  # x y: the text of a read-only field
+    xdotool mousemove --window "$wireless" "$1" "$2" click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+expect_field() {  # x y text what
+    local got=""
+    for _ in $(seq 20); do
+        got=$(read_field "$1" "$2"; echo x)
+        got=${got%x}
+        [ "$got" = "$3" ] && return 0
+        sleep 0.3
+    done
+    fail "$4: the field shows '$got', expected '$3'"
+}

@@ -114,22 +114,6 @@ wait_for 60 all_asked || fail "READ-ALL asked for $(($(frames) - before)) of 16 
 answers() { grep '^module-sim: answer' "$work/sim.log" | tail -16 | grep -c '^module-sim: answer 82 '; }
 wait_for 10 sh -c "[ \$(grep '^module-sim: answer 82 ' '$work/sim.log' | wc -l) -ge 16 ]" ||
     fail "the simulator answered $(answers) of 16 reads"
-read_field() {  # x y
-    xdotool mousemove --window "$wireless" "$1" "$2" click 1
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null || true
-}
-expect_field() {  # x y text what
-    local got=""
-    for _ in $(seq 20); do
-        got=$(read_field "$1" "$2"; echo x)
-        got=${got%x}
-        [ "$got" = "$3" ] && return 0
-        sleep 0.3
-    done
-    fail "$4: the field shows '$got', expected '$3'"
-}
 expect_field 267 63 "0F " "Channel"
 expect_field 267 105 "AB CD " "Netwokr ID"
 expect_field 267 390 "00 64 " "Active Time(ms)"

@@ -58,22 +58,6 @@ expected="1F 11 00 30,1F 10 00 2F,1F 12 00 31,1F 13 00 32,1F 14 00 33,1F 19 00 3
 answers=$(grep '^module-sim: answer' "$work/sim.log" | tail -32 | grep -c '^module-sim: answer 8[02] ')
 [ "$answers" = 32 ] || fail "the simulator sent $answers of 32 answers"
 
-read_field() {  # x y: the text of a read-only field, through the clipboard
-    xdotool mousemove --window "$wireless" "$1" "$2" click 1
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null || true
-}
-expect_field() {  # x y text what
-    local got=""
-    for _ in $(seq 20); do
-        got=$(read_field "$1" "$2"; echo x)
-        got=${got%x}
-        [ "$got" = "$3" ] && return 0
-        sleep 0.3
-    done
-    fail "$4: the field shows '$got', expected '$3'"
-}
 left=267  # the read fields of the left block
 expect_field $left 63 "0F " "Channel"
 expect_field $left 84 "03 " "Transmit Power"
