@@ -54,6 +54,7 @@ dpkg -x "$deb" "$root" || fail "dpkg -x"
 expected=(usr/bin/veltrix-terminal usr/bin/veltrix-module-sim
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     usr/share/man/man1/veltrix-terminal.1.gz usr/share/man/man1/veltrix-module-sim.1.gz
+    usr/share/doc/veltrix-terminal/copyright
     "usr/share/icons/hicolor/scalable/apps/$id.svg")
 for size in "${sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -64,6 +65,21 @@ got=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for program in veltrix-terminal veltrix-module-sim; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+
+# The licence: Debian's machine-readable copyright file carries LICENSE's holder and terms word
+# for word (indented, an empty line as " ."), and the metainfo names the same licence.
+copyright=$root/usr/share/doc/veltrix-terminal/copyright
+licence=$(dirname "$0")/../../LICENSE
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's format: $(head -3 "$copyright")"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$licence")" "$copyright" ||
+    fail "the copyright file's holder: $(grep '^Copyright' "$copyright")"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+terms=$(sed -n '/^License: /,$p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')
+[ "$terms" = "$(sed -n '/^Permission/,$p' "$licence")" ] ||
+    fail "the copyright file's terms differ from LICENSE: $(diff <(echo "$terms") <(sed -n '/^Permission/,$p' "$licence"))"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo names no MIT project licence"
 
 entry=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" >"$work/entry.log" 2>&1 || fail "desktop-file-validate: $(cat "$work/entry.log")"
