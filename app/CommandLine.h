@@ -1,9 +1,12 @@
 #pragma once
-// The program's command line. The window takes nothing from it: --help and --version print and
-// end the program before any window opens, and --quit-after closes the main window by itself
-// after a while, so that an installation can be checked unattended (for example offscreen).
-// Qt's own options (-platform, -display, -style ...) are QApplication's and are taken out of the
-// arguments before this class reads them.
+// The program's command line. The window takes nothing from it: --help, --help-all and --version
+// print and end the program before any window opens, and --quit-after closes the main window by
+// itself after a while, so that an installation can be checked unattended (for example
+// offscreen).
+// The whole command line is read before the application object exists, because that object
+// connects to the display: a mistyped option must be reported (status 2) on a machine without
+// one too. So the options Qt takes for itself (-platform, -display, -style ...) are known here
+// as well: accepted, and listed by --help-all.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -19,9 +22,12 @@ public:
     bool Read(const QStringList& arguments);
 
     bool AsksForHelp() const { return m_parser.isSet(m_help); }
+    bool AsksForHelpAll() const { return m_parser.isSet(m_helpAll); }
     bool AsksForVersion() const { return m_parser.isSet(m_version); }
-    // The text of --help: usage line, description and options.
+    // The text of --help (usage line, description and options), or of --help-all, which adds
+    // Qt's own options.
     QString HelpText() const { return m_parser.helpText(); }
+    QString HelpAllText() const;
     QString Error() const { return m_strError; }
     // Milliseconds after which the main window closes itself; -1 when not asked.
     int QuitAfterMs() const { return m_nQuitAfterMs; }
@@ -29,6 +35,7 @@ public:
 private:
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
+    QCommandLineOption m_helpAll;
     QCommandLineOption m_version;
     QCommandLineOption m_quitAfter;
     int m_nQuitAfterMs = -1;

@@ -18,13 +18,23 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-// --help and --version need no display: they print from a core application, which does not
-// connect to a window system, so they also work over a plain ssh session.
-int PrintText(int argc, char** argv, const CommandLine& commandLine) {
+// Help, version and a bad command line need no display: they are answered from a core
+// application, which does not connect to a window system, so they also work over a plain ssh
+// session. Returns the exit status.
+int Answer(int argc, char** argv, const CommandLine& commandLine, bool understood) {
     QCoreApplication textOnly(argc, argv);
+    if (!understood) {
+        const QString name = QCoreApplication::applicationName();
+        std::fprintf(
+            stderr, "%s: %s\n%s\n", qPrintable(name), qPrintable(commandLine.Error()),
+            qPrintable(QCoreApplication::translate("CommandLine", "Try '%1 --help'.").arg(name)));
+        return 2;
+    }
     if (commandLine.AsksForVersion()) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
+    } else if (commandLine.AsksForHelpAll()) {
+        std::fputs(qPrintable(commandLine.HelpAllText()), stdout);
     } else {
         std::fputs(qPrintable(commandLine.HelpText()), stdout);
     }
@@ -36,22 +46,15 @@ int PrintText(int argc, char** argv, const CommandLine& commandLine) {
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRIX_VERSION));
     CommandLine commandLine;
-    // A first reading only looks for --help and --version; its errors wait for the second one,
-    // because Qt's own options are still among the arguments here.
-    commandLine.Read(Arguments(argc, argv));
-    if (commandLine.AsksForHelp() || commandLine.AsksForVersion()) {
-        return PrintText(argc, argv, commandLine);
+    const bool understood = commandLine.Read(Arguments(argc, argv));
+    if (!understood || commandLine.AsksForHelp() || commandLine.AsksForHelpAll() ||
+        commandLine.AsksForVersion()) {
+        return Answer(argc, argv, commandLine, understood);
     }
 
-    QApplication application(argc, argv);
     // No application name is given: message boxes without a window of their own carry the
     // executable's name, as the design wants.
-    if (!commandLine.Read(QApplication::arguments())) {
-        const QString name = QApplication::applicationName();
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(name),
-                     qPrintable(commandLine.Error()), qPrintable(name));
-        return 2;
-    }
+    QApplication application(argc, argv);
     // Every window, and the task bar entry, shows the icon of the menu entry; the desktop file's
     // name ties the running program to that entry on Wayland.
     QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));

@@ -1,4 +1,5 @@
-// The command line: what each argument list asks for, and the refusals with their messages.
+// The command line: what each argument list asks for, and the refusals with their messages. The
+// whole line is read before any display is there, so Qt's own options are accepted here too.
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,41 @@ struct Case {
     QStringList arguments;  // after the program's name
     int quitAfterMs;        // -1: not asked
     bool help;
+    bool helpAll;
     bool version;
     const char* error;  // the message of a refused command line; empty when it is accepted
 };
 
 const Case kCases[] = {
-    {"Nothing", {}, -1, false, false, ""},
-    {"QuitAfter", {"--quit-after", "500"}, 500, false, false, ""},
-    {"QuitAfterAtOnce", {"--quit-after=0"}, 0, false, false, ""},
-    {"Help", {"--help"}, -1, true, false, ""},
-    {"ShortHelp", {"-h"}, -1, true, false, ""},
-    {"Version", {"--version"}, -1, false, true, ""},
-    {"ShortVersion", {"-v"}, -1, false, true, ""},
+    {"Nothing", {}, -1, false, false, false, ""},
+    {"QuitAfter", {"--quit-after", "500"}, 500, false, false, false, ""},
+    {"QuitAfterAtOnce", {"--quit-after=0"}, 0, false, false, false, ""},
+    {"Help", {"--help"}, -1, true, false, false, ""},
+    {"ShortHelp", {"-h"}, -1, true, false, false, ""},
+    {"HelpAll", {"--help-all"}, -1, false, true, false, ""},
+    {"Version", {"--version"}, -1, false, false, true, ""},
+    {"ShortVersion", {"-v"}, -1, false, false, true, ""},
+    // Qt's own options, as Qt takes them: after one dash or two, the value next or after '='.
+    {"QtOptions",
+     {"-platform", "offscreen", "-style=fusion", "--reverse", "-display", ":1", "-qwindowgeometry",
+      "600x700+0+0", "--quit-after", "5"},
+     5,
+     false,
+     false,
+     false,
+     ""},
+    {"QtOptionWithoutItsValue",
+     {"-platform"},
+     -1,
+     false,
+     false,
+     false,
+     "Missing value after '-platform'."},
+    {"UnknownSingleDashOption", {"-bogus"}, -1, false, false, false, "Unknown option 'bogus'."},
     {"NegativeTime",
      {"--quit-after", "-1"},
      -1,
+     false,
      false,
      false,
      "--quit-after wants a number of milliseconds, not '-1'."},
@@ -34,18 +55,27 @@ const Case kCases[] = {
      -1,
      false,
      false,
+     false,
      "--quit-after wants a number of milliseconds, not 'soon'."},
     {"TimeBeyondRange",
      {"--quit-after", "99999999999"},
      -1,
      false,
      false,
+     false,
      "--quit-after wants a number of milliseconds, not '99999999999'."},
-    {"TimeMissing", {"--quit-after"}, -1, false, false, "Missing value after '--quit-after'."},
-    {"UnknownOption", {"--port", "3"}, -1, false, false, "Unknown option 'port'."},
+    {"TimeMissing",
+     {"--quit-after"},
+     -1,
+     false,
+     false,
+     false,
+     "Missing value after '--quit-after'."},
+    {"UnknownOption", {"--port", "3"}, -1, false, false, false, "Unknown option 'port'."},
     {"PortName",
      {"COM3"},
      -1,
+     false,
      false,
      false,
      "Unexpected argument 'COM3': the program takes no file or port names; choose the port in "
@@ -63,6 +93,7 @@ TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
     EXPECT_EQ(commandLine.Error().toStdString(), error.toStdString());
     EXPECT_EQ(commandLine.QuitAfterMs(), c.quitAfterMs);
     EXPECT_EQ(commandLine.AsksForHelp(), c.help);
+    EXPECT_EQ(commandLine.AsksForHelpAll(), c.helpAll);
     EXPECT_EQ(commandLine.AsksForVersion(), c.version);
 }
 
@@ -74,6 +105,21 @@ TEST(CommandLineHelpTest, NamesEveryOption) {
     const QString help = commandLine.HelpText();
     for (const char* option : {"--help", "--version", "--quit-after <ms>"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option << "\n" << help.toStdString();
+    }
+}
+
+TEST(CommandLineHelpTest, HelpAllAddsQtsOptionsToOurs) {
+    CommandLine commandLine;
+    const QString help = commandLine.HelpText();
+    const QString all = commandLine.HelpAllText();
+    EXPECT_TRUE(all.startsWith(help.left(help.indexOf(QLatin1String("Options:")))));
+    for (const char* option :
+         {"--help-all", "--version", "--quit-after <ms>", "--platform <platformName[:options]>",
+          "--display <display>", "--style <style>", "--reverse"}) {
+        EXPECT_TRUE(all.contains(QLatin1String(option))) << option << "\n" << all.toStdString();
+    }
+    for (const char* qtOption : {"--platform", "--display", "--style"}) {
+        EXPECT_FALSE(help.contains(QLatin1String(qtOption))) << qtOption;
     }
 }
 
