@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the terminal beside the module simulator, which
-# serves a virtual wireless module on a pseudo-terminal as port COM200. Without a display it
-# says how to run on a virtual one (xvfb comes with the install step).
+# Starts the terminal beside the module simulator, which serves a virtual wireless module on a
+# pseudo-terminal as port COM200 (or the first free number after it, when a pin of yours holds
+# COM200). Installs what is missing and builds the two programs first, nothing else: the tests
+# and benchmarks are scripts/test.sh's. Without a display it says so at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-bash scripts/install-deps.sh
-bash scripts/build.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'TEXT'
@@ -17,15 +15,40 @@ TEXT
     exit 1
 fi
 
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target veltrix-terminal module-sim
+
+# The port folder as the programs find it (a relative XDG_CONFIG_HOME does not count).
+config=${XDG_CONFIG_HOME:-}
+[[ $config == /* ]] || config=$HOME/.config
+ports=$config/veltrix-terminal/ports
+port=200
+while [ -e "$ports/COM$port" ] || [ -L "$ports/COM$port" ]; do
+    port=$((port + 1))
+    if [ "$port" -gt 255 ]; then
+        echo "Every number from COM200 to COM255 is taken in $ports; the simulator has none." >&2
+        exit 1
+    fi
+done
+if [ "$port" != 200 ]; then
+    echo "COM200 is taken in $ports (it stays as it is); the module simulator serves COM$port."
+fi
+
 sim_log=$(mktemp)
-build/tools/module-sim >"$sim_log" 2>&1 &
+build/tools/module-sim --port "$port" >"$sim_log" 2>&1 &
 sim=$!
 trap 'kill -INT $sim 2>/dev/null; wait $sim 2>/dev/null; rm -f "$sim_log"' EXIT
 for _ in $(seq 50); do
-    grep -q "COM" "$sim_log" && break
+    grep -q "^module-sim: COM$port -> " "$sim_log" && break
+    kill -0 "$sim" 2>/dev/null || break
     sleep 0.1
 done
 cat "$sim_log"
-echo "Press Connection and choose COM200 to talk to the module simulator; in Tools > Wireless UART"
+if ! kill -0 "$sim" 2>/dev/null; then
+    echo "The module simulator did not start." >&2
+    exit 1
+fi
+echo "Press Connection and choose COM$port to talk to the module simulator; in Tools > Wireless UART"
 echo "press \"Enable READ/WRITE\" first, as with a real module."
 build/veltrix-terminal

@@ -285,6 +285,37 @@ bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device
     return true;
 }
 
+PortDirectory::NewPin PortDirectory::PinIfFree(const QString& mapDir, int number,
+                                               const QString& device, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error != nullptr) {
+            *error = text + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        }
+        return NewPin::Failed;
+    };
+    if (number < kFirstPort || number > kLastPort) {
+        errno = EINVAL;
+        return fail(QStringLiteral("port number %1").arg(number));
+    }
+    if (!QDir().mkpath(mapDir)) {
+        return fail(QStringLiteral("cannot create %1").arg(mapDir));
+    }
+    const QString link = mapDir + QLatin1Char('/') + PortName(number);
+    // symlink() never overwrites: whatever holds the name stays, and two simulators racing for
+    // one number cannot both win.
+    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(link).constData()) ==
+        0) {
+        return NewPin::Made;
+    }
+    if (errno == EEXIST) {
+        if (error != nullptr) {
+            *error = link;
+        }
+        return NewPin::Taken;
+    }
+    return fail(QStringLiteral("cannot link %1").arg(link));
+}
+
 bool PortDirectory::Unpin(const QString& mapDir, int number, const QString& device) {
     const QString link = mapDir + QLatin1Char('/') + PortName(number);
     if (ReadLink(link) != device) {

@@ -61,6 +61,12 @@ public:
     // reader sees the old link or the new one). The folder is created as needed.
     static bool Pin(const QString& mapDir, int number, const QString& device,
                     QString* error = nullptr);
+    // Pins device to number in mapDir only while nothing of that name is there: a pin the user
+    // made, a file, another simulator's link are never replaced (Taken). The folder is created
+    // as needed.
+    enum class NewPin { Made, Taken, Failed };
+    static NewPin PinIfFree(const QString& mapDir, int number, const QString& device,
+                            QString* error = nullptr);
     // Removes the pin of number, but only while it still points to device: a pin that someone
     // else has put there since stays.
     static bool Unpin(const QString& mapDir, int number, const QString& device);

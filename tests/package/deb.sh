@@ -111,6 +111,9 @@ for page in veltrix-terminal veltrix-module-sim; do
     [ ! -s "$work/$page.warnings" ] || fail "man $page: $(cat "$work/$page.warnings")"
     grep -q "^NAME" "$work/$page.txt" || fail "man $page has no NAME section"
 done
+for pin in "rfc2217://lab-pi:3333" "tcp://lab-pi:2000"; do
+    grep -q -- "ln -s $pin " "$work/veltrix-terminal.txt" || fail "man veltrix-terminal shows no $pin pin"
+done
 
 # --- the installed programs ----------------------------------------------------------------
 terminal=$root/usr/bin/veltrix-terminal
@@ -119,8 +122,22 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
     fail "--version: $("${no_display[@]}" "$terminal" --version 2>&1)"
 "${no_display[@]}" "$terminal" --help >"$work/help.txt" 2>&1 || fail "--help failed"
 grep -q -- "--quit-after <ms>" "$work/help.txt" || fail "--help: $(cat "$work/help.txt")"
+"${no_display[@]}" timeout 10 "$terminal" --help-all >"$work/help-all.txt" 2>&1 ||
+    fail "--help-all ended with status $?: $(tail -5 "$work/help-all.txt")"
+grep -q -- "--platform <platformName\[:options\]>" "$work/help-all.txt" ||
+    fail "--help-all lists no Qt option: $(cat "$work/help-all.txt")"
+# Every mistake on the command line is told before anything needs a display.
+for bad in --bogus -bogus "--quit-after soon" extra "-platform"; do
+    status=0
+    "${no_display[@]}" timeout 10 "$terminal" $bad >"$work/bad.out" 2>"$work/bad.err" || status=$?
+    [ "$status" = 2 ] || fail "'$bad' without a display: status $status: $(cat "$work/bad.err")"
+    grep -q "^veltrix-terminal: .\+" "$work/bad.err" && grep -q "^Try 'veltrix-terminal --help'.$" "$work/bad.err" ||
+        fail "'$bad' without a display said: $(cat "$work/bad.err")"
+done
 "$root/usr/bin/veltrix-module-sim" --help >"$work/sim-help.txt" || fail "module-sim --help failed"
 grep -q -- "--port N" "$work/sim-help.txt" || fail "module-sim --help: $(cat "$work/sim-help.txt")"
+grep -q "^usage: veltrix-module-sim " "$work/sim-help.txt" ||
+    fail "module-sim --help does not give its installed name: $(head -3 "$work/sim-help.txt")"
 
 start_display
 started=$SECONDS

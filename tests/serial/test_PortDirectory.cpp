@@ -251,6 +251,37 @@ TEST(PortDirectoryPins, PinReplacesAndUnpinRemovesOnlyItsOwnLink) {
     EXPECT_FALSE(PortDirectory::Pin(map, 256, "/dev/pts/91"));
 }
 
+TEST(PortDirectoryPins, PinIfFreeNeverReplacesWhatHoldsTheName) {
+    QTemporaryDir root;
+    const QString map = root.path() + "/ports";  // created on demand
+    QString error;
+    ASSERT_EQ(PortDirectory::PinIfFree(map, 200, "/dev/pts/90", &error),
+              PortDirectory::NewPin::Made);
+    EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), "/dev/pts/90");
+    // A second simulator, a user's pin, a dangling link, a plain file: each keeps the name.
+    ASSERT_TRUE(QFile::link("/dev/ttyS0", map + "/COM201"));
+    ASSERT_TRUE(QFile::link(map + "/nowhere", map + "/COM202"));
+    QFile file(map + "/COM203");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::pair<int, QString> taken[] = {
+        {200, "/dev/pts/90"}, {201, "/dev/ttyS0"}, {202, map + "/nowhere"}, {203, ""}};
+    for (const auto& [number, target] : taken) {
+        const QString link = map + PortDirectory::PortName(number).prepend('/');
+        error.clear();
+        EXPECT_EQ(PortDirectory::PinIfFree(map, number, "/dev/pts/91", &error),
+                  PortDirectory::NewPin::Taken)
+            << number;
+        EXPECT_EQ(error, link);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << number;
+    }
+    EXPECT_EQ(PortDirectory::PinIfFree(map, 0, "/dev/pts/91", &error),
+              PortDirectory::NewPin::Failed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(PortDirectory::PinIfFree("/proc/no-such-place/ports", 12, "/dev/pts/91"),
+              PortDirectory::NewPin::Failed);
+}
+
 TEST(EnumeratePorts, AppendsTheDirectorysNamesInNumberOrder) {
     TempPortMap map;
     PtyPair first;

@@ -89,6 +89,11 @@ QStringList ModuleSimProcess::LinesSoFar(const QString& prefix) {
     return matching;
 }
 
+QString ModuleSimProcess::ErrorOutput() {
+    m_errorOutput += QString::fromLocal8Bit(m_process.readAllStandardError());
+    return m_errorOutput;
+}
+
 void ModuleSimProcess::Signal(int number) {
     ::kill(static_cast<pid_t>(m_process.processId()), number);
 }

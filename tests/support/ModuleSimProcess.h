@@ -21,6 +21,8 @@ public:
     QString WaitForLine(const QString& prefix, int timeoutMs = 10000);
     // The lines printed so far (after the banner) that start with prefix, without waiting.
     QStringList LinesSoFar(const QString& prefix);
+    // What it printed on its standard error so far (all of it once Finished).
+    QString ErrorOutput();
     void Signal(int number);
     bool Finished();
     int ExitCode() const { return m_process.exitCode(); }
@@ -31,4 +33,5 @@ private:
 
     QProcess m_process;
     QStringList m_lines;  // read, not yet taken by WaitForLine
+    QString m_errorOutput;
 };

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
-#include "support/RxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 #include "support/ByteList.h"
 #include "support/ModuleSimProcess.h"
 #include "support/QtTestApp.h"
+#include "support/RxRecorder.h"
 #include "support/TempPortMap.h"
 
 namespace {
@@ -93,22 +96,47 @@ TEST_F(ModuleSimTest, EchoesALargeBurstCompleteAndInOrder) {
     ExpectEcho(port, receiver, burst);
 }
 
-TEST_F(ModuleSimTest, NewerSimulatorKeepsItsRegistrationWhenTheOlderOneEnds) {
-    Simulator older({"--port", "202"});
+TEST_F(ModuleSimTest, ASecondSimulatorOnTheSameNumberIsRefusedAndTheFirstKeepsIt) {
+    Simulator first({"--port", "202"});
     int number = 0;
-    QString olderDevice;
-    ASSERT_TRUE(older.ReadBanner(number, olderDevice));
-    Simulator newer({"--port=202"});
-    QString newerDevice;
-    ASSERT_TRUE(newer.ReadBanner(number, newerDevice));
-    ASSERT_NE(olderDevice, newerDevice);
-    EXPECT_EQ(PortDirectory().DevicePath(202), newerDevice);
-    older.Signal(SIGINT);
-    ASSERT_TRUE(older.Finished());
-    EXPECT_EQ(PortDirectory().DevicePath(202), newerDevice);
-    newer.Signal(SIGINT);
-    ASSERT_TRUE(newer.Finished());
-    EXPECT_EQ(PortDirectory().DevicePath(202), QString());
+    QString device;
+    ASSERT_TRUE(first.ReadBanner(number, device));
+    Simulator second({"--port=202"});
+    ASSERT_TRUE(second.Finished());
+    EXPECT_EQ(second.ExitCode(), 2);
+    EXPECT_TRUE(second.ErrorOutput().contains(m_map.MapDir() + "/COM202"))
+        << second.ErrorOutput().toStdString();
+    EXPECT_EQ(PortDirectory().DevicePath(202), device);
+    first.Signal(SIGINT);
+    ASSERT_TRUE(first.Finished());
+    EXPECT_FALSE(QFileInfo(m_map.MapDir() + "/COM202").exists());
+}
+
+// A user's pin of the simulator's number, whatever it points to, and a file of that name.
+TEST_F(ModuleSimTest, LeavesWhatHoldsItsNumberAsItIsAndSaysWhich) {
+    ASSERT_TRUE(QDir().mkpath(m_map.MapDir()));
+    ASSERT_TRUE(QFile::link("/dev/ttyS0", m_map.MapDir() + "/COM200"));
+    ASSERT_TRUE(QFile::link("rfc2217://lab-pi:3333", m_map.MapDir() + "/COM204"));
+    QFile file(m_map.MapDir() + "/COM205");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::pair<QStringList, QString> cases[] = {
+        {{}, "/COM200 is there already (-> /dev/ttyS0)"},
+        {{"--port", "204"}, "/COM204 is there already (-> rfc2217://lab-pi:3333)"},
+        {{"--port", "205"}, "/COM205 is there already (not a link)"}};
+    for (const auto& [arguments, said] : cases) {
+        Simulator simulator(arguments);
+        ASSERT_TRUE(simulator.Finished());
+        EXPECT_EQ(simulator.ExitCode(), 2);
+        const QString error = simulator.ErrorOutput();
+        EXPECT_TRUE(error.startsWith("module-sim: " + m_map.MapDir() + said))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains("--port N")) << error.toStdString();
+    }
+    EXPECT_EQ(QFile::symLinkTarget(m_map.MapDir() + "/COM200"), "/dev/ttyS0");
+    EXPECT_EQ(std::filesystem::read_symlink((m_map.MapDir() + "/COM204").toStdString()),
+              "rfc2217://lab-pi:3333");
+    EXPECT_TRUE(QFileInfo(m_map.MapDir() + "/COM205").isFile());
 }
 
 TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {

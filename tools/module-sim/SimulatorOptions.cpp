@@ -24,8 +24,9 @@ bool ParseNumber(const std::string& text, long min, long max, long& value) {
 
 }  // namespace
 
-std::string SimulatorUsage() {
-    return "usage: module-sim [options]\n"
+std::string SimulatorUsage(const std::string& name) {
+    return "usage: " + name +
+           " [options]\n"
            "Serves a simulated wireless UART module on a pseudo-terminal registered as a COM port\n"
            "in " +
            PortDirectory::DefaultMapDir().toStdString() +

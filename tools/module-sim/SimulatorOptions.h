@@ -31,5 +31,5 @@ struct SimulatorOptions {
 std::optional<SimulatorOptions> ParseSimulatorOptions(const std::vector<std::string>& arguments,
                                                       std::string& error, bool& help);
 
-// The usage text.
-std::string SimulatorUsage();
+// The usage text, for the program started as name.
+std::string SimulatorUsage(const std::string& name);

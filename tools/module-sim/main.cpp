@@ -7,6 +7,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +46,20 @@ void PrintLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+QString TakenText(const QString& link, int port) {
+    std::error_code notALink;
+    const QString target = QString::fromStdString(
+        std::filesystem::read_symlink(QFile::encodeName(link).toStdString(), notALink).string());
+    const int other = port < PortDirectory::kLastPort ? port + 1 : port - 1;
+    return QCoreApplication::translate("module-sim",
+                                       "%1 is there already (%2) and is not the simulator's; it "
+                                       "stays. Choose another number with --port N, for example "
+                                       "--port %3.")
+        .arg(link, target.isEmpty() ? QCoreApplication::translate("module-sim", "not a link")
+                                    : QStringLiteral("-> ") + target)
+        .arg(other);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +67,14 @@ int main(int argc, char** argv) {
     bool help = false;
     std::optional<SimulatorOptions> parsed =
         ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc), error, help);
+    // The name it was started by: veltrix-module-sim once installed, module-sim in the build.
+    const std::string name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
     if (help) {
-        std::fputs(SimulatorUsage().c_str(), stdout);
+        std::fputs(SimulatorUsage(name).c_str(), stdout);
         return 0;
     }
     if (!parsed) {
-        std::fprintf(stderr, "module-sim: %s\n%s", error.c_str(), SimulatorUsage().c_str());
+        std::fprintf(stderr, "module-sim: %s\n%s", error.c_str(), SimulatorUsage(name).c_str());
         return 2;
     }
     SimulatorOptions options = *parsed;
@@ -97,9 +117,16 @@ int main(int argc, char** argv) {
     const QString mapDir = PortDirectory::DefaultMapDir();
     const QString device = QString::fromStdString(pty.SlavePath());
     QString pinError;
-    if (!PortDirectory::Pin(mapDir, port, device, &pinError)) {
-        std::fprintf(stderr, "module-sim: %s\n", qPrintable(pinError));
-        return 1;
+    switch (PortDirectory::PinIfFree(mapDir, port, device, &pinError)) {
+        case PortDirectory::NewPin::Made:
+            break;
+        case PortDirectory::NewPin::Taken:
+            // Someone's pin (or another simulator) holds the number: leave it alone.
+            std::fprintf(stderr, "module-sim: %s\n", qPrintable(TakenText(pinError, port)));
+            return 2;
+        case PortDirectory::NewPin::Failed:
+            std::fprintf(stderr, "module-sim: %s\n", qPrintable(pinError));
+            return 1;
     }
     std::printf("module-sim: COM%d -> %s\n", port, pty.SlavePath().c_str());
     std::fflush(stdout);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# scripts/run.sh as a newcomer runs it, in a copy of the tree whose build steps are recorded
+# instead of run (the programs under test stand in for what they would build): without a display
+# it stops at once, before installing or building anything; with one it builds only the terminal
+# and the simulator, leaves a pin of the user's on COM200 (and a file on COM201) as they are,
+# serves the simulator on the first free number, says which, and takes only its own pin away.
+#   run_command.sh <veltrix-terminal> <module-sim>
+source "$(dirname "$0")/common.bash"
+terminal=$1
+sim=$2
+run=$(cd "$(dirname "$0")/../../scripts" && pwd)/run.sh
+tree=$work/tree
+calls=$work/calls
+mkdir -p "$tree/scripts" "$tree/build/tools" "$work/bin"
+cp "$run" "$tree/scripts/run.sh"
+printf '#!/usr/bin/env bash\necho install-deps >>%q\n' "$calls" >"$tree/scripts/install-deps.sh"
+printf '#!/usr/bin/env bash\necho "cmake $*" >>%q\n' "$calls" >"$work/bin/cmake"
+ln -s "$sim" "$tree/build/tools/module-sim"
+# The terminal as run.sh starts it, noting the simulator's pin while the window is up.
+cat >"$tree/build/veltrix-terminal" <<TEXT
+#!/usr/bin/env bash
+echo "terminal \$(readlink "\$XDG_CONFIG_HOME/veltrix-terminal/ports/COM202")" >>"$calls"
+exec "$terminal" --quit-after 500
+TEXT
+chmod +x "$work/bin/cmake" "$tree/build/veltrix-terminal"
+export PATH=$work/bin:$PATH
+
+# --- no display: told at once, nothing installed or built -----------------------------------
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 bash "$tree/scripts/run.sh" >"$work/out" 2>"$work/err" ||
+    status=$?
+[ "$status" = 1 ] || fail "without a display run.sh ended with $status: $(cat "$work/err")"
+grep -q 'xvfb-run -a' "$work/err" || fail "without a display run.sh said: $(cat "$work/err")"
+[ ! -e "$calls" ] || fail "without a display run.sh went on to: $(cat "$calls")"
+
+# --- a display, COM200 pinned by the user and COM201 a file ---------------------------------
+start_display
+ports=$XDG_CONFIG_HOME/veltrix-terminal/ports
+ln -s /dev/ttyS0 "$ports/COM200"
+: >"$ports/COM201"
+timeout 60 bash "$tree/scripts/run.sh" >"$work/out" 2>"$work/err" ||
+    fail "run.sh ended with $?: $(cat "$work/out" "$work/err")"
+grep -qx "COM200 is taken in $ports (it stays as it is); the module simulator serves COM202." \
+    "$work/out" || fail "run.sh did not say which number it took: $(cat "$work/out")"
+grep -q "^module-sim: COM202 -> /dev/pts/" "$work/out" || fail "no simulator banner: $(cat "$work/out")"
+grep -q "choose COM202 " "$work/out" || fail "run.sh names another port: $(cat "$work/out")"
+want="install-deps
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j$(nproc) --target veltrix-terminal module-sim"
+[ "$(grep -v '^terminal ' "$calls")" = "$want" ] || fail "run.sh's build steps: $(cat "$calls")"
+grep -q "^terminal /dev/pts/" "$calls" || fail "the terminal ran without the simulator's pin: $(cat "$calls")"
+[ "$(readlink "$ports/COM200")" = /dev/ttyS0 ] || fail "the user's pin COM200 changed"
+[ -f "$ports/COM201" ] || fail "the file COM201 is gone"
+[ ! -e "$ports/COM202" ] && [ ! -L "$ports/COM202" ] || fail "the simulator's pin COM202 stayed"
+echo PASS
