@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kTextLimit = 10 * 1024 * 1024;
 
-const char* const kPortClosed = "Port Closed";
+//: The port state at the bottom left of the main window.
+const char* const kPortClosed = QT_TRANSLATE_NOOP("CTerminalDlg", "Port Closed");
 
 // Keys of the settings file for the panes' "Wrap lines".
 const char* const kRxWrapLinesKey = "panes/rx_wrap_lines";
@@ -113,8 +114,8 @@ int CTerminalDlg::OnCreate() {
         // the focus into a pane for Ctrl+A and Ctrl+C.
         pane->setFocusPolicy(Qt::ClickFocus);
     }
-    m_rxView.setAccessibleName(QStringLiteral("RX pane"));
-    m_txView.setAccessibleName(QStringLiteral("TX pane"));
+    m_rxView.setAccessibleName(tr("RX pane"));
+    m_txView.setAccessibleName(tr("TX pane"));
     return 0;
 }
 
@@ -138,7 +139,7 @@ bool CTerminalDlg::OnInitDialog() {
     RestorePaneWrapping();
 
     m_lineFeedEdit.Configure(true, true, 1, false, '.');
-    SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
+    SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
     EnableDlgItem(IDC_IMMEDIATELY, false);
@@ -278,9 +279,9 @@ void CTerminalDlg::Connect() {
     ShowStatusRow(settings);
     const QString caption = QStringLiteral("COM %1").arg(settings.port);
     if (!m_port.Open(this, settings)) {
+        //: The first line of the box; the reason why follows on the next line.
         MessageBox(this,
-                   QStringLiteral("시리얼 연결에 실패하였습니다.\n") +
-                       DescribePortError(m_port.LastError()),
+                   tr("시리얼 연결에 실패하였습니다.\n") + DescribePortError(m_port.LastError()),
                    caption, MB_ICONERROR);
         return;
     }
@@ -289,15 +290,14 @@ void CTerminalDlg::Connect() {
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
-    MessageBox(this, QStringLiteral("시리얼 통신 연결에 성공하였습니다."), caption,
-               MB_ICONEXCLAMATION);
+    MessageBox(this, tr("시리얼 통신 연결에 성공하였습니다."), caption, MB_ICONEXCLAMATION);
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
     g_bConnected = 1;
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
-    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Disconnect"));
+    SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
 }
 
 void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
@@ -312,8 +312,8 @@ void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
 
 void CTerminalDlg::Disconnect() {
     ReleasePort();
-    MessageBox(this, QStringLiteral("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
-    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
+    MessageBox(this, tr("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
+    SetDlgItemText(IDC_CONNECTION, tr("Connection"));
 }
 
 LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
@@ -322,14 +322,14 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
     // The window is disconnected before the box opens: nothing is sent to the dead port while
     // the user reads it, and Connect works as soon as the device is back.
     ReleasePort();
-    SetDlgItemText(IDC_CONNECTION, QStringLiteral("Connection"));
-    MessageBox(this, QStringLiteral("시리얼 연결이 끊어졌습니다.\n") + reason, caption,
-               MB_ICONERROR);
+    SetDlgItemText(IDC_CONNECTION, tr("Connection"));
+    //: The first line of the box; the reason why follows on the next line.
+    MessageBox(this, tr("시리얼 연결이 끊어졌습니다.\n") + reason, caption, MB_ICONERROR);
     return 0;
 }
 
 void CTerminalDlg::ReleasePort() {
-    SetDlgItemText(IDC_STATUS_PORT, QString::fromUtf8(kPortClosed));
+    SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
     SetDlgItemText(IDC_STATUS_TIME, QString());
     g_bConnected = 0;
     AskWorkersToStop();

@@ -28,7 +28,8 @@ public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
     ~CTerminalDlg() override;
 
-    // "2006년07월 5일 09시03분07초": the local date and time, the day padded with a blank.
+    // "2006년07월 5일 09시03분07초": the local date and time, the day padded with a blank; in
+    // English "2006-07-05 09:03:07".
     static QString MakeDateTimeText();
     static QString MakeDateTimeText(const QDateTime& time);
 

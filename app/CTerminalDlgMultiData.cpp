@@ -33,8 +33,10 @@ QString ValueText(const TxDataEntry& entry) {
 void CTerminalDlg::InitMultiDataList() {
     m_list.SetExtendedStyle(CXListCtrl::LVS_EX_GRIDLINES | CXListCtrl::LVS_EX_CHECKBOXES |
                             CXListCtrl::LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(kColumnType, QStringLiteral("Type"), Qt::AlignHCenter, 50);
-    m_list.InsertColumn(kColumnValue, QStringLiteral("Value"), Qt::AlignLeft, 520);
+    //: Column of the multi-data list: the packet's notation, ASCII or HEX.
+    m_list.InsertColumn(kColumnType, tr("Type"), Qt::AlignHCenter, 50);
+    //: Column of the multi-data list: the packet's bytes.
+    m_list.InsertColumn(kColumnValue, tr("Value"), Qt::AlignLeft, 520);
     m_list.InsertColumn(kColumnCheck, QString(), Qt::AlignHCenter, 30);
 
     CImageList images;
@@ -48,8 +50,9 @@ void CTerminalDlg::InitMultiDataList() {
     m_list.SetColumnFormat(kColumnCheck, Qt::AlignHCenter);
     FitValueColumn();
 
-    m_list.setAccessibleName(QStringLiteral("Multi-data list"));
-    m_list.SetCheckboxNames(QStringLiteral("Send row %1"), QStringLiteral("Send all rows"));
+    m_list.setAccessibleName(tr("Multi-data list"));
+    //: What a screen reader says for a row's check box; %1 is the row number.
+    m_list.SetCheckboxNames(tr("Send row %1"), tr("Send all rows"));
 }
 
 void CTerminalDlg::FitValueColumn() {
@@ -84,7 +87,8 @@ void CTerminalDlg::OnUpdateEntry() {
         }
     }
     if (ticked != 1) {
-        AfxMessageBox(QStringLiteral("You must check only one."));
+        //: Update needs exactly one ticked row of the multi-data list.
+        AfxMessageBox(tr("You must check only one."));
         return;
     }
     CTxDataDlg dlg(this);

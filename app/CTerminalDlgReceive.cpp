@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include "CTerminalDlg.h"
+#include "InterfaceLanguage.h"
 #include "TerminalMessages.h"
 #include "controls/HexText.h"
 #include "wireless/CWirelessUartDlg.h"
@@ -126,6 +127,9 @@ QString CTerminalDlg::MakeDateTimeText() {
 }
 
 QString CTerminalDlg::MakeDateTimeText(const QDateTime& time) {
+    if (CurrentInterfaceLanguage() == InterfaceLanguage::English) {
+        return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     const QDate date = time.date();
     const QTime clock = time.time();
     return QString::asprintf("%04d년%02d월%2d일 %02d시%02d분%02d초", date.year(), date.month(),

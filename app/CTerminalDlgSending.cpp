@@ -18,8 +18,11 @@ using namespace platform;
 
 namespace {
 
-const char* const kNoDataToSend = "전송할 Data가 현재 존재하지 않습니다.";
-const char* const kWirelessRefusal = "Wireless UART 실행 시 임의로 선택하실 수 없습니다.";
+const char* const kNoDataToSend =
+    QT_TRANSLATE_NOOP("CTerminalDlg", "전송할 Data가 현재 존재하지 않습니다.");
+//: The box cannot be changed while the Wireless UART window is open.
+const char* const kWirelessRefusal =
+    QT_TRANSLATE_NOOP("CTerminalDlg", "Wireless UART 실행 시 임의로 선택하실 수 없습니다.");
 
 // Heights of the window (menu bar included) without and with the multi-data list.
 constexpr int kShortHeight = 580;
@@ -42,17 +45,13 @@ constexpr LRESULT kRowNotTicked = 2;
 constexpr LRESULT kNothingToSend = 3;
 constexpr LRESULT kPassEnd = 4;
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 }  // namespace
 
 // --- the Periodic box and the periodic worker ----------------------------------------------
 
 void CTerminalDlg::OnPeriodic() {
     if (m_pWirelessDlg) {
-        MessageBox(this, Text(kWirelessRefusal), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
         UpdateData(false);
         return;
     }
@@ -64,7 +63,7 @@ void CTerminalDlg::OnPeriodic() {
     if (m_bPeriodic) {
         if (m_txEdit.text().isEmpty()) {
             m_bPeriodic = 0;
-            MessageBox(this, Text(kNoDataToSend), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+            MessageBox(this, tr(kNoDataToSend), tr("Warning"), MB_ICONEXCLAMATION);
             UpdateData(false);
             return;
         }
@@ -126,7 +125,7 @@ LRESULT CTerminalDlg::SendPeriodicOnce() {
     // between the threads waits for the scheduler, so one a transmission keeps the cycle exact.
     OnKillFocusPeriod();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(Text(kNoDataToSend));
+        AfxMessageBox(tr(kNoDataToSend));
         return kNothingToSend;
     }
     SendMessage(WM_TX_SEND);
@@ -177,7 +176,7 @@ void CTerminalDlg::OnKillFocusInterval() {
 
 void CTerminalDlg::OnMultiData() {
     if (m_pWirelessDlg) {
-        MessageBox(this, Text(kWirelessRefusal), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
         UpdateData(false);
         return;
     }
@@ -228,7 +227,8 @@ void CTerminalDlg::PlaceStatusRowBelow(int id) {
 // --- the multi-packet worker ---------------------------------------------------------------
 
 void CTerminalDlg::StartMultiSending() {
-    SetDlgItemText(IDC_SEND, QStringLiteral("STOP"));
+    //: The SEND button while periodic or list sending runs: pressing it stops.
+    SetDlgItemText(IDC_SEND, tr("STOP"));
     for (int id : kListControls) {
         EnableDlgItem(id, false);
     }
@@ -313,7 +313,7 @@ LRESULT CTerminalDlg::SendMultiDataRow(int row) {
     OnKillFocusPeriod();
     OnKillFocusInterval();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(Text(kNoDataToSend));
+        AfxMessageBox(tr(kNoDataToSend));
         return kNothingToSend;
     }
     SendMessage(WM_TX_SEND);
@@ -351,7 +351,7 @@ LRESULT CTerminalDlg::EndMultiSending() {
     WakeWorkers();
     UpdateData(false);
     EnableDlgItem(IDC_SEND, true);
-    SetDlgItemText(IDC_SEND, QStringLiteral("SEND"));
+    SetDlgItemText(IDC_SEND, tr("SEND"));
     return 0;
 }
 

@@ -21,11 +21,11 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     const int count = static_cast<int>(data.size());
     if (!g_bConnected) {
-        AfxMessageBox(QStringLiteral("Serial이 연결되지 않았습니다."));
+        AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
         return 0;
     }
     if (count == 0) {
-        AfxMessageBox(QStringLiteral("전송할 Data가 현재 존재하지 않습니다."));
+        AfxMessageBox(tr("전송할 Data가 현재 존재하지 않습니다."));
         return 0;
     }
     if (m_bTxInterval) {
@@ -109,8 +109,9 @@ LRESULT CTerminalDlg::OnTxHexText(WPARAM, LPARAM lParam) {
 
 void CTerminalDlg::OnTxModeRadio() {
     if (m_bMultiData) {
-        MessageBox(this, QStringLiteral("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다."),
-                   QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        //: The TX notation cannot be switched while the list of packets is being sent.
+        MessageBox(this, tr("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다."), tr("Warning"),
+                   MB_ICONEXCLAMATION);
         UpdateData(false);
         return;
     }
@@ -121,8 +122,9 @@ void CTerminalDlg::OnTxModeRadio() {
 
 void CTerminalDlg::OnImmediately() {
     if (m_pWirelessDlg) {
-        MessageBox(this, QStringLiteral("Wireless UART 실행 시 임의로 선택하실 수 없습니다."),
-                   QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        //: The box cannot be changed while the Wireless UART window is open.
+        MessageBox(this, tr("Wireless UART 실행 시 임의로 선택하실 수 없습니다."), tr("Warning"),
+                   MB_ICONEXCLAMATION);
         UpdateData(false);
         return;
     }

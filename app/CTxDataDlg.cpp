@@ -24,8 +24,8 @@ bool CTxDataDlg::OnInitDialog() {
     m_dataEdit.setText(QString::fromUtf8(
         hextext::FormatBytes(m_entry.mode, bytes, static_cast<int>(m_entry.data.size()), true)));
     // The template gives these two no caption; screen readers still name them.
-    m_modeCombo.setAccessibleName(QStringLiteral("Notation"));
-    m_dataEdit.setAccessibleName(QStringLiteral("Packet"));
+    m_modeCombo.setAccessibleName(tr("Notation"));
+    m_dataEdit.setAccessibleName(tr("Packet"));
     connect(&m_modeCombo, &QComboBox::currentIndexChanged, this, &CTxDataDlg::OnSelChangeMode);
     // The focus starts on OK, the first control in tab order.
     return true;
@@ -40,7 +40,8 @@ void CTxDataDlg::OnOK() {
     UpdateData(true);
     const QByteArray bytes = m_dataEdit.GetBytes(true);
     if (bytes.isEmpty()) {
-        AfxMessageBox(QStringLiteral("You must have one more data."));
+        //: OK in TX DATA with an empty packet.
+        AfxMessageBox(tr("You must have one more data."));
         m_dataEdit.setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "CTerminalApp.h"
 #include "CommandLine.h"
+#include "InterfaceLanguage.h"
 #include "platform/Dialog.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // No application name is given: message boxes without a window of their own carry the
     // executable's name, as the design wants.
     QApplication application(argc, argv);
+    InstallInterfaceLanguage(InterfaceLanguageOfUser());
     // Every window, and the task bar entry, shows the icon of the menu entry; the desktop file's
     // name ties the running program to that entry on Wayland.
     QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));

@@ -21,25 +21,30 @@ QString SystemReason(int error) {
 }
 
 QString FramingText(const PortSettings& settings) {
-    static const char* const kParity[] = {"None", "Odd", "Even", "Mark", "Space"};
-    const QString parity = settings.parity <= SPACEPARITY
-                               ? QString::fromLatin1(kParity[settings.parity])
-                               : QString::number(settings.parity);
+    static const char* const kParity[] = {
+        QT_TRANSLATE_NOOP("PortError", "None"), QT_TRANSLATE_NOOP("PortError", "Odd"),
+        QT_TRANSLATE_NOOP("PortError", "Even"), QT_TRANSLATE_NOOP("PortError", "Mark"),
+        QT_TRANSLATE_NOOP("PortError", "Space")};
+    const QString parity = settings.parity <= SPACEPARITY ? PortError::tr(kParity[settings.parity])
+                                                          : QString::number(settings.parity);
     const QString stop = settings.stopBits < g_stopBitsText.size()
                              ? g_stopBitsText[settings.stopBits]
                              : QString::number(settings.stopBits);
-    return QStringLiteral("데이터 비트 %1, 패리티 %2, 정지 비트 %3")
+    //: The line settings a device refused: data bits, the parity's name, stop bits.
+    return PortError::tr("데이터 비트 %1, 패리티 %2, 정지 비트 %3")
         .arg(settings.byteSize)
         .arg(parity, stop);
 }
 
 QString PermissionText(const PortError& error) {
-    const QString denied = QStringLiteral("장치 %1에 접근할 권한이 없습니다%2.")
+    //: %1 is the device path, %2 the system's reason in parentheses (or nothing).
+    const QString denied = PortError::tr("장치 %1에 접근할 권한이 없습니다%2.")
                                .arg(error.device, SystemReason(error.systemError));
     if (error.group.isEmpty()) {
-        return denied + QStringLiteral(" 장치의 접근 권한을 확인하십시오.");
+        return denied + PortError::tr(" 장치의 접근 권한을 확인하십시오.");
     }
-    return denied + QStringLiteral(
+    //: Follows the sentence about the missing permission. %1 is the group to join.
+    return denied + PortError::tr(
                         " 장치를 소유한 '%1' 그룹에 사용자를 추가한 뒤"
                         " (sudo usermod -aG %1 $USER) 다시 로그인하십시오.")
                         .arg(error.group);
@@ -47,9 +52,11 @@ QString PermissionText(const PortError& error) {
 
 QString SpeedText(const PortError& error) {
     const QString refused =
-        QStringLiteral("장치가 속도 %1 bps를 지원하지 않습니다").arg(error.settings.baudRate);
+        //: %1 is the rate asked for; the reason or what the driver did follows.
+        PortError::tr("장치가 속도 %1 bps를 지원하지 않습니다").arg(error.settings.baudRate);
     if (error.appliedBaud != 0) {
-        return refused + QStringLiteral(" (드라이버가 %1 bps로 바꿈).").arg(error.appliedBaud);
+        //: Follows "the device does not support the rate"; %1 is the rate the driver set.
+        return refused + PortError::tr(" (드라이버가 %1 bps로 바꿈).").arg(error.appliedBaud);
     }
     return refused + SystemReason(error.systemError) + u'.';
 }
@@ -66,42 +73,47 @@ QString QuotedAnswer(const QString& answer) {
 QString NetworkText(const PortError& error) {
     const QString& server = error.device;
     const QString reason = SystemReason(error.systemError);
+    // In these texts %1 is the server (host:port), and a %2 at a sentence's end the reason in
+    // parentheses, or nothing.
     switch (error.kind) {
         case PortError::Kind::HostUnknown:
-            return QStringLiteral("%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.")
+            return PortError::tr("%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.")
                 .arg(server,
                      error.answer.isEmpty() ? reason : QStringLiteral(" (%1)").arg(error.answer));
         case PortError::Kind::ConnectionRefused:
-            return QStringLiteral(
+            return PortError::tr(
                        "서버 %1이(가) 연결을 거부했습니다%2. 그 포트에서 기다리는 서버가 "
                        "없습니다.")
                 .arg(server, reason);
         case PortError::Kind::Unreachable:
-            return QStringLiteral("서버 %1에 닿을 수 없습니다%2.").arg(server, reason);
+            return PortError::tr("서버 %1에 닿을 수 없습니다%2.").arg(server, reason);
         case PortError::Kind::TimedOut:
-            return QStringLiteral("서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.")
+            return PortError::tr("서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.")
                 .arg(server, reason);
         case PortError::Kind::ServerBusy:
-            return QStringLiteral(
+            return PortError::tr(
                        "서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 "
                        "연결만 받습니다.")
                 .arg(server, QuotedAnswer(error.answer));
         case PortError::Kind::ServerClosed:
-            return QStringLiteral("서버 %1이(가) 연결을 닫았습니다%2.")
+            return PortError::tr("서버 %1이(가) 연결을 닫았습니다%2.")
                 .arg(server, error.answer.isEmpty() ? reason : QuotedAnswer(error.answer));
         case PortError::Kind::OptionRefused:
-            return QStringLiteral(
+            //: %1 is the server, %2 the telnet option it refused.
+            return PortError::tr(
                        "서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 "
                        "tcp://로 연결하십시오.")
                 .arg(server, error.subject);
         case PortError::Kind::NoAnswer:
-            return QStringLiteral("서버 %1이(가) %2에 응답하지 않았습니다.")
+            //: %1 is the server, %2 the request it left unanswered.
+            return PortError::tr("서버 %1이(가) %2에 응답하지 않았습니다.")
                 .arg(server, error.subject);
         case PortError::Kind::SettingChanged:
-            return QStringLiteral("서버 %1이(가) %2 대신 %3(으)로 설정했습니다.")
+            //: %1 is the server, %2 the setting asked for, %3 the one the server runs instead.
+            return PortError::tr("서버 %1이(가) %2 대신 %3(으)로 설정했습니다.")
                 .arg(server, error.subject, error.answer);
         case PortError::Kind::ProtocolError:
-            return QStringLiteral("서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.")
+            return PortError::tr("서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.")
                 .arg(server, reason);
         default:
             return QString();
@@ -158,38 +170,40 @@ QString AccessGroupOfDevice(const QString& path) {
 }
 
 QString DescribePortError(const PortError& error) {
+    // In these texts %1 is the device path (or the server), and a %2 at a sentence's end the
+    // system's reason in parentheses, or nothing.
     const QString reason = SystemReason(error.systemError);
     switch (error.kind) {
         case PortError::Kind::None:
             return QString();
         case PortError::Kind::NoSuchPort:
-            return QStringLiteral("이 컴퓨터에는 COM%1 포트가 없습니다.").arg(error.settings.port);
+            return PortError::tr("이 컴퓨터에는 COM%1 포트가 없습니다.").arg(error.settings.port);
         case PortError::Kind::DeviceGone:
-            return QStringLiteral("장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.")
+            return PortError::tr("장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.")
                 .arg(error.device, reason);
         case PortError::Kind::LinkLost:
             if (IsUrlTarget(error.device)) {
-                return QStringLiteral("서버 %1과(와)의 연결이 끊어졌습니다%2.")
+                return PortError::tr("서버 %1과(와)의 연결이 끊어졌습니다%2.")
                     .arg(error.device, reason);
             }
-            return QStringLiteral("장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.")
+            return PortError::tr("장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.")
                 .arg(error.device, reason);
         case PortError::Kind::PermissionDenied:
             return PermissionText(error);
         case PortError::Kind::Busy:
-            return QStringLiteral("다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.")
+            return PortError::tr("다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.")
                 .arg(error.device, reason);
         case PortError::Kind::FramingRefused:
-            return QStringLiteral("장치가 통신 설정(%1)을 지원하지 않습니다%2.")
+            return PortError::tr("장치가 통신 설정(%1)을 지원하지 않습니다%2.")
                 .arg(FramingText(error.settings), reason);
         case PortError::Kind::SpeedRefused:
             return SpeedText(error);
         case PortError::Kind::NotSerial:
-            return QStringLiteral("%1은(는) 시리얼 장치가 아닙니다%2.").arg(error.device, reason);
+            return PortError::tr("%1은(는) 시리얼 장치가 아닙니다%2.").arg(error.device, reason);
         case PortError::Kind::Other:
             break;
         default:
             return NetworkText(error);
     }
-    return QStringLiteral("장치 %1을(를) 열 수 없습니다%2.").arg(error.device, reason);
+    return PortError::tr("장치 %1을(를) 열 수 없습니다%2.").arg(error.device, reason);
 }

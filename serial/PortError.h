@@ -2,12 +2,17 @@
 // Why a port could not be opened, or why an open connection ended: what the system said, sorted
 // into the few cases a user can do something about, with what the words for it need.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
 #include "PortSettings.h"
 
 struct PortError {
+    // The words for the user are in the context "PortError" of the interface's catalogue.
+    Q_DECLARE_TR_FUNCTIONS(PortError)
+
+public:
     enum class Kind {
         None,
         NoSuchPort,        // the port directory has no device for the number

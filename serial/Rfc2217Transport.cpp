@@ -48,7 +48,8 @@ bool Rfc2217Transport::Negotiate(PortError& error) {
         } else if (m_codec.Refused(Codec::kWill, Codec::kOptionBinary) ||
                    m_codec.Refused(Codec::kDo, Codec::kOptionBinary)) {
             // Outside binary mode CR and NUL would be changed on the way.
-            refused = QStringLiteral("BINARY (8비트 그대로 전송)");
+            //: The telnet option the server refused, shown in "The server ... refused %2".
+            refused = PortError::tr("BINARY (8비트 그대로 전송)");
         }
         return !refused.isEmpty() || (m_codec.LocalEnabled(Codec::kOptionBinary) &&
                                       m_codec.RemoteEnabled(Codec::kOptionBinary) &&
@@ -58,7 +59,8 @@ bool Rfc2217Transport::Negotiate(PortError& error) {
         case Wait::Done:
             break;
         case Wait::TimedOut:
-            error.subject = QStringLiteral("텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)");
+            //: What the server left unanswered, shown in "The server ... did not answer %2".
+            error.subject = PortError::tr("텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)");
             return error.Set(PortError::Kind::NoAnswer, 0);
         case Wait::Failed:
             return false;

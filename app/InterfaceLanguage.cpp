@@ -1,0 +1,81 @@
+#include "InterfaceLanguage.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+#include <cstdio>
+
+#include "platform/SettingsFile.h"
+
+namespace {
+
+// Built from translations/veltrix-terminal_en.ts into the resources of the library.
+const char* const kEnglishCatalogue = ":/i18n/veltrix-terminal_en.qm";
+
+InterfaceLanguage g_language = InterfaceLanguage::Design;
+
+}  // namespace
+
+InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const QString& setting,
+                                          bool* badSetting) {
+    const QString wanted = setting.trimmed().toLower();
+    if (badSetting) {
+        *badSetting = !wanted.isEmpty() && wanted != u"ko" && wanted != u"en";
+    }
+    if (wanted == u"ko") {
+        return InterfaceLanguage::Design;
+    }
+    if (wanted == u"en") {
+        return InterfaceLanguage::English;
+    }
+    bool otherLanguage = false;
+    for (const QString& entry : uiLanguages) {
+        // "ko-KR", "en-Latn-US", "C": the language is the part before the first dash.
+        const QString language = entry.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+        if (language == u"ko" || language == u"c" || language == u"posix") {
+            return InterfaceLanguage::Design;
+        }
+        if (language == u"en") {
+            return InterfaceLanguage::English;
+        }
+        otherLanguage = otherLanguage || !language.isEmpty();
+    }
+    return otherLanguage ? InterfaceLanguage::English : InterfaceLanguage::Design;
+}
+
+InterfaceLanguage InterfaceLanguageOfUser() {
+    const QSettings file(platform::SettingsFilePath(), QSettings::IniFormat);
+    const QString setting = file.value(QStringLiteral("interface/language")).toString();
+    bool badSetting = false;
+    const InterfaceLanguage language =
+        ChooseInterfaceLanguage(QLocale::system().uiLanguages(), setting, &badSetting);
+    if (badSetting) {
+        std::fprintf(stderr,
+                     "veltrix-terminal: %s: [interface] language=%s is neither ko nor en; the "
+                     "locale decides\n",
+                     qPrintable(platform::SettingsFilePath()), qPrintable(setting));
+    }
+    return language;
+}
+
+bool InstallInterfaceLanguage(InterfaceLanguage language) {
+    static QTranslator english;
+    QCoreApplication::removeTranslator(&english);
+    g_language = InterfaceLanguage::Design;
+    if (language == InterfaceLanguage::Design) {
+        return true;
+    }
+    if (!english.load(QString::fromLatin1(kEnglishCatalogue)) ||
+        !QCoreApplication::installTranslator(&english)) {
+        std::fprintf(stderr, "veltrix-terminal: the English texts (%s) cannot be loaded\n",
+                     kEnglishCatalogue);
+        return false;
+    }
+    g_language = language;
+    return true;
+}
+
+InterfaceLanguage CurrentInterfaceLanguage() {
+    return g_language;
+}

@@ -1,0 +1,148 @@
+// The interface's language: the choice from the desktop's preferred languages and the settings
+// file, the English catalogue installed and taken away again, and what follows the language
+// outside the catalogue (the connection time). The English texts of the windows and boxes are
+// read end to end (tests/e2e/accessibility.sh under an English locale).
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "TerminalFixture.h"
+#include "app/CTerminalDlg.h"
+#include "app/InterfaceLanguage.h"
+#include "platform/SettingsFile.h"
+#include "serial/PortDirectory.h"
+#include "support/QtTestApp.h"
+#include "support/TempPortMap.h"
+
+namespace {
+
+struct Choice {
+    QStringList uiLanguages;  // as QLocale::system().uiLanguages() gives them
+    const char* setting;
+    InterfaceLanguage expected;
+    bool badSetting;
+};
+
+const InterfaceLanguage kDesign = InterfaceLanguage::Design;
+const InterfaceLanguage kEnglish = InterfaceLanguage::English;
+
+// Puts the design's texts back whatever a test installed.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_support::QtApp(); }
+    void TearDown() override { InstallInterfaceLanguage(kDesign); }
+};
+
+void WriteSettings(const char* text) {
+    const QString path = platform::SettingsFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+}  // namespace
+
+TEST(InterfaceLanguageChoice, FollowsTheLocaleUnlessTheSettingsFileNamesALanguage) {
+    const Choice cases[] = {
+        // LANG=ko_KR.UTF-8, LANG=C / POSIX / C.UTF-8, nothing set: the design's texts.
+        {{"ko-KR", "ko-Kore-KR", "ko"}, "", kDesign, false},
+        {{"C"}, "", kDesign, false},
+        {{"POSIX"}, "", kDesign, false},
+        {{}, "", kDesign, false},
+        // English and every language the program has no texts for: English.
+        {{"en-US", "en-Latn-US", "en"}, "", kEnglish, false},
+        {{"en-GB", "en-Latn-GB"}, "", kEnglish, false},
+        {{"de-DE", "de-Latn-DE", "de"}, "", kEnglish, false},
+        {{"zh-CN", "zh-Hans-CN", "zh"}, "", kEnglish, false},
+        // LANGUAGE=fr:ko and LANGUAGE=de:en: the first language the program has wins.
+        {{"fr", "fr-Latn-FR", "fr-FR", "ko", "ko-Kore-KR", "ko-KR"}, "", kDesign, false},
+        {{"de", "de-Latn-DE", "en", "en-Latn-US"}, "", kEnglish, false},
+        // [interface] language overrides the locale, in any case and with blanks around it.
+        {{"ko-KR", "ko"}, "en", kEnglish, false},
+        {{"C"}, "en", kEnglish, false},
+        {{"en-US", "en"}, "ko", kDesign, false},
+        {{"de-DE"}, " KO ", kDesign, false},
+        // Any other value is reported and the locale decides.
+        {{"en-US", "en"}, "fr", kEnglish, true},
+        {{"ko-KR", "ko"}, "english", kDesign, true},
+    };
+    for (const Choice& c : cases) {
+        bool bad = !c.badSetting;
+        EXPECT_EQ(ChooseInterfaceLanguage(c.uiLanguages, QString::fromUtf8(c.setting), &bad),
+                  c.expected)
+            << c.uiLanguages.join(',').toStdString() << " / '" << c.setting << "'";
+        EXPECT_EQ(bad, c.badSetting) << c.setting;
+    }
+}
+
+TEST(InterfaceLanguageChoice, TheSettingsFileOfTheUserIsRead) {
+    // Each value in a settings file of its own: QSettings keeps what it read of a file.
+    for (const auto& [text, expected] : {std::pair{"[interface]\nlanguage=en\n", kEnglish},
+                                         std::pair{"[interface]\nlanguage=ko\n", kDesign}}) {
+        TempPortMap configHome;  // XDG_CONFIG_HOME of the test's own
+        WriteSettings(text);
+        EXPECT_EQ(InterfaceLanguageOfUser(), expected) << text;
+    }
+}
+
+TEST_F(LanguageTest, TheEnglishCatalogueIsBuiltInAndCanBeTakenAwayAgain) {
+    EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
+    ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
+    EXPECT_EQ(CurrentInterfaceLanguage(), kEnglish);
+    ASSERT_TRUE(InstallInterfaceLanguage(kDesign));
+    EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
+}
+
+TEST_F(LanguageTest, TheConnectionTimeFollowsTheLanguage) {
+    const QDateTime time(QDate(2026, 12, 5), QTime(9, 3, 7));
+    EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026년12월 5일 09시03분07초"));
+    ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
+    EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026-12-05 09:03:07"));
+}
+
+// The main window in English: built after the catalogue was installed, as the program does.
+class EnglishTerminalTest : public TerminalFixture {
+protected:
+    void SetUp() override {
+        testing_support::QtApp();
+        ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
+        TerminalFixture::SetUp();
+    }
+    void TearDown() override {
+        TerminalFixture::TearDown();
+        InstallInterfaceLanguage(kDesign);
+    }
+};
+
+TEST_F(EnglishTerminalTest, ConnectingAndDisconnectingSayItInEnglish) {
+    RunConnection(kPort);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"))
+                    .match(m_dlg->GetDlgItemText(IDC_STATUS_TIME))
+                    .hasMatch())
+        << m_dlg->GetDlgItemText(IDC_STATUS_TIME).toStdString();
+    Disconnect();
+    EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
+    ASSERT_EQ(m_boxes->Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "The serial connection is established.");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 7"));
+    EXPECT_EQ(m_boxes->Boxes()[1].text.toStdString(), "The serial connection is closed.");
+}
+
+TEST_F(EnglishTerminalTest, AFailedConnectionGivesItsReasonInEnglish) {
+    PtyPair ninth;
+    m_map->Pin(9, ninth.SlavePath());
+    // Unplugged after it was chosen.
+    RunConnection(9, [&](CPortSettingsDlg&) {
+        ASSERT_TRUE(PortDirectory::Unpin(m_map->MapDir(), 9, ninth.SlavePath()));
+    });
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(),
+              "The serial connection failed.\nThis computer has no port COM9.");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 9"));
+}

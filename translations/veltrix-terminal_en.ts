@@ -1,0 +1,381 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CPortSettingsDlg</name>
+    <message>
+        <source>0과 1000 사이의 정수를 입력하십시오.</source>
+        <extracomment>The TX Interval (ms) field holds a number outside 1 ... 1000.</extracomment>
+        <translation>Enter an integer between 0 and 1000.</translation>
+    </message>
+</context>
+<context>
+    <name>CTerminalDlg</name>
+    <message>
+        <source>Port Closed</source>
+        <extracomment>The port state at the bottom left of the main window.</extracomment>
+        <translation>Port Closed</translation>
+    </message>
+    <message>
+        <source>RX pane</source>
+        <translation>RX pane</translation>
+    </message>
+    <message>
+        <source>TX pane</source>
+        <translation>TX pane</translation>
+    </message>
+    <message>
+        <source>시리얼 연결에 실패하였습니다.
+</source>
+        <extracomment>The first line of the box; the reason why follows on the next line.</extracomment>
+        <translation>The serial connection failed.
+</translation>
+    </message>
+    <message>
+        <source>시리얼 통신 연결에 성공하였습니다.</source>
+        <translation>The serial connection is established.</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>시리얼 통신 해제에 성공하였습니다.</source>
+        <translation>The serial connection is closed.</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>시리얼 연결이 끊어졌습니다.
+</source>
+        <extracomment>The first line of the box; the reason why follows on the next line.</extracomment>
+        <translation>The serial connection was lost.
+</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <extracomment>Column of the multi-data list: the packet&apos;s notation, ASCII or HEX.</extracomment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <extracomment>Column of the multi-data list: the packet&apos;s bytes.</extracomment>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Multi-data list</source>
+        <translation>Multi-data list</translation>
+    </message>
+    <message>
+        <source>Send row %1</source>
+        <extracomment>What a screen reader says for a row&apos;s check box; %1 is the row number.</extracomment>
+        <translation>Send row %1</translation>
+    </message>
+    <message>
+        <source>Send all rows</source>
+        <translation>Send all rows</translation>
+    </message>
+    <message>
+        <source>You must check only one.</source>
+        <extracomment>Update needs exactly one ticked row of the multi-data list.</extracomment>
+        <translation>You must check only one.</translation>
+    </message>
+    <message>
+        <source>전송할 Data가 현재 존재하지 않습니다.</source>
+        <translation>There is no data to send.</translation>
+    </message>
+    <message>
+        <source>Wireless UART 실행 시 임의로 선택하실 수 없습니다.</source>
+        <extracomment>The box cannot be changed while the Wireless UART window is open.</extracomment>
+        <translation>This cannot be changed while Wireless UART runs.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <extracomment>The SEND button while periodic or list sending runs: pressing it stops.</extracomment>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>Serial이 연결되지 않았습니다.</source>
+        <translation>Serial is not connected.</translation>
+    </message>
+    <message>
+        <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
+        <extracomment>The TX notation cannot be switched while the list of packets is being sent.</extracomment>
+        <translation>This cannot be changed while Multi-Packet Data is sent.</translation>
+    </message>
+</context>
+<context>
+    <name>CTxDataDlg</name>
+    <message>
+        <source>Notation</source>
+        <translation>Notation</translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation>Packet</translation>
+    </message>
+    <message>
+        <source>You must have one more data.</source>
+        <extracomment>OK in TX DATA with an empty packet.</extracomment>
+        <translation>You must have one more data.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Qt&apos;s platform plugin (xcb, wayland, offscreen ...).</source>
+        <translation>Qt&apos;s platform plugin (xcb, wayland, offscreen ...).</translation>
+    </message>
+    <message>
+        <source>Path to the platform plugins.</source>
+        <translation>Path to the platform plugins.</translation>
+    </message>
+    <message>
+        <source>Platform theme.</source>
+        <translation>Platform theme.</translation>
+    </message>
+    <message>
+        <source>An additional plugin to load.</source>
+        <translation>An additional plugin to load.</translation>
+    </message>
+    <message>
+        <source>The X display (xcb), like :0.</source>
+        <translation>The X display (xcb), like :0.</translation>
+    </message>
+    <message>
+        <source>Geometry of the main window, like 600x700+50+50.</source>
+        <translation>Geometry of the main window, like 600x700+50+50.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowgeometry (xcb).</source>
+        <translation>Same as -qwindowgeometry (xcb).</translation>
+    </message>
+    <message>
+        <source>Title of the first window.</source>
+        <translation>Title of the first window.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowtitle (xcb).</source>
+        <translation>Same as -qwindowtitle (xcb).</translation>
+    </message>
+    <message>
+        <source>Default window icon.</source>
+        <translation>Default window icon.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowicon (xcb).</source>
+        <translation>Same as -qwindowicon (xcb).</translation>
+    </message>
+    <message>
+        <source>The window class&apos;s instance name (xcb).</source>
+        <translation>The window class&apos;s instance name (xcb).</translation>
+    </message>
+    <message>
+        <source>The X visual to use (xcb).</source>
+        <translation>The X visual to use (xcb).</translation>
+    </message>
+    <message>
+        <source>Never grab the mouse or keyboard (xcb).</source>
+        <translation>Never grab the mouse or keyboard (xcb).</translation>
+    </message>
+    <message>
+        <source>Grab even under a debugger (xcb).</source>
+        <translation>Grab even under a debugger (xcb).</translation>
+    </message>
+    <message>
+        <source>Widget style (Fusion, Windows ...).</source>
+        <translation>Widget style (Fusion, Windows ...).</translation>
+    </message>
+    <message>
+        <source>A Qt style sheet to apply.</source>
+        <translation>A Qt style sheet to apply.</translation>
+    </message>
+    <message>
+        <source>Lay windows out right to left.</source>
+        <translation>Lay windows out right to left.</translation>
+    </message>
+    <message>
+        <source>Session to restore.</source>
+        <translation>Session to restore.</translation>
+    </message>
+    <message>
+        <source>Print the number of widgets left at the end.</source>
+        <translation>Print the number of widgets left at the end.</translation>
+    </message>
+    <message>
+        <source>Load Qt&apos;s testability plugin.</source>
+        <translation>Load Qt&apos;s testability plugin.</translation>
+    </message>
+    <message>
+        <source>QML debugger settings.</source>
+        <translation>QML debugger settings.</translation>
+    </message>
+    <message>
+        <source>Veltrix Terminal: a serial-port terminal for bringing up devices and configuring wireless UART modules.</source>
+        <translation>Veltrix Terminal: a serial-port terminal for bringing up devices and configuring wireless UART modules.</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
+        <translation>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
+        <translation>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</translation>
+    </message>
+    <message>
+        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Try &apos;%1 --help&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>PortError</name>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>데이터 비트 %1, 패리티 %2, 정지 비트 %3</source>
+        <extracomment>The line settings a device refused: data bits, the parity&apos;s name, stop bits.</extracomment>
+        <translation>data bits %1, parity %2, stop bits %3</translation>
+    </message>
+    <message>
+        <source>장치 %1에 접근할 권한이 없습니다%2.</source>
+        <extracomment>%1 is the device path, %2 the system&apos;s reason in parentheses (or nothing).</extracomment>
+        <translation>You have no permission to use the device %1%2.</translation>
+    </message>
+    <message>
+        <source> 장치의 접근 권한을 확인하십시오.</source>
+        <translation> Check the device&apos;s access rights.</translation>
+    </message>
+    <message>
+        <source> 장치를 소유한 &apos;%1&apos; 그룹에 사용자를 추가한 뒤 (sudo usermod -aG %1 $USER) 다시 로그인하십시오.</source>
+        <extracomment>Follows the sentence about the missing permission. %1 is the group to join.</extracomment>
+        <translation> Add your user to the group &apos;%1&apos; that owns the device (sudo usermod -aG %1 $USER), then log in again.</translation>
+    </message>
+    <message>
+        <source>장치가 속도 %1 bps를 지원하지 않습니다</source>
+        <extracomment>%1 is the rate asked for; the reason or what the driver did follows.</extracomment>
+        <translation>The device does not support the rate %1 bps</translation>
+    </message>
+    <message>
+        <source> (드라이버가 %1 bps로 바꿈).</source>
+        <extracomment>Follows &quot;the device does not support the rate&quot;; %1 is the rate the driver set.</extracomment>
+        <translation> (the driver set %1 bps).</translation>
+    </message>
+    <message>
+        <source>%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.</source>
+        <translation>The host of %1 cannot be found%2. Check the host name.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 연결을 거부했습니다%2. 그 포트에서 기다리는 서버가 없습니다.</source>
+        <translation>The server %1 refused the connection%2. No server is listening on that port.</translation>
+    </message>
+    <message>
+        <source>서버 %1에 닿을 수 없습니다%2.</source>
+        <translation>The server %1 cannot be reached%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.</source>
+        <translation>Could not connect to the server %1: the time ran out%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 연결만 받습니다.</source>
+        <translation>Another user is using the port of the server %1%2. The server takes one connection at a time.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 연결을 닫았습니다%2.</source>
+        <translation>The server %1 closed the connection%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 tcp://로 연결하십시오.</source>
+        <extracomment>%1 is the server, %2 the telnet option it refused.</extracomment>
+        <translation>The server %1 refused %2. If it is no RFC 2217 port, connect with tcp://.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2에 응답하지 않았습니다.</source>
+        <extracomment>%1 is the server, %2 the request it left unanswered.</extracomment>
+        <translation>The server %1 did not answer %2.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2 대신 %3(으)로 설정했습니다.</source>
+        <extracomment>%1 is the server, %2 the setting asked for, %3 the one the server runs instead.</extracomment>
+        <translation>The server %1 set %3 instead of %2.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.</source>
+        <translation>The server %1 sent data against the telnet protocol%2.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터에는 COM%1 포트가 없습니다.</source>
+        <translation>This computer has no port COM%1.</translation>
+    </message>
+    <message>
+        <source>장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.</source>
+        <translation>The device %1 cannot be found. It may have been unplugged%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1과(와)의 연결이 끊어졌습니다%2.</source>
+        <translation>The connection to the server %1 was lost%2.</translation>
+    </message>
+    <message>
+        <source>장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.</source>
+        <translation>The device %1 was unplugged, or the other side closed the line%2.</translation>
+    </message>
+    <message>
+        <source>다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.</source>
+        <translation>Another program is using the device %1%2.</translation>
+    </message>
+    <message>
+        <source>장치가 통신 설정(%1)을 지원하지 않습니다%2.</source>
+        <translation>The device does not support the line settings (%1)%2.</translation>
+    </message>
+    <message>
+        <source>%1은(는) 시리얼 장치가 아닙니다%2.</source>
+        <translation>%1 is not a serial device%2.</translation>
+    </message>
+    <message>
+        <source>장치 %1을(를) 열 수 없습니다%2.</source>
+        <translation>The device %1 cannot be opened%2.</translation>
+    </message>
+    <message>
+        <source>BINARY (8비트 그대로 전송)</source>
+        <extracomment>The telnet option the server refused, shown in &quot;The server ... refused %2&quot;.</extracomment>
+        <translation>BINARY (8-bit data unchanged)</translation>
+    </message>
+    <message>
+        <source>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</source>
+        <extracomment>What the server left unanswered, shown in &quot;The server ... did not answer %2&quot;.</extracomment>
+        <translation>the telnet option negotiation (it may be no RFC 2217 port)</translation>
+    </message>
+</context>
+</TS>
