@@ -86,8 +86,6 @@ void CTerminalDlg::DoDataExchange(DataExchange& dx) {
 
 LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMM_RXDATA:
-            return OnCommRxData(wParam, lParam);
         case WM_COMM_LINELOST:
             return OnCommLineLost(wParam, lParam);
         case WM_TX_SEND:

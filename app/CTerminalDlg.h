@@ -36,11 +36,10 @@ public:
     // The open wireless dialog, or null.
     CWirelessUartDlg* WirelessDlg() const { return m_pWirelessDlg; }
 
-    // Receive (CTerminalDlgReceive.cpp). The port's deliveries and WM_COMM_RXDATA both run
-    // OnCommRxData on the block in g_rxBuffer; it returns the count of bytes it took.
+    // Receive (CTerminalDlgReceive.cpp): the port's deliveries; returns the count of bytes
+    // taken from the front of the block.
     int OnRxData(const uint8_t* bytes, int count) override;
     void OnLineLost(int error) override;
-    LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
     // The port's device is gone: one box, then the Disconnected state as after Disconnect.
     LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);
     void ShowRxByte(uint8_t byte);

@@ -18,28 +18,19 @@
 
 using namespace platform;
 
-int CTerminalDlg::OnRxData(const uint8_t*, int count) {
-    return static_cast<int>(OnCommRxData(0, count));
-}
-
-void CTerminalDlg::OnLineLost(int error) {
-    OnCommLineLost(0, error);
-}
-
-LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
+int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
     ReadControlsWhileReceiving();
-    if (lParam <= 0) {
+    if (count <= 0) {
         return 0;
     }
-    const int count = static_cast<int>(std::min<LPARAM>(lParam, kRxBufferSize));
     if (!m_pWirelessDlg) {
-        ShowRxBytes(g_rxBuffer, count);
+        ShowRxBytes(bytes, count);
         return count;
     }
     // The dialog handles each byte before the next is shown; its handling may run an event loop
     // of its own, in which the user may change the notation or the line-feed field.
     for (int i = 0; i < count; ++i) {
-        const uint8_t byte = g_rxBuffer[i];
+        const uint8_t byte = bytes[i];
         ShowRxByte(byte);
         if (m_pWirelessDlg) {
             const bool waiting = IsWaitingState(m_pWirelessDlg->ProtocolState());
@@ -54,6 +45,10 @@ LRESULT CTerminalDlg::OnCommRxData(WPARAM, LPARAM lParam) {
         }
     }
     return count;
+}
+
+void CTerminalDlg::OnLineLost(int error) {
+    OnCommLineLost(0, error);
 }
 
 void CTerminalDlg::ReadControlsWhileReceiving() {

@@ -1,7 +1,7 @@
-// Receive display benchmark: received bytes through CTerminalDlg::OnCommRxData into the RX pane of
+// Receive display benchmark: received bytes through CTerminalDlg::OnRxData into the RX pane of
 // the shown main window, painting included. The port is left out: each block of at most 4096
-// bytes is put into g_rxBuffer and handed to the window's OnRxData, and the events are
-// handled between blocks, as the port's delivery does it (one block per turn of the event loop).
+// bytes is handed to the window's OnRxData, and the events are handled between blocks, as the
+// port's delivery does it (one block per turn of the event loop).
 //
 //   (a) hex notation, no line-feed byte: one line that grows until the limit empties the pane;
 //   (b) hex notation, line-feed byte 0A, random bytes (a break in front of every 0x0A);
@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -174,7 +173,7 @@ struct Figures {
     std::size_t timerFirings = 0;
     double lateMaxMs = 0;
     double lateP99Ms = 0;
-    double longestBlockMs = 0;  // the longest OnCommRxData call
+    double longestBlockMs = 0;  // the longest OnRxData call
     double longestTurnMs = 0;   // the longest event handling between two blocks
 };
 
@@ -227,9 +226,9 @@ Figures RunCase(const Case& c) {
             break;
         }
         const std::size_t count = std::min(kBlock, c.bytes.size() - start);
-        std::memcpy(g_rxBuffer, c.bytes.data() + start, count);
         const qint64 before = clock.nsecsElapsed();
-        if (dlg->OnRxData(g_rxBuffer, static_cast<int>(count)) != static_cast<int>(count)) {
+        if (dlg->OnRxData(c.bytes.data() + start, static_cast<int>(count)) !=
+            static_cast<int>(count)) {
             std::fprintf(stderr, "the window left bytes of a block\n");
             std::exit(1);
         }
@@ -408,8 +407,7 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
         [](const Figures& f) { return f.lateMaxMs; });
     row("timer lateness p99 [ms]  (target <= 16)", "%.2f",
         [](const Figures& f) { return f.lateP99Ms; });
-    row("longest OnCommRxData block [ms]", "%.2f",
-        [](const Figures& f) { return f.longestBlockMs; });
+    row("longest OnRxData block [ms]", "%.2f", [](const Figures& f) { return f.longestBlockMs; });
     row("longest turn between blocks [ms]", "%.2f",
         [](const Figures& f) { return f.longestTurnMs; });
 
@@ -483,7 +481,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "receive display: OnCommRxData into the shown RX pane, blocks of %zu bytes with "
+        "receive display: OnRxData into the shown RX pane, blocks of %zu bytes with "
         "the events handled between blocks, limit %lld characters, platform %s\n",
         kBlock, static_cast<long long>(kTextLimit), qPrintable(QGuiApplication::platformName()));
     for (const Case& c : cases) {

@@ -21,9 +21,12 @@
 #include "TcpTransport.h"
 #include "TtyTransport.h"
 
-uint8_t g_rxBuffer[kRxBufferSize];
-
 namespace {
+
+// The hand-off area of a delivery: filled on the receiver's thread right before each
+// RxReceiver::OnRxData, which reads bytes 0 ... count-1 and must not keep a pointer into it.
+// Only this file sees it; receivers get the bytes as the argument.
+uint8_t g_rxBuffer[kRxBufferSize];
 
 // The queue's cap (kQueueLimit): the window shows 40 MiB/s and more and goes on taking blocks
 // inside modal boxes, so only a window that is stuck gets this far behind - seconds of the

@@ -6,7 +6,7 @@
 // busy (a paced transmission keeps it busy for seconds, a message box blocks it) and at high rates,
 // and the driver then drops what arrives. Here the reader thread never waits for the window: it
 // drains the port into a queue, and the receiver's thread takes the bytes out in blocks of at most
-// 4096 (g_rxBuffer and a count, RxReceiver), one block per turn of its event loop. Every byte is
+// 4096 (RxReceiver), one block per turn of its event loop. Every byte is
 // delivered exactly once and in arrival order; bytes the receiver leaves come again first.
 //
 // When the device goes away (unplugged, the other side of a pseudo-terminal closed), found by the
@@ -32,11 +32,8 @@
 class QObject;
 class PortTransport;
 
+// The most bytes one delivery hands to the receiver.
 constexpr int kRxBufferSize = 4096;
-
-// The hand-off area of a delivery: filled on the receiver's thread right before each
-// RxReceiver::OnRxData, which reads bytes 0 ... count-1 and must not keep a pointer into it.
-extern uint8_t g_rxBuffer[kRxBufferSize];
 
 class CComPort {
 public:

@@ -8,8 +8,8 @@
 class RxReceiver {
 public:
     // One delivery, on the thread that started the port's receive thread: bytes[0 ... count-1]
-    // (bytes is g_rxBuffer), 1 <= count <= 4096, in arrival order, one block per turn of the
-    // event loop. Returns how many of them it took from the front (0 ... count). The port keeps
+    // (valid until the call returns), 1 <= count <= 4096, in arrival order, one block per turn of
+    // the event loop. Returns how many of them it took from the front (0 ... count). The port keeps
     // the rest at the front of its queue, ahead of anything received since, and delivers them
     // first with the next delivery: a receiver whose state changes in the middle of a block
     // holds the rest back until it has acted on the change, and no byte is lost or repeated.

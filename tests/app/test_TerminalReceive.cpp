@@ -4,7 +4,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +22,10 @@ namespace {
 
 void SetRxMode(CTerminalDlg& dlg, int mode) {
     dlg.Item<QRadioButton>(mode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
+}
+
+const uint8_t* Data(const QByteArray& bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.constData());
 }
 
 }  // namespace
@@ -111,8 +114,7 @@ TEST_F(TerminalReceiveTest, ABlockEndsAtTheByteThatCompletesTheAwaitedModuleAnsw
     for (const Case& c : cases) {
         State().m_rxView.OnClear();
         State().m_pWirelessDlg->SetProtocolState(c.state);
-        std::copy(std::begin(block), std::end(block), g_rxBuffer);
-        EXPECT_EQ(m_dlg->OnRxData(g_rxBuffer, 10), c.taken) << c.state;
+        EXPECT_EQ(m_dlg->OnRxData(block, 10), c.taken) << c.state;
         EXPECT_EQ(State().m_rxView.Text(), QString::fromLatin1(c.shown)) << c.state;
     }
 }
@@ -154,10 +156,10 @@ TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
 }
 
 TEST_F(TerminalReceiveTest, ANonPositiveCountShowsNothing) {
-    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 0), 0);
-    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, -3), 0);
-    g_rxBuffer[0] = 0x41;
-    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
+    const uint8_t byte = 0x41;
+    EXPECT_EQ(m_dlg->OnRxData(&byte, 0), 0);
+    EXPECT_EQ(m_dlg->OnRxData(&byte, -3), 0);
+    EXPECT_EQ(m_dlg->OnRxData(&byte, 1), 1);
     EXPECT_EQ(State().m_rxView.Text(), QStringLiteral("41 "));
 }
 
@@ -208,8 +210,7 @@ TEST_F(TerminalReceiveTest, BlocksShowExactlyWhatByteAfterByteShowsAcrossTheLimi
         for (int round = 0; round < 3; ++round) {
             for (const int size : blockSizes) {
                 const QByteArray block = randomBytes(size, c.text).left(size);
-                std::memcpy(g_rxBuffer, block.constData(), block.size());
-                ASSERT_EQ(m_dlg->OnRxData(g_rxBuffer, size), size);
+                ASSERT_EQ(m_dlg->OnRxData(Data(block), size), size);
                 for (const char byte : block) {
                     std::string text;
                     const auto value = static_cast<uint8_t>(byte);
@@ -236,8 +237,7 @@ TEST_F(TerminalReceiveTest, WithTheWirelessDialogOpenEachByteIsShownBeforeItIsHa
         }
     });
     const QByteArray block("\x41\x42\x43\x43", 4);
-    std::memcpy(g_rxBuffer, block.constData(), block.size());
-    ASSERT_EQ(m_dlg->OnRxData(g_rxBuffer, 4), 4);
+    ASSERT_EQ(m_dlg->OnRxData(Data(block), 4), 4);
     EXPECT_EQ(
         shownAtHandOver,
         (std::vector<QString>{QStringLiteral("41 "), QStringLiteral("41 42 "),

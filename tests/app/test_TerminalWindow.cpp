@@ -254,8 +254,8 @@ TEST_F(TerminalWindowTest, TheWirelessPointerClearsWhenTheDialogGoesUnannounced)
     g_hMainWnd = m_dlg.get();
     EXPECT_EQ(State().m_pWirelessDlg, nullptr);
     // Received bytes are not forwarded to the gone dialog.
-    g_rxBuffer[0] = 0x41;
-    EXPECT_EQ(m_dlg->SendMessage(WM_COMM_RXDATA, 0, 1), 1);
+    const uint8_t byte = 0x41;
+    EXPECT_EQ(m_dlg->OnRxData(&byte, 1), 1);
 }
 
 TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {

@@ -9,7 +9,7 @@ int RxRecorder::OnRxData(const uint8_t* bytes, int count) {
     if (m_bInside) {
         ++m_nestedBlocks;
     }
-    if (count < 1 || count > kRxBufferSize || bytes != g_rxBuffer) {
+    if (count < 1 || count > kRxBufferSize || bytes == nullptr) {
         ++m_badBlocks;
         return count;
     }

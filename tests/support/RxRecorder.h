@@ -12,7 +12,7 @@ public:
     const QByteArray& Received() const { return m_received; }
     int Blocks() const { return m_blocks; }
     int LargestBlock() const { return m_largestBlock; }
-    // Blocks whose count was outside 1 ... 4096, or whose bytes were not g_rxBuffer.
+    // Blocks whose count was outside 1 ... 4096, or that came without bytes.
     int BadBlocks() const { return m_badBlocks; }
     // Deliveries that arrived while the recorder was inside an earlier one.
     int NestedBlocks() const { return m_nestedBlocks; }
