@@ -143,6 +143,7 @@ bool CTerminalDlg::OnInitDialog() {
     EnableDlgItem(IDC_IMMEDIATELY, false);
     InitMultiDataList();
     HideMultiDataControls();
+    InitLineControl();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -283,6 +284,9 @@ void CTerminalDlg::Connect() {
                    caption, MB_ICONERROR);
         return;
     }
+    ++m_nConnection;
+    // Before the first byte goes out; a fault is told after the connection's own box.
+    const QString lineFaults = ApplyLineControl();
     m_port.StartReceiveThread();
     SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(settings.port));
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
@@ -296,6 +300,8 @@ void CTerminalDlg::Connect() {
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
+    StartLineControl();
+    ReportLineFault(lineFaults);
 }
 
 void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
@@ -315,7 +321,11 @@ void CTerminalDlg::Disconnect() {
 }
 
 LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
-    const QString reason = DescribePortError(m_port.LastError());
+    QString reason = DescribePortError(m_port.LastError());
+    if (!m_cutTransmission.isEmpty()) {
+        reason += u'\n' + m_cutTransmission;
+        m_cutTransmission.clear();
+    }
     const QString caption = QStringLiteral("COM %1").arg(m_port.Port());
     // The window is disconnected before the box opens: nothing is sent to the dead port while
     // the user reads it, and Connect works as soon as the device is back.
@@ -334,6 +344,8 @@ void CTerminalDlg::ReleasePort() {
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
     UpdateData(false);
+    StopLineControl();
+    ++m_nConnection;  // a transmission waiting for the line ends
     m_port.Close();
 }
 
@@ -373,7 +385,14 @@ void CTerminalDlg::OnAppExit() {
     EndDialog(IDCANCEL);
 }
 
+void CTerminalDlg::done(int result) {
+    // A transmission waiting for the line inside this window's event loop ends with it.
+    m_bClosing = true;
+    Dialog::done(result);
+}
+
 void CTerminalDlg::OnClose() {
+    m_bClosing = true;
     m_nPeriodMs = 1;
     m_bPeriodicRunning = 0;
     m_bPeriodicRestart = false;

@@ -18,9 +18,14 @@
 #include "platform/WorkerThread.h"
 #include "res/resource.h"
 #include "serial/CComPort.h"
+#include "serial/LineControl.h"
 #include "serial/PortSettings.h"
 #include "serial/SerialLink.h"
 #include "wireless/CWirelessUartDlg.h"
+
+class LineMenu;
+class ModemLamps;
+class QTimer;
 
 class CTerminalDlg : public platform::Dialog, public RxReceiver {
     Q_OBJECT
@@ -50,6 +55,12 @@ public:
     LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
     LRESULT OnTxHexText(WPARAM wParam, LPARAM lParam);
     void ShowTxBytes(int count, const uint8_t* bytes);
+
+    // Line control (CTerminalDlgLine.cpp): the Line menu's choices, the break, the input lines.
+    void OnFlowControlChosen(FlowControl choice);
+    void OnOutputLineChosen(OutputLine line, bool raised);
+    void OnSendBreak();
+    void UpdateModemLamps();
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
     void PeriodicSendProc();
@@ -92,6 +103,8 @@ protected:
     void OnSysCommand(unsigned command) override;
     void OnClose() override;
     void OnDestroy() override;
+    // Every way of ending the window (the close box, Escape, File > Exit) comes through here.
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -158,6 +171,39 @@ private:
     void PlaceStatusRowBelow(int id);
     void ShowMultiDataArea(bool show);
     void FitValueColumn();
+
+    // How a write of a transmission ended (CTerminalDlgTransmit.cpp).
+    enum class TxEnd { Done, Ended, Stalled, Refused, Gone };
+    struct TxResult {
+        int written = 0;
+        TxEnd end = TxEnd::Done;
+        int error = 0;  // Refused: errno
+    };
+    // Writes count bytes, answering the window meanwhile; under flow control for as long as the
+    // line holds them back, without for the port's time limit.
+    TxResult WriteToLine(const uint8_t* bytes, int count);
+    // Whether the transmission that began while stopTest said so is to end now.
+    bool TransmissionEnded(int connection, bool periodic, bool multi) const;
+    // Says what became of a transmission that did not go out whole; nothing when it did.
+    void ReportShortTransmission(const TxResult& result, int count);
+
+    void InitLineControl();
+    // The menu's choices applied to the port just opened; the faults as lines of text.
+    QString ApplyLineControl();
+    void StartLineControl();
+    void StopLineControl();
+    void ReportLineFault(const QString& faults);
+    // The spare status field: why the line waits, or empty.
+    void ShowLineHeld(const QString& text);
+
+    LineMenu* m_pLineMenu = nullptr;
+    ModemLamps* m_pModemLamps = nullptr;
+    QTimer* m_pModemTimer = nullptr;
+    bool m_bBreakOn = false;
+    int m_nConnection = 0;         // counts connections, so a wait can tell its own has ended
+    bool m_bTransmitting = false;  // inside WriteToLine, whose waits run the event loop
+    bool m_bClosing = false;       // the window is closing: nothing more to tell
+    QString m_cutTransmission;     // what the lost line cut short, for the line-lost box
 
     SendPause m_sendPause;
     platform::WorkerThread m_periodicWorker;

@@ -2,11 +2,15 @@
 // edit's bytes to the port and echoes them in the TX pane once all of them are written.
 
 #include <QThread>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 
 #include "CTerminalDlg.h"
 #include "TerminalMessages.h"
 #include "controls/HexText.h"
 #include "platform/MessageBox.h"
+#include "platform/MessagePump.h"
 #include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
@@ -28,25 +32,152 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
         AfxMessageBox(tr("전송할 Data가 현재 존재하지 않습니다."));
         return 0;
     }
+    if (m_bTransmitting) {
+        // This transmission's own waits let the user act; a second one would run into it.
+        MessageBox(this,
+                   tr("A transmission is waiting for the line. It goes on when the line lets it; "
+                      "Disconnect ends it."),
+                   QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_bTransmitting = true;
+    TxResult result;
     if (m_bTxInterval) {
         // Paced sending keeps the window busy; the port's receive queue keeps what arrives
         // meanwhile and it is shown afterwards.
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && result.end == TxEnd::Done; ++i) {
             if (i > 0) {
                 QThread::msleep(static_cast<unsigned long>(std::max(m_nTxIntervalMs, 0)));
             }
-            if (m_port.Write(bytes + i, 1) != 1) {
-                return 0;
-            }
+            const TxResult step = WriteToLine(bytes + i, 1);
+            result.written += step.written;
+            result.end = step.end;
+            result.error = step.error;
         }
-    } else if (m_port.Write(bytes, count) != count) {
+    } else {
+        result = WriteToLine(bytes, count);
+    }
+    m_bTransmitting = false;
+    // What went out is shown, also when the transmission did not go out whole.
+    if (result.written > 0) {
+        ShowTxBytes(result.written, bytes);
+    }
+    if (result.end != TxEnd::Done) {
+        ReportShortTransmission(result, count);
         return 0;
     }
     if (m_pWirelessDlg) {
         m_pWirelessDlg->SetProtocolState(STATE_SENT);
     }
-    ShowTxBytes(count, bytes);
     return 1;
+}
+
+CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, int count) {
+    using Clock = std::chrono::steady_clock;
+    // Each step waits at most this long for the line, then the window handles what came.
+    constexpr int kStepMs = 50;
+    // A line that takes nothing for this long under flow control is said to be held.
+    constexpr auto kHeldAfter = std::chrono::milliseconds(200);
+
+    const int connection = m_nConnection;
+    const bool periodic = m_bPeriodicRunning;
+    const bool multi = m_bMultiSendRunning;
+    const FlowControl flow = m_port.FlowControlInForce();
+    const auto start = Clock::now();
+    // Without flow control a line that takes nothing is stalled, not held: the write gives up
+    // after twice its line time and a second, as it always has, and says so.
+    const auto limit =
+        std::chrono::milliseconds(CComPort::WriteTimeLimitMs(count, MakePortSettings(m_selection)));
+    auto lastProgress = start;
+    bool held = false;
+    TxResult result;
+    if (!m_port.IsOpen()) {
+        result.end = TxEnd::Refused;
+        result.error = ENODEV;
+        return result;
+    }
+    while (result.written < count) {
+        int refused = 0;
+        const int n =
+            m_port.WriteFor(bytes + result.written, count - result.written, kStepMs, refused);
+        result.written += n;
+        if (result.written == count) {
+            break;
+        }
+        const auto now = Clock::now();
+        if (n > 0) {
+            lastProgress = now;
+        }
+        if (m_port.IsHungUp()) {
+            result.end = TxEnd::Gone;
+            break;
+        }
+        if (refused != 0) {
+            result.end = TxEnd::Refused;
+            result.error = refused;
+            break;
+        }
+        if (flow == FlowControl::None && now - start >= limit) {
+            result.end = TxEnd::Stalled;
+            break;
+        }
+        if (flow != FlowControl::None && !held && now - lastProgress >= kHeldAfter) {
+            held = true;
+            ShowLineHeld(flow == FlowControl::XonXoff ? tr("Waiting for XON")
+                                                      : tr("Waiting for CTS"));
+        } else if (held && n > 0) {
+            held = false;
+            ShowLineHeld(QString());
+        }
+        PumpPendingOnce();
+        if (TransmissionEnded(connection, periodic, multi)) {
+            result.end = TxEnd::Ended;
+            break;
+        }
+    }
+    if (held && connection == m_nConnection) {
+        ShowLineHeld(QString());
+    }
+    return result;
+}
+
+bool CTerminalDlg::TransmissionEnded(int connection, bool periodic, bool multi) const {
+    return connection != m_nConnection || !m_port.IsOpen() || !g_bConnected || m_bClosing ||
+           (periodic && !m_bPeriodicRunning) || (multi && !m_bMultiSendRunning);
+}
+
+void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
+    //: How much of a transmission reached the line: "120 of 200 bytes went out."
+    const QString sent = tr("%1 of %2 bytes went out.").arg(result.written).arg(count);
+    switch (result.end) {
+        case TxEnd::Done:
+            return;
+        case TxEnd::Gone:
+            // The line-lost box that follows says it, with why the line ended.
+            m_cutTransmission = tr("The transmission was cut short: %1").arg(sent);
+            return;
+        case TxEnd::Ended:
+            if (m_bClosing) {
+                return;
+            }
+            MessageBox(this, tr("The transmission was ended while the line held it: %1").arg(sent),
+                       QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+            return;
+        case TxEnd::Stalled:
+            MessageBox(this,
+                       tr("The line took no more bytes and the transmission gave up: %1\n"
+                          "Without flow control a device that stops taking bytes is not "
+                          "waited for; choose Line > Flow control if it holds the line back.")
+                           .arg(sent),
+                       QStringLiteral("Error"), MB_ICONERROR);
+            return;
+        case TxEnd::Refused:
+            MessageBox(this,
+                       tr("The device refused the write (%1): %2")
+                           .arg(QString::fromLocal8Bit(std::strerror(result.error)), sent),
+                       QStringLiteral("Error"), MB_ICONERROR);
+            return;
+    }
 }
 
 void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {

@@ -340,6 +340,54 @@ int CComPort::Write(const uint8_t* data, int count) {
     return written;
 }
 
+int CComPort::WriteFor(const uint8_t* data, int count, int waitMs, int& refusedError) {
+    refusedError = 0;
+    if (m_transport == nullptr || data == nullptr || count <= 0) {
+        return 0;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    LinkEnd end;
+    const int written = m_transport->Write(data, count, deadline, end);
+    if (end.gone) {
+        MarkHungUp(end.error);
+    }
+    refusedError = end.refused;
+    return written;
+}
+
+namespace {
+
+LineFault PortClosed() {
+    return LineFault{QCoreApplication::translate("CComPort", "The port is not open.")};
+}
+
+}  // namespace
+
+LineAbilities CComPort::Abilities() const {
+    return m_transport != nullptr ? m_transport->Abilities() : LineAbilities{};
+}
+
+LineFault CComPort::SetFlowControl(FlowControl choice) {
+    return m_transport != nullptr ? m_transport->SetFlowControl(choice) : PortClosed();
+}
+
+LineFault CComPort::SetOutputLine(OutputLine line, bool raised) {
+    return m_transport != nullptr ? m_transport->SetOutputLine(line, raised) : PortClosed();
+}
+
+LineFault CComPort::SetBreak(bool on) {
+    return m_transport != nullptr ? m_transport->SetBreak(on) : PortClosed();
+}
+
+std::optional<ModemInputs> CComPort::ReadInputs() {
+    return m_transport != nullptr ? m_transport->ReadInputs() : std::nullopt;
+}
+
+FlowControl CComPort::FlowControlInForce() {
+    return m_transport != nullptr ? m_transport->FlowControlInForce() : FlowControl::None;
+}
+
 void CComPort::Close() {
     m_bRunning = 0;
     if (m_thread.Joinable()) {

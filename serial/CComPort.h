@@ -24,6 +24,7 @@
 #include <mutex>
 #include <vector>
 
+#include "LineControl.h"
 #include "PortError.h"
 #include "PortSettings.h"
 #include "RxReceiver.h"
@@ -57,10 +58,25 @@ public:
     // line's rate has run out. Returns the count written. A write that finds the device gone
     // makes the port hang up as the reader does.
     int Write(const uint8_t* data, int count);
+    // Writes what the line takes within waitMs and returns that count (0 when nothing went).
+    // A transmission under flow control goes out in such steps, with the window answering in
+    // between, as long as the line holds it back.
+    // refusedError is the errno of a write the device refused (the port stays open), else 0.
+    int WriteFor(const uint8_t* data, int count, int waitMs, int& refusedError);
     // Ends the reader (at once, also while it waits) and closes the port. Bytes not yet delivered
     // are dropped, those the receiver left too; nothing is delivered after Close returns. Call on
     // the receiver's thread.
     void Close();
+    // The line beside the bytes (LineControl.h), on the receiver's thread while open; a closed
+    // port can do nothing and refuses. None of them closes the port when it fails.
+    LineAbilities Abilities() const;
+    LineFault SetFlowControl(FlowControl choice);
+    LineFault SetOutputLine(OutputLine line, bool raised);
+    LineFault SetBreak(bool on);
+    std::optional<ModemInputs> ReadInputs();
+    // What holds the line back when a write makes no progress (RtsCts, XonXoff or None).
+    FlowControl FlowControlInForce();
+
     // Appends the names "COMn" of the port directory; returns the list's count.
     int EnumeratePorts(QStringList& list);
 

@@ -11,8 +11,10 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "LineControl.h"
 #include "PortError.h"
 #include "PortSettings.h"
 
@@ -20,6 +22,8 @@
 struct LinkEnd {
     bool gone = false;
     int error = 0;  // errno; 0 for an orderly end (the other side closed)
+    // A write the device refused while the link stays (errno); a read never sets it.
+    int refused = 0;
 
     void Set(int systemError) {
         gone = true;
@@ -50,4 +54,15 @@ public:
     virtual int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) = 0;
     // Data bytes that came while Open waited for the server; the port delivers them first.
     virtual std::vector<uint8_t> TakeEarlyData() { return {}; }
+
+    // The line beside the bytes (LineControl.h), owner's thread, once open. What a transport
+    // cannot do it refuses with a fault; the window disables those items beforehand.
+    virtual LineAbilities Abilities() const { return {}; }
+    virtual LineFault SetFlowControl(FlowControl choice);
+    virtual LineFault SetOutputLine(OutputLine line, bool raised);
+    virtual LineFault SetBreak(bool on);
+    // The input lines now, or nothing when the transport cannot see them.
+    virtual std::optional<ModemInputs> ReadInputs() { return std::nullopt; }
+    // What holds the line back when a write makes no progress: RtsCts, XonXoff or None.
+    virtual FlowControl FlowControlInForce() { return FlowControl::None; }
 };

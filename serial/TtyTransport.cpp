@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -71,8 +72,10 @@ bool TtyTransport::Open(const QString& device, const PortSettings& settings, Por
         Close();
         return false;
     }
-    // Pseudo-terminals and USB CDC devices have no modem lines; that is no reason to refuse them.
-    int lines = TIOCM_DTR | TIOCM_RTS;
+    // Pseudo-terminals have no modem lines; that is no reason to refuse them.
+    int lines = 0;
+    m_bModemLines = ::ioctl(m_fd, TIOCMGET, &lines) == 0;
+    lines = TIOCM_DTR | TIOCM_RTS;
     (void)::ioctl(m_fd, TIOCMBIS, &lines);
     ::tcflush(m_fd, TCIOFLUSH);
     return true;
@@ -150,6 +153,8 @@ int TtyTransport::Write(const uint8_t* bytes, int count, Deadline deadline, Link
         if (n < 0 && errno != EAGAIN) {
             if (IsGoneError(errno)) {
                 end.Set(errno);
+            } else {
+                end.refused = errno;
             }
             break;
         }
@@ -171,6 +176,74 @@ int TtyTransport::Write(const uint8_t* bytes, int count, Deadline deadline, Link
         }
     }
     return written;
+}
+
+LineAbilities TtyTransport::Abilities() const {
+    // A line without modem lines has no line to break either: a pseudo-terminal takes TIOCSBRK
+    // and does nothing.
+    return LineAbilities{true, m_bModemLines, m_bModemLines};
+}
+
+LineFault TtyTransport::SetFlowControl(FlowControl choice) {
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0) {
+        return LineFault::FromErrno(errno);
+    }
+    termios wanted = tio;
+    ApplyFlowControl(choice, wanted);
+    // glibc's EINVAL after a pseudo-terminal's read-back (see Configure) is judged by the
+    // read-back below like any other partial success.
+    if (::tcsetattr(m_fd, TCSANOW, &wanted) != 0 && errno != EINVAL) {
+        return LineFault::FromErrno(errno);
+    }
+    termios applied{};
+    if (::tcgetattr(m_fd, &applied) != 0) {
+        return LineFault::FromErrno(errno);
+    }
+    constexpr tcflag_t kSoftware = IXON | IXOFF | IXANY;
+    if ((applied.c_cflag & CRTSCTS) != (wanted.c_cflag & CRTSCTS) ||
+        (applied.c_iflag & kSoftware) != (wanted.c_iflag & kSoftware)) {
+        //: The serial driver accepted the call but runs another flow control.
+        return LineFault{QCoreApplication::translate(
+            "TtyTransport", "The driver does not take this flow control.")};
+    }
+    return {};
+}
+
+LineFault TtyTransport::SetOutputLine(OutputLine line, bool raised) {
+    int bits = line == OutputLine::Dtr ? TIOCM_DTR : TIOCM_RTS;
+    if (::ioctl(m_fd, raised ? TIOCMBIS : TIOCMBIC, &bits) != 0) {
+        return LineFault::FromErrno(errno);
+    }
+    return {};
+}
+
+LineFault TtyTransport::SetBreak(bool on) {
+    // Not tcsendbreak: it first waits until every queued byte has gone, which on a line held by
+    // flow control is for ever, and blocks the caller for the break's whole length.
+    if (::ioctl(m_fd, on ? TIOCSBRK : TIOCCBRK) != 0) {
+        return LineFault::FromErrno(errno);
+    }
+    return {};
+}
+
+std::optional<ModemInputs> TtyTransport::ReadInputs() {
+    int bits = 0;
+    if (!m_bModemLines || ::ioctl(m_fd, TIOCMGET, &bits) != 0) {
+        return std::nullopt;
+    }
+    return ModemInputs{(bits & TIOCM_CTS) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_CAR) != 0,
+                       (bits & TIOCM_RNG) != 0};
+}
+
+FlowControl TtyTransport::FlowControlInForce() {
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0) {
+        return FlowControl::None;
+    }
+    // A pseudo-terminal keeps CRTSCTS in its flags but has no CTS to hold it.
+    const FlowControl inForce = ::FlowControlInForce(tio);
+    return inForce == FlowControl::RtsCts && !m_bModemLines ? FlowControl::None : inForce;
 }
 
 void TtyTransport::Close() {

@@ -21,11 +21,20 @@ public:
     void Read(std::vector<uint8_t>& data, LinkEnd& end) override;
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
 
+    LineAbilities Abilities() const override;
+    LineFault SetFlowControl(FlowControl choice) override;
+    LineFault SetOutputLine(OutputLine line, bool raised) override;
+    LineFault SetBreak(bool on) override;
+    std::optional<ModemInputs> ReadInputs() override;
+    FlowControl FlowControlInForce() override;
+
 private:
     bool Configure(const PortSettings& settings, PortError& error);
     void Close();
 
     int m_fd = -1;
-    bool m_bExclusive = false;      // this object set the kernel's exclusive flag and must clear it
+    bool m_bExclusive = false;
+    bool m_bModemLines = false;  // TIOCMGET works: the device has modem lines      // this object
+                                 // set the kernel's exclusive flag and must clear it
     std::vector<uint8_t> m_buffer;  // the reader's
 };

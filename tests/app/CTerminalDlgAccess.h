@@ -27,7 +27,9 @@ public:
           m_bImmediately(dlg.m_bImmediately),
           m_bMultiData(dlg.m_bMultiData),
           m_nMultiIntervalMs(dlg.m_nMultiIntervalMs),
-          m_hIcon(dlg.m_hIcon) {}
+          m_hIcon(dlg.m_hIcon),
+          m_pLineMenu(dlg.m_pLineMenu),
+          m_pModemLamps(dlg.m_pModemLamps) {}
 
     QPointer<CWirelessUartDlg>& m_pWirelessDlg;
     std::atomic<int>& m_bPeriodicRunning;
@@ -49,4 +51,6 @@ public:
     std::atomic<int>& m_bMultiData;
     std::atomic<int>& m_nMultiIntervalMs;
     QIcon& m_hIcon;
+    LineMenu*& m_pLineMenu;
+    ModemLamps*& m_pModemLamps;
 };

@@ -544,9 +544,10 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
     }
 }
 
-TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeFailsSilently) {
+TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeIsReportedWithTheCountThatWentOut) {
     ConnectToPty();
-    // Nobody reads the far end: fill the line until it takes no more.
+    // Nobody reads the far end: fill the line until it takes no more. Without flow control
+    // (the pseudo-terminal's is off) that is a stalled line, not a held one.
     const int probe = ::open(QFile::encodeName(m_pty.SlavePath()).constData(),
                              O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(probe, 0) << "root passes the port's exclusive flag";
@@ -559,10 +560,17 @@ TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeFailsSilently) {
     } while (::poll(&room, 1, 200) > 0);  // the line moves bytes on for a while
     ::close(probe);
     State().m_txEdit.setText(QStringLiteral("01 02 03"));
+    const auto start = Clock::now();
     Send();
+    // Given up after the port's time limit for three bytes (twice their line time and a
+    // second), not waited on for ever.
+    EXPECT_LT(MsBetween(start, Clock::now()), 5000.0);
     QCoreApplication::processEvents();
     EXPECT_EQ(TxPane(), QString());
-    EXPECT_TRUE(m_boxes->Boxes().empty());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("0 of 3 bytes went out")))
+        << m_boxes->Boxes()[0].text.toStdString();
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(g_bConnected.load(), 1);
     EXPECT_TRUE(State().m_port.IsOpen());
 }

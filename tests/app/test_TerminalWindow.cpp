@@ -109,6 +109,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
     }
     EXPECT_EQ(bar,
               (QStringList{QStringLiteral("File: Exit"), QStringLiteral("Tools: Wireless UART"),
+                           QStringLiteral("Line: Flow control, DTR, RTS, , Send Break"),
                            QStringLiteral("Veltrix info...: About...")}));
 
     const QList<QAction*> system = m_dlg->SystemMenu()->actions();
@@ -129,7 +130,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         if (path == 0) {
             system.last()->trigger();
         } else {
-            m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
+            m_dlg->MenuBar()->actions().last()->menu()->actions()[0]->trigger();
         }
         delete watcher.data();
         EXPECT_TRUE(
@@ -172,7 +173,7 @@ TEST_F(TerminalWindowTest, AboutBoxClosesWithOKEnterEscapeAndTheCloseBox) {
                 about->EndDialog(IDCANCEL);
             }
         });
-        m_dlg->MenuBar()->actions()[2]->menu()->actions()[0]->trigger();
+        m_dlg->MenuBar()->actions().last()->menu()->actions()[0]->trigger();
         delete watcher.data();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closedByAction);

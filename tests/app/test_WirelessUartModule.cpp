@@ -399,7 +399,7 @@ TEST_F(WirelessModuleTest, TheWindowIsBusyFromTheFirstFrameToTheLastAnswer) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
-TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithoutAWord) {
+TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithTheMainWindowsBox) {
     ConnectToPty();
     ASSERT_TRUE(OpenWireless());
     SetWaitMode(1);
@@ -408,7 +408,11 @@ TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithout
     m_wl->SetDlgItemText(IDC_CHANNEL_SHOW, "19 ");
     Click(IDC_CHANNEL_READ);
     Click(IDC_CHANNEL_WRITE);
-    EXPECT_TRUE(m_boxes->Boxes().empty());
+    // The wireless window says nothing of its own; the main window tells of each write.
+    ASSERT_EQ(m_boxes->Boxes().size(), 2u);
+    for (const auto& box : m_boxes->Boxes()) {
+        EXPECT_TRUE(box.text.contains(QStringLiteral("0 of "))) << box.text.toStdString();
+    }
     EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "");
     EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE);
     EXPECT_TRUE(m_wl->isEnabled());

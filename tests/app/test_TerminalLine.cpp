@@ -1,0 +1,319 @@
+// The Line menu of the main window on a real pseudo-terminal: where it sits and what it holds,
+// the choices kept in the settings file and applied at connect and at once, the items a device
+// without modem lines cannot carry, and a transmission held back by XOFF: the window answers
+// meanwhile and says so, nothing is lost, STOP and Disconnect end it. The termios side is in
+// tests/serial (test_CComPortLineControl.cpp); a stalled line without flow control is in
+// test_TerminalTransmit.cpp.
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "MultiDataFixture.h"
+#include "app/LineMenu.h"
+#include "app/ModemLamps.h"
+#include "platform/SettingsFile.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+using testing_support::WaitUntil;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
+
+// The device end: reads everything, sends XOFF once xoffAfter bytes have come and XON holdFor
+// later (never, when holdFor is zero).
+class FlowDevice {
+public:
+    FlowDevice(PtyPair& pty, qsizetype xoffAfter, std::chrono::milliseconds holdFor)
+        : m_pty(pty), m_xoffAfter(xoffAfter), m_holdFor(holdFor), m_thread([this] { Loop(); }) {}
+    ~FlowDevice() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    QByteArray Bytes() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+    // Bytes that came while the line was held (after the XOFF had been read by the far side's
+    // line discipline, which the test cannot see: after the bytes queued before it drained).
+    bool XonSent() const { return m_bXonSent; }
+
+private:
+    void Loop() {
+        Clock::time_point xoffAt{};
+        while (!m_bStop) {
+            const QByteArray got = m_pty.ReadExactly(65536, 10);
+            qsizetype count;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bytes += got;
+                count = m_bytes.size();
+            }
+            if (!m_bXoffSent && count >= m_xoffAfter) {
+                m_pty.WriteAll(&kXoff, size_t{1});
+                m_bXoffSent = true;
+                xoffAt = Clock::now();
+            }
+            if (m_bXoffSent && !m_bXonSent && m_holdFor.count() > 0 &&
+                Clock::now() - xoffAt >= m_holdFor) {
+                m_pty.WriteAll(&kXon, size_t{1});
+                m_bXonSent = true;
+            }
+        }
+    }
+
+    PtyPair& m_pty;
+    const qsizetype m_xoffAfter;
+    const std::chrono::milliseconds m_holdFor;
+    std::mutex m_mutex;
+    QByteArray m_bytes;
+    std::atomic<bool> m_bStop{false};
+    bool m_bXoffSent = false;
+    std::atomic<bool> m_bXonSent{false};
+    std::thread m_thread;
+};
+
+class TerminalLineTest : public MultiDataFixture {
+protected:
+    LineMenu& Line() { return *State().m_pLineMenu; }
+    QAction* Item(const QString& text) {
+        for (QAction* action : Line().Menu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+            if (action->menu() != nullptr) {
+                for (QAction* inner : action->menu()->actions()) {
+                    if (inner->text() == text) {
+                        return inner;
+                    }
+                }
+            }
+        }
+        ADD_FAILURE() << "no item " << text.toStdString();
+        return nullptr;
+    }
+    termios DeviceTermios() {
+        const int probe = ::open(QFile::encodeName(m_pty.SlavePath()).constData(),
+                                 O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        termios tio{};
+        EXPECT_GE(probe, 0);
+        EXPECT_EQ(::tcgetattr(probe, &tio), 0);
+        ::close(probe);
+        return tio;
+    }
+    QString SpareField() { return m_dlg->GetDlgItemText(IDC_STATUS_SPARE); }
+};
+
+TEST_F(TerminalLineTest, TheLineMenuSitsBetweenToolsAndInfoWithItsItemsAndDefaults) {
+    const QList<QAction*> bar = m_dlg->MenuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("Tools"));
+    EXPECT_EQ(bar[2]->text(), QStringLiteral("Line"));
+    EXPECT_EQ(bar[3]->text(), QStringLiteral("Veltrix info..."));
+
+    const QStringList flow = {QStringLiteral("Keep device setting"), QStringLiteral("None"),
+                              QStringLiteral("RTS/CTS"), QStringLiteral("XON/XOFF")};
+    for (const QString& text : flow) {
+        QAction* item = Item(text);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), text == flow[0]) << text.toStdString();
+        EXPECT_TRUE(item->actionGroup() != nullptr && item->actionGroup()->isExclusive());
+        EXPECT_TRUE(item->isEnabled());
+    }
+    for (const char* line : {"DTR", "RTS"}) {
+        QAction* item = Item(QString::fromLatin1(line));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable() && item->isChecked()) << line;
+        EXPECT_TRUE(item->isEnabled()) << "chosen for the next connection";
+    }
+    // A break needs a line.
+    EXPECT_FALSE(Item(QStringLiteral("Send Break"))->isEnabled());
+}
+
+TEST_F(TerminalLineTest, ChoicesAreKeptInTheSettingsFileAndComeBackInTheNextWindow) {
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    Item(QStringLiteral("DTR"))->trigger();
+    {
+        const QSettings file(SettingsFilePath(), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("line/flow_control")).toString(),
+                  QStringLiteral("xonxoff"));
+        EXPECT_EQ(file.value(QStringLiteral("line/dtr")).toBool(), false);
+        EXPECT_EQ(file.value(QStringLiteral("line/rts")).toBool(), true);
+    }
+    m_dlg->DestroyWindow();
+    m_dlg = std::make_unique<CTerminalDlg>();
+    ASSERT_TRUE(m_dlg->Create());
+    EXPECT_EQ(Line().Flow(), FlowControl::XonXoff);
+    EXPECT_TRUE(Item(QStringLiteral("XON/XOFF"))->isChecked());
+    EXPECT_FALSE(Item(QStringLiteral("Keep device setting"))->isChecked());
+    EXPECT_FALSE(Item(QStringLiteral("DTR"))->isChecked());
+    EXPECT_TRUE(Item(QStringLiteral("RTS"))->isChecked());
+}
+
+TEST_F(TerminalLineTest, RtsCtsHandsRtsToTheDriver) {
+    Item(QStringLiteral("RTS/CTS"))->trigger();
+    EXPECT_FALSE(Item(QStringLiteral("RTS"))->isEnabled());
+    EXPECT_FALSE(Item(QStringLiteral("RTS"))->toolTip().isEmpty());
+    Item(QStringLiteral("None"))->trigger();
+    EXPECT_TRUE(Item(QStringLiteral("RTS"))->isEnabled());
+}
+
+TEST_F(TerminalLineTest, OnAPseudoTerminalTheModemItemsAreDisabledAndSaySo) {
+    ConnectToPty();
+    const QString none = QStringLiteral("This device has no modem lines.");
+    for (const char* text : {"DTR", "RTS", "RTS/CTS", "Send Break"}) {
+        QAction* item = Item(QString::fromLatin1(text));
+        EXPECT_FALSE(item->isEnabled()) << text;
+        EXPECT_EQ(item->toolTip(), none) << text;
+    }
+    for (const char* text : {"Keep device setting", "None", "XON/XOFF"}) {
+        EXPECT_TRUE(Item(QString::fromLatin1(text))->isEnabled()) << text;
+    }
+    EXPECT_FALSE(State().m_pModemLamps->isVisible());
+    EXPECT_EQ(SpareField(), QString());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    Disconnect();
+    EXPECT_TRUE(Item(QStringLiteral("DTR"))->isEnabled());
+}
+
+TEST_F(TerminalLineTest, FlowControlAppliesAtConnectAndAtOnceWhileConnected) {
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    ConnectToPty();
+    EXPECT_NE(DeviceTermios().c_iflag & IXON, 0u);
+    Item(QStringLiteral("None"))->trigger();
+    EXPECT_EQ(DeviceTermios().c_iflag & (IXON | IXOFF), 0u);
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    EXPECT_NE(DeviceTermios().c_iflag & IXON, 0u);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+struct HeldCase {
+    const char* name;
+    int intervalMs;  // TX interval; 0 = off
+    int size;        // bytes in the TX edit: more than the pseudo-terminal's buffers take
+    qsizetype xoffAfter;
+};
+
+class TerminalHeldTest : public TerminalLineTest, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(TerminalHeldTest, XoffHoldsTheTransmissionTheWindowAnswersAndXonFinishesIt) {
+    const HeldCase& c = GetParam();
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    ConnectToPty([&](CPortSettingsDlg& s) {
+        s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalMs > 0);
+        s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.intervalMs));
+    });
+    QByteArray text(c.size, '\0');
+    for (int i = 0; i < c.size; ++i) {
+        text[i] = static_cast<char>('A' + i % 26);
+    }
+    Click(IDC_TX_ASCII);
+    State().m_txEdit.setText(QString::fromLatin1(text));
+    FlowDevice device(m_pty, c.xoffAfter, 1500ms);
+
+    // The window's own timer keeps running while the line is held, and the status row says why.
+    int ticks = 0;
+    bool saidHeld = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        saidHeld = saidHeld || SpareField() == QStringLiteral("Waiting for XON");
+    });
+    watch.start(50);
+    const auto start = Clock::now();
+    Click(IDC_SEND);
+    const auto took = Clock::now() - start;
+    watch.stop();
+
+    EXPECT_TRUE(device.XonSent());
+    EXPECT_GE(took, 1500ms);
+    EXPECT_GE(ticks, 15) << "the window did not answer while the line was held";
+    EXPECT_TRUE(saidHeld);
+    EXPECT_EQ(SpareField(), QString());
+    ASSERT_TRUE(WaitUntil([&] { return device.Bytes().size() >= text.size(); }));
+    EXPECT_EQ(device.Bytes(), text);
+    EXPECT_EQ(State().m_txView.Text().size(), text.size());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, TerminalHeldTest,
+                         testing::Values(HeldCase{"Whole", 0, 200000, 100000},
+                                         HeldCase{"ByteByByte", 1, 300, 50}),
+                         [](const testing::TestParamInfo<HeldCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut) {
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    EnterMultiData();
+    InsertRow(1, QStringLiteral("01 02 03 04"));
+    Tick(0);
+    // Held from the first byte on: the device said XOFF before anything was sent.
+    const char xoff = kXoff;
+    ASSERT_TRUE(m_pty.WriteAll(&xoff, size_t{1}));
+    ASSERT_TRUE(WaitUntil([&] { return DeviceTermios().c_iflag & IXON; }));
+    bool stopped = false;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (!stopped && SpareField() == QStringLiteral("Waiting for XON")) {
+            stopped = true;
+            Click(IDC_SEND);  // "STOP"
+        }
+    });
+    stopper.start(20);
+    Click(IDC_SEND);
+    ASSERT_TRUE(WaitUntil([&] { return stopped && State().m_bMultiSendRunning == 0; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 5s));
+    stopper.stop();
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("0 of 4 bytes went out")))
+        << m_boxes->Boxes()[0].text.toStdString();
+    EXPECT_EQ(SpareField(), QString());
+    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(m_pty.ReadAvailable(), QByteArray());
+}
+
+TEST_F(TerminalLineTest, DisconnectEndsAHeldTransmission) {
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    ConnectToPty();
+    const char xoff = kXoff;
+    ASSERT_TRUE(m_pty.WriteAll(&xoff, size_t{1}));
+    State().m_txEdit.setText(QStringLiteral("held"));
+    bool disconnected = false;
+    QTimer later;
+    QObject::connect(&later, &QTimer::timeout, [&] {
+        if (!disconnected && SpareField() == QStringLiteral("Waiting for XON")) {
+            disconnected = true;
+            m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
+        }
+    });
+    later.start(20);
+    const auto start = Clock::now();
+    Click(IDC_SEND);
+    later.stop();
+    EXPECT_TRUE(disconnected);
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(SpareField(), QString());
+}
+
+}  // namespace
