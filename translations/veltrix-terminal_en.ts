@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CComPort</name>
+    <message>
+        <source>The port is not open.</source>
+        <translation>The port is not open.</translation>
+    </message>
+</context>
+<context>
     <name>CPortSettingsDlg</name>
     <message>
         <source>0과 1000 사이의 정수를 입력하십시오.</source>
@@ -112,6 +119,60 @@
         <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
         <extracomment>The TX notation cannot be switched while the list of packets is being sent.</extracomment>
         <translation>This cannot be changed while Multi-Packet Data is sent.</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>The line could not be set as chosen; the connection stays as it is.
+%1</source>
+        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
+        <translation>The line could not be set as chosen; the connection stays as it is.
+%1</translation>
+    </message>
+    <message>
+        <source>Flow control: %1</source>
+        <translation>Flow control: %1</translation>
+    </message>
+    <message>
+        <source>Break: %1</source>
+        <translation>Break: %1</translation>
+    </message>
+    <message>
+        <source>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</source>
+        <translation>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</translation>
+    </message>
+    <message>
+        <source>Waiting for XON</source>
+        <translation>Waiting for XON</translation>
+    </message>
+    <message>
+        <source>Waiting for CTS</source>
+        <translation>Waiting for CTS</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes went out.</source>
+        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
+        <translation>%1 of %2 bytes went out.</translation>
+    </message>
+    <message>
+        <source>The transmission was cut short: %1</source>
+        <translation>The transmission was cut short: %1</translation>
+    </message>
+    <message>
+        <source>The transmission was ended while the line held it: %1</source>
+        <translation>The transmission was ended while the line held it: %1</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes and the transmission gave up: %1
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
+        <translation>The line took no more bytes and the transmission gave up: %1
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</translation>
+    </message>
+    <message>
+        <source>The device refused the write (%1): %2</source>
+        <translation>The device refused the write (%1): %2</translation>
     </message>
 </context>
 <context>
@@ -239,6 +300,85 @@
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
         <translation>Try &apos;%1 --help&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>LineMenu</name>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>Keep device setting</source>
+        <extracomment>Flow control: hardware flow control as the serial driver has it, XON/XOFF off.</extracomment>
+        <translation>Keep device setting</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Flow control: none at all.</extracomment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>RTS/CTS</source>
+        <translation>RTS/CTS</translation>
+    </message>
+    <message>
+        <source>XON/XOFF</source>
+        <translation>XON/XOFF</translation>
+    </message>
+    <message>
+        <source>DTR</source>
+        <extracomment>Menu item: the DTR output line is raised while checked.</extracomment>
+        <translation>DTR</translation>
+    </message>
+    <message>
+        <source>RTS</source>
+        <extracomment>Menu item: the RTS output line is raised while checked.</extracomment>
+        <translation>RTS</translation>
+    </message>
+    <message>
+        <source>Send Break</source>
+        <translation>Send Break</translation>
+    </message>
+    <message>
+        <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
+        <translation>A raw TCP port carries bytes only: it has no control channel for the line.</translation>
+    </message>
+    <message>
+        <source>This device has no modem lines.</source>
+        <translation>This device has no modem lines.</translation>
+    </message>
+    <message>
+        <source>Under RTS/CTS flow control the driver drives RTS.</source>
+        <translation>Under RTS/CTS flow control the driver drives RTS.</translation>
+    </message>
+    <message>
+        <source>Connect first.</source>
+        <translation>Connect first.</translation>
+    </message>
+    <message>
+        <source>A break is being sent.</source>
+        <translation>A break is being sent.</translation>
+    </message>
+</context>
+<context>
+    <name>ModemLamps</name>
+    <message>
+        <source>Modem lines</source>
+        <translation>Modem lines</translation>
+    </message>
+    <message>
+        <source>%1 on</source>
+        <extracomment>A modem line&apos;s state for screen readers: &quot;CTS on&quot;, &quot;DCD off&quot;.</extracomment>
+        <translation>%1 on</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 off</translation>
     </message>
 </context>
 <context>
@@ -376,6 +516,22 @@
         <source>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</source>
         <extracomment>What the server left unanswered, shown in &quot;The server ... did not answer %2&quot;.</extracomment>
         <translation>the telnet option negotiation (it may be no RFC 2217 port)</translation>
+    </message>
+</context>
+<context>
+    <name>PortTransport</name>
+    <message>
+        <source>This port has no control channel for its line.</source>
+        <extracomment>A raw network port (tcp://) carries bytes only: no flow control, no modem lines, no break.</extracomment>
+        <translation>This port has no control channel for its line.</translation>
+    </message>
+</context>
+<context>
+    <name>TtyTransport</name>
+    <message>
+        <source>The driver does not take this flow control.</source>
+        <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
+        <translation>The driver does not take this flow control.</translation>
     </message>
 </context>
 </TS>
