@@ -166,6 +166,8 @@ private:
     int CountTickedRows() const;
     // Clears every sending flag, forgets kept start requests and wakes the pauses.
     void AskWorkersToStop();
+    // The multi-packet worker's part of it: SEND reads "SEND" again at once.
+    void StopMultiSending();
     void WakeWorkers() { m_sendPause.Wake(); }
     // The four fields of the status row go 5 pixels below this control.
     void PlaceStatusRowBelow(int id);

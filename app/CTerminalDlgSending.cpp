@@ -44,6 +44,7 @@ constexpr LRESULT kSent = 1;
 constexpr LRESULT kRowNotTicked = 2;
 constexpr LRESULT kNothingToSend = 3;
 constexpr LRESULT kPassEnd = 4;
+constexpr LRESULT kSendingStopped = 5;
 
 }  // namespace
 
@@ -181,6 +182,11 @@ void CTerminalDlg::OnMultiData() {
         return;
     }
     UpdateData(true);
+    if (!m_bMultiData) {
+        // The list is hidden from now on and the TX edit is the user's again: no row of the
+        // pass may go out after this.
+        StopMultiSending();
+    }
     Item<QCheckBox>(IDC_PERIODIC)->setChecked(false);
     Item<QCheckBox>(IDC_IMMEDIATELY)->setChecked(false);
     // Reads the boxes again: Periodic and Immediately become 0, and leaving Multi-Data mode
@@ -260,7 +266,7 @@ void CTerminalDlg::SendMultiData() {
     for (;;) {
         for (int row = 0;; ++row) {
             const LRESULT step = SendCall([this, row] { return SendMultiDataRow(row); });
-            if (step == kWindowGone) {
+            if (step == kWindowGone || step == kSendingStopped) {
                 return;
             }
             if (step == kPassEnd || step == kNothingToSend) {
@@ -303,7 +309,11 @@ int CTerminalDlg::CountTickedRows() const {
 
 LRESULT CTerminalDlg::SendMultiDataRow(int row) {
     // One call to this thread a row, as for periodic sending; the row count is read anew for
-    // every row.
+    // every row. A stop that came after the worker's last pause, while this call waited for its
+    // turn, is seen here: no row goes out after it.
+    if (!m_bMultiSendRunning || !m_bMultiData) {
+        return kSendingStopped;
+    }
     if (row >= m_list.GetItemCount()) {
         return kPassEnd;
     }
@@ -360,8 +370,15 @@ LRESULT CTerminalDlg::EndMultiSending() {
 void CTerminalDlg::AskWorkersToStop() {
     m_bPeriodic = 0;
     m_bPeriodicRunning = 0;
-    m_bMultiSendRunning = 0;
     m_bPeriodicRestart = false;
+    StopMultiSending();
+}
+
+void CTerminalDlg::StopMultiSending() {
+    m_bMultiSendRunning = 0;
     m_bMultiSendRestart = false;
+    // SEND reads "STOP" exactly while a press on it would stop; the worker unlocks the list
+    // when it has ended.
+    SetDlgItemText(IDC_SEND, tr("SEND"));
     WakeWorkers();
 }

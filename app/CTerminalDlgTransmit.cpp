@@ -188,20 +188,20 @@ void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {
 }
 
 void CTerminalDlg::OnSend() {
+    if (m_bMultiSendRunning || m_bMultiSendRestart) {
+        // "STOP" only stops: the worker ends before its next row, the current one is never cut.
+        StopMultiSending();
+        return;
+    }
     // A field that refused its text has prompted already; the transmission's own read would
     // refuse it again with a second, identical prompt, and send nothing either way.
     if (!UpdateData(true)) {
         return;
     }
-    if (!m_bMultiData) {
-        SendMessage(WM_TX_SEND);
-    } else if (!m_bMultiSendRunning && !m_bMultiSendRestart) {
+    if (m_bMultiData) {
         StartMultiSending();
     } else {
-        // "STOP": the worker ends at the next turn of its pause, after the current packet.
-        m_bMultiSendRunning = 0;
-        m_bMultiSendRestart = false;
-        WakeWorkers();
+        SendMessage(WM_TX_SEND);
     }
 }
 

@@ -3,8 +3,10 @@
 // stops (unticking, STOP, disconnection, closing the window) and what the window shows
 // meanwhile, the refusals, and start and stop requests that cross.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -56,9 +58,11 @@ protected:
             return State().m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
         });
     }
+    // The worker has ended: it unlocks the list as its last step.
     bool MultiSendEnded() {
         return WaitUntil([&] {
-            return State().m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND");
+            return State().m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND") &&
+                   m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST)->isEnabled();
         });
     }
     // The times at which transmissions of size bytes each began, as the device saw them.
@@ -497,20 +501,93 @@ TEST_F(TerminalSendingTest, DisconnectingEndsMultiPacketSending) {
     ExpectListLocked(false);
 }
 
-TEST_F(TerminalSendingTest, CrossingSendClicksLeaveOneWorker) {
+TEST_F(TerminalSendingTest, AStopBeforeTheFirstRowSendsNothing) {
     MakeList({{1, "01"}, {1, "02"}}, {0, 1});
-    // Start, stop and start again before the worker has run: the first run ends after its first
-    // packet (a transmission is never cut, a stop takes effect in the pause after it), then the
-    // same worker sends the list once more, as the second start asked.
+    // Both presses are handled before the worker's first call to the window: the row it asks
+    // for next is not sent.
     m_dlg->OnSend();
+    EXPECT_EQ(SendCaption(), QStringLiteral("STOP"));
     m_dlg->OnSend();
-    m_dlg->OnSend();
-    ASSERT_TRUE(m_device->WaitForBytes(3));
+    EXPECT_EQ(SendCaption(), QStringLiteral("SEND"));
     ASSERT_TRUE(MultiSendEnded());
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x01, 0x02}));
     ExpectListLocked(false);
 }
+
+TEST_F(TerminalSendingTest, CrossingSendClicksLeaveOneWorker) {
+    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+    // Start, stop and start again before the worker has run: the first run stops before its
+    // first row, then the same worker sends the list once, as the second start asked.
+    m_dlg->OnSend();
+    m_dlg->OnSend();
+    m_dlg->OnSend();
+    EXPECT_EQ(SendCaption(), QStringLiteral("STOP"));
+    ASSERT_TRUE(m_device->WaitForBytes(2));
+    ASSERT_TRUE(MultiSendEnded());
+    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02}));
+    ExpectListLocked(false);
+}
+
+// --- leaving Multi-Data mode while the list is being sent -----------------------------------
+
+// The two ways out: the check box, and Tools > Wireless UART, which unticks it.
+enum class LeaveBy { CheckBox, WirelessMenu };
+
+class LeavingMultiDataTest : public TerminalSendingTest,
+                             public testing::WithParamInterface<LeaveBy> {
+protected:
+    void Leave() {
+        if (GetParam() == LeaveBy::CheckBox) {
+            Click(IDC_MULTI_DATA);
+            return;
+        }
+        for (QAction* action : m_dlg->MenuBar()->findChildren<QAction*>()) {
+            if (action->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
+                action->trigger();
+            }
+        }
+        ASSERT_NE(State().m_pWirelessDlg, nullptr);
+    }
+};
+
+TEST_P(LeavingMultiDataTest, EndsThePassAtOnceAndGivesTheEditBack) {
+    MakeList({{1, "01"}, {1, "02"}, {1, "03"}}, {0, 1, 2});
+    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("200"));
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(1));
+    Leave();
+    EXPECT_EQ(State().m_bMultiData.load(), 0);
+    // SEND stops reading "STOP" at once: a press from now on is a press on SEND.
+    EXPECT_EQ(SendCaption(), QStringLiteral("SEND"));
+    // Two intervals: no hidden row goes out.
+    EXPECT_TRUE(m_device->CameDuring(450ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
+    ASSERT_TRUE(MultiSendEnded());
+    if (GetParam() == LeaveBy::WirelessMenu) {
+        // No list transmission told the module protocol that a frame had gone out.
+        EXPECT_EQ(State().m_pWirelessDlg->ProtocolState(), STATE_IDLE);
+        return;
+    }
+    // What the user types into the TX edit stays there, and SEND sends it once.
+    CHexAsciiEdit& edit = State().m_txEdit;
+    EXPECT_FALSE(edit.isReadOnly());
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("7E"));
+    EXPECT_TRUE(m_device->CameDuring(100ms).isEmpty());
+    EXPECT_EQ(edit.text(), QStringLiteral("7E"));
+    Click(IDC_SEND);
+    ASSERT_TRUE(m_device->WaitForBytes(2));
+    EXPECT_TRUE(m_device->CameDuring(100ms).isEmpty());
+    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x7E}));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingMultiDataTest,
+                         testing::Values(LeaveBy::CheckBox, LeaveBy::WirelessMenu),
+                         [](const testing::TestParamInfo<LeaveBy>& info) {
+                             return info.param == LeaveBy::CheckBox ? "CheckBox" : "WirelessMenu";
+                         });
 
 // --- closing the window while a worker runs ------------------------------------------------
 
