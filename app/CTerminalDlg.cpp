@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <array>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PreTranslateFilter.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsProblemBox.h"
 #include "res/DialogTemplates.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -155,14 +155,17 @@ bool CTerminalDlg::OnInitDialog() {
 }
 
 void CTerminalDlg::RestorePaneWrapping() {
-    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    const SettingsFile settings;
+    ReportSettingsProblemOnce(this, settings);
     const std::pair<CTermView*, const char*> panes[] = {{&m_rxView, kRxWrapLinesKey},
                                                         {&m_txView, kTxWrapLinesKey}};
     for (const auto& [pane, key] : panes) {
-        pane->SetWrapLines(settings.value(QLatin1String(key), false).toBool());
-        connect(pane, &CTermView::WrapLinesChanged, this, [key = key](bool wrap) {
-            QSettings file(SettingsFilePath(), QSettings::IniFormat);
-            file.setValue(QLatin1String(key), wrap);
+        pane->SetWrapLines(settings.Value(QLatin1String(key), false).toBool());
+        // A file that cannot be used stays as it is; it is told about once.
+        connect(pane, &CTermView::WrapLinesChanged, this, [this, key = key](bool wrap) {
+            if (!SettingsFile::Write(QLatin1String(key), wrap)) {
+                ReportSettingsProblemOnce(this, SettingsFile());
+            }
         });
     }
 }

@@ -1,8 +1,61 @@
 #include "SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "IniLines.h"
 
 namespace platform {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("SettingsFile", text);
+}
+
+// The line QSettings would write for key and value, found in a file QSettings writes for just
+// that: so every value (texts with commas or quotes, lists, numbers) is spelt as QSettings reads
+// it back. Sets group and name as they appear in the file.
+bool SpellAsQSettings(const QString& key, const QVariant& value, QByteArray& group,
+                      QByteArray& name, QByteArray& line) {
+    const QTemporaryDir dir;
+    if (!dir.isValid()) {
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("one.conf"));
+    {
+        QSettings one(path, QSettings::IniFormat);
+        one.setValue(key, value);
+        one.sync();
+        if (one.status() != QSettings::NoError) {
+            return false;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    group = "General";
+    for (const QByteArray& each : file.readAll().split('\n')) {
+        const QByteArray trimmed = each.trimmed();
+        if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+            group = trimmed.mid(1, trimmed.size() - 2);
+        } else if (const qsizetype equals = trimmed.indexOf('='); equals > 0) {
+            name = trimmed.left(equals);
+            line = trimmed;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 QString ConfigDir() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -14,6 +67,116 @@ QString ConfigDir() {
 
 QString SettingsFilePath() {
     return ConfigDir() + QStringLiteral("/veltrix-terminal.conf");
+}
+
+SettingsFile::SettingsFile(const QString& path) : m_path(path) {
+    const QByteArray bytes = ReadBytes();
+    if (!m_problem.isEmpty() || bytes.isEmpty()) {
+        return;
+    }
+    if (bytes.contains('\0')) {
+        m_problem = Tr("holds NUL bytes, so it is no text file");
+        return;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    if (utf8.hasError()) {
+        m_problem = Tr("is not UTF-8 text");
+        return;
+    }
+    const IniLines lines(bytes);
+    if (const std::optional<int> bad = lines.FirstBadLine()) {
+        m_problem = Tr("is not in the INI format: line %1 is neither a [group], a key=value nor a "
+                       "comment")
+                        .arg(*bad);
+        return;
+    }
+    const QSettings settings(m_path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        m_problem = Tr("is not in the INI format");
+        return;
+    }
+    for (const QString& key : settings.allKeys()) {
+        m_values.insert(key, settings.value(key));
+    }
+}
+
+QByteArray SettingsFile::ReadBytes() {
+    const QFileInfo info(m_path);
+    if (!info.exists()) {
+        if (info.isSymLink()) {
+            m_problem = Tr("is a link to %1, which is not there").arg(info.symLinkTarget());
+        }
+        return {};
+    }
+    if (info.isDir()) {
+        m_problem = Tr("is a folder");
+        return {};
+    }
+    // A device or a pipe could block the reader or never end.
+    if (!info.isFile()) {
+        m_problem = Tr("is not a regular file");
+        return {};
+    }
+    if (info.size() > kMaxBytes) {
+        m_problem = Tr("is larger than %1 bytes").arg(kMaxBytes);
+        return {};
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_problem = Tr("cannot be read: %1").arg(file.errorString());
+        return {};
+    }
+    // It may have grown since it was looked at.
+    const QByteArray bytes = file.read(kMaxBytes + 1);
+    if (bytes.size() > kMaxBytes) {
+        m_problem = Tr("is larger than %1 bytes").arg(kMaxBytes);
+        return {};
+    }
+    return bytes;
+}
+
+QVariant SettingsFile::Value(const QString& key, const QVariant& fallback) const {
+    return m_values.value(key, fallback);
+}
+
+bool SettingsFile::Write(const QString& key, const QVariant& value, QString* error) {
+    return Write(SettingsFilePath(), key, value, error);
+}
+
+bool SettingsFile::Write(const QString& path, const QString& key, const QVariant& value,
+                         QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error) {
+            *error = text;
+        }
+        return false;
+    };
+    SettingsFile current(path);
+    if (!current.Problem().isEmpty()) {
+        return fail(path + QLatin1Char(' ') + current.Problem());
+    }
+    QByteArray group;
+    QByteArray name;
+    QByteArray line;
+    if (!SpellAsQSettings(key, value, group, name, line)) {
+        return fail(Tr("%1 cannot be written as a setting").arg(key));
+    }
+    QByteArray bytes = current.ReadBytes();
+    if (!current.Problem().isEmpty()) {
+        return fail(path + QLatin1Char(' ') + current.Problem());
+    }
+    IniLines lines(bytes);
+    lines.Set(group, name, line);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return fail(Tr("cannot make the folder %1").arg(QFileInfo(path).absolutePath()));
+    }
+    // A reader never sees half a file: the new one takes the old one's place at once.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.Text()) < 0 || !file.commit()) {
+        return fail(Tr("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    return true;
 }
 
 }  // namespace platform

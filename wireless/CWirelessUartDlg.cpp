@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessagePump.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsProblemBox.h"
 #include "res/DialogTemplates.h"
 #include "serial/SerialLink.h"
 
@@ -121,6 +122,29 @@ void CWirelessUartDlg::ShowError(const QString& text, const QString& caption) {
     MessageBox(this, text, caption, MB_OK | MB_ICONERROR);
 }
 
+void CWirelessUartDlg::ShowSettingsWarning(const QString& text) {
+    MessageBox(this, text, QStringLiteral("Warning"), MB_OK | MB_ICONEXCLAMATION);
+}
+
+QString CWirelessUartDlg::InitialSecurityKey() {
+    const ModuleSettings settings = ModuleSettings::Load();
+    if (!settings.FileProblem().isEmpty()) {
+        ReportSettingsProblemOnce(this, settings.File());
+        return ModuleSettings::DefaultSecurityKeyText();
+    }
+    if (!settings.SecurityKeyIsWellFormed()) {
+        // Cutting a malformed key down to its good pairs would start the field with a key nobody
+        // chose.
+        ShowSettingsWarning(
+            tr("The security key in %1 ([wireless] default_security_key) is not %2 hexadecimal "
+               "byte pairs; the key field starts with the build's default key.")
+                .arg(settings.File().Path())
+                .arg(ModuleSettings::kSecurityKeyLength));
+        return ModuleSettings::DefaultSecurityKeyText();
+    }
+    return settings.SecurityKeyText();
+}
+
 // --- creation --------------------------------------------------------------------------------
 
 void CWirelessUartDlg::DoDataExchange(DataExchange& dx) {
@@ -152,7 +176,7 @@ void CWirelessUartDlg::DoDataExchange(DataExchange& dx) {
 bool CWirelessUartDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     SetReady(true);
-    const QString defaultKey = ModuleSettings::Load().SecurityKeyText();
+    const QString defaultKey = InitialSecurityKey();
     size_t writeField = 0;
     for (const RegisterRow& row : RegisterRows()) {
         for (size_t i = 0; i < row.writeFields.size(); ++i) {
@@ -246,23 +270,34 @@ void CWirelessUartDlg::OnEnableReadWrite() {
     SetProtocolState(STATE_SENDING);
     if (!g_bConnected) {
         ShowError(QString::fromUtf8(kNotConnected), QStringLiteral("Warning"));
-    } else if (const auto text = ModuleSettings::Load().EnableCodeHandOverText()) {
+    } else {
+        SendEnableCode();
+    }
+    SetReady(true);
+}
+
+void CWirelessUartDlg::SendEnableCode() {
+    const ModuleSettings settings = ModuleSettings::Load();
+    if (!settings.FileProblem().isEmpty()) {
+        // The user's code is in a file that cannot be read: the build's default is not theirs.
+        MarkSettingsProblemReported(settings.File());
+        ShowSettingsWarning(tr("The settings file %1 %2, so the enable code in it cannot be "
+                               "read; nothing was sent.")
+                                .arg(settings.File().Path(), settings.FileProblem()));
+    } else if (const auto text = settings.EnableCodeHandOverText()) {
         // The code goes out as it is: no checksum, no answer.
         const QByteArray latin1 = text->toLatin1();
         if (g_hMainWnd) {
             g_hMainWnd->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(latin1.constData()));
         }
-        SetProtocolState(STATE_IDLE);
     } else {
         // A code of the wrong length would leave the module locked and the user guessing.
-        ShowError(QStringLiteral("The enable code in %1 ([wireless] enable_code) is not %2 "
-                                 "hexadecimal byte pairs; nothing was sent.")
-                      .arg(SettingsFilePath())
-                      .arg(ModuleSettings::kEnableCodeLength),
-                  QStringLiteral("Warning"));
-        SetProtocolState(STATE_IDLE);
+        ShowSettingsWarning(tr("The enable code in %1 ([wireless] enable_code) is not %2 "
+                               "hexadecimal byte pairs; nothing was sent.")
+                                .arg(settings.File().Path())
+                                .arg(ModuleSettings::kEnableCodeLength));
     }
-    SetReady(true);
+    SetProtocolState(STATE_IDLE);
 }
 
 void CWirelessUartDlg::OnEnableStatusReturn() {

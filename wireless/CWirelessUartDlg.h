@@ -73,6 +73,12 @@ private:
     void WaitForState(int target, std::time_t start, int limit);
     bool AwaitAnswers(int bWaitStatus, std::time_t start);
     void ShowError(const QString& text, const QString& caption);
+    // The settings file's own boxes: caption "Warning" and the warning icon.
+    void ShowSettingsWarning(const QString& text);
+    // The key the key field starts with: the file's, or the build's when the file's is not well
+    // formed (told in a box).
+    QString InitialSecurityKey();
+    void SendEnableCode();
     // The label of a row's field i, as the window shows it.
     QString FieldLabel(const RegisterRow& row, int i) const;
     void NameFieldsForScreenReaders();

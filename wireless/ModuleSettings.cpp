@@ -1,7 +1,6 @@
 #include "ModuleSettings.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 
 #include "controls/HexText.h"
@@ -22,17 +21,30 @@ ModuleSettings ModuleSettings::Load() {
 }
 
 ModuleSettings ModuleSettings::Load(const QString& filePath) {
-    const QSettings file(filePath, QSettings::IniFormat);
-    ModuleSettings settings;
-    settings.m_enableCodeText =
-        file.value(kEnableCodeKey, QStringLiteral(VELTRIX_DEFAULT_ENABLE_CODE)).toString();
-    settings.m_securityKeyText =
-        file.value(kSecurityKeyKey, QStringLiteral(VELTRIX_DEFAULT_SECURITY_KEY)).toString();
-    return settings;
+    return ModuleSettings(filePath);
+}
+
+ModuleSettings::ModuleSettings(const QString& filePath)
+    : m_file(filePath),
+      m_enableCodeText(
+          m_file.Value(QLatin1String(kEnableCodeKey), QStringLiteral(VELTRIX_DEFAULT_ENABLE_CODE))
+              .toString()),
+      m_securityKeyText(
+          m_file.Value(QLatin1String(kSecurityKeyKey), DefaultSecurityKeyText()).toString()) {}
+
+QString ModuleSettings::DefaultSecurityKeyText() {
+    return QStringLiteral(VELTRIX_DEFAULT_SECURITY_KEY);
 }
 
 std::optional<QByteArray> ModuleSettings::EnableCode() const {
+    if (!m_file.Problem().isEmpty()) {
+        return std::nullopt;
+    }
     return ParseHexPairs(m_enableCodeText, kEnableCodeLength);
+}
+
+bool ModuleSettings::SecurityKeyIsWellFormed() const {
+    return ParseHexPairs(m_securityKeyText, kSecurityKeyLength).has_value();
 }
 
 std::optional<QString> ModuleSettings::EnableCodeHandOverText() const {

@@ -11,10 +11,14 @@
 // A key that is not in the file takes the default fixed at build time (the CMake cache
 // variables VELTRIX_ENABLE_CODE and VELTRIX_DEFAULT_SECURITY_KEY), so no module's code or key
 // is written in the source. The module simulator reads the same file, so both sides agree.
+// A file that cannot be used at all gives neither: its FileProblem says why, and an enable code
+// the user did not choose is never sent in its place.
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
+
+#include "platform/SettingsFile.h"
 
 class ModuleSettings {
 public:
@@ -28,19 +32,31 @@ public:
     // A file of one's own (tests, the simulator's --settings).
     static ModuleSettings Load(const QString& filePath);
 
+    // The file read, and why it cannot be used (empty when it can, or is not there).
+    const platform::SettingsFile& File() const { return m_file; }
+    const QString& FileProblem() const { return m_file.Problem(); }
+
     // The texts as the file (or the build) gives them.
     const QString& EnableCodeText() const { return m_enableCodeText; }
     const QString& SecurityKeyText() const { return m_securityKeyText; }
-    // The enable code's eight bytes; empty when the text is not eight hex byte pairs.
+    // The enable code's eight bytes; empty when the text is not eight hex byte pairs or the file
+    // cannot be used.
     std::optional<QByteArray> EnableCode() const;
     // The enable code as the text handed to the transmit path: "XX XX ... XX", upper case.
     std::optional<QString> EnableCodeHandOverText() const;
+    // Whether the key's text is sixteen hex byte pairs.
+    bool SecurityKeyIsWellFormed() const;
+    // The key the build gives, for a file whose key is not well formed.
+    static QString DefaultSecurityKeyText();
 
     // Bytes written as count two-digit hex pairs separated by blanks (any amount of white space,
     // either case); empty for any other text.
     static std::optional<QByteArray> ParseHexPairs(const QString& text, int count);
 
 private:
+    explicit ModuleSettings(const QString& filePath);
+
+    platform::SettingsFile m_file;
     QString m_enableCodeText;
     QString m_securityKeyText;
 };

@@ -1,8 +1,17 @@
-// The settings folder follows the XDG base-directory rules.
+// The settings folder follows the XDG base-directory rules; the settings file is read with a
+// reason for every way it can be unusable, and written one key at a time, keeping the user's
+// lines. What the windows make of it is tested with them (tests/app).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "platform/SettingsFile.h"
 
@@ -51,4 +60,207 @@ TEST(SettingsFile, FolderAndFileUnderTheConfigurationHome) {
         EXPECT_EQ(platform::ConfigDir(), c.dir) << (c.xdgConfigHome ? c.xdgConfigHome : "unset");
         EXPECT_EQ(platform::SettingsFilePath(), c.dir + "/veltrix-terminal.conf");
     }
+}
+
+// --- reading: every way a file can be unusable has its reason, and gives no values -----------
+
+namespace {
+
+struct Unusable {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* reason;  // how Problem() starts
+};
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+const QByteArray kGood = "[wireless]\nenable_code=5A A5 01 02 03 04 05 06\n";
+
+}  // namespace
+
+TEST(SettingsFileReading, EachUnusableFileSaysWhyAndGivesNoValues) {
+    const Unusable cases[] = {
+        {"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, "is a folder"},
+        {"Garbage",
+         [](const QString& path) {
+             WriteBytes(path, QByteArray("\x89\xfe\xff\x01garbage\xc3", 12));
+         },
+         "is not UTF-8 text"},
+        {"NulBytes", [](const QString& path) { WriteBytes(path, kGood + QByteArray(4, '\0')); },
+         "holds NUL bytes"},
+        {"LineWithoutEquals",
+         [](const QString& path) { WriteBytes(path, kGood + "# fine\n\nenable_code 01\n"); },
+         "is not in the INI format: line 5 is neither"},
+        {"UnclosedGroup",
+         [](const QString& path) { WriteBytes(path, "[wireless\nenable_code=01\n"); },
+         "is not in the INI format: line 1"},
+        {"Pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); },
+         "is not a regular file"},
+        {"Device", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+         "is not a regular file"},
+        {"DanglingLink",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(path + ".gone", path)); },
+         "is a link to "},
+        {"TooLarge",
+         [](const QString& path) {
+             WriteBytes(path, kGood + QByteArray(platform::SettingsFile::kMaxBytes, ';'));
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Unusable& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("veltrix-terminal.conf");
+        c.make(path);
+        const platform::SettingsFile file(path);
+        EXPECT_TRUE(file.Problem().startsWith(QString::fromUtf8(c.reason)))
+            << c.name << ": " << file.Problem().toStdString();
+        EXPECT_EQ(file.Path(), path);
+        EXPECT_FALSE(file.Contains("wireless/enable_code")) << c.name;
+        EXPECT_EQ(file.Value("wireless/enable_code", "fallback"), "fallback") << c.name;
+    }
+}
+
+TEST(SettingsFileReading, AnUnreadableFileSaysSo) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    WriteBytes(path, kGood);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    EXPECT_TRUE(platform::SettingsFile(path).Problem().startsWith("cannot be read: "));
+}
+
+TEST(SettingsFileReading, AGoodFileOrNoneIsNoProblem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    EXPECT_EQ(platform::SettingsFile(path).Problem(), QString());
+    WriteBytes(path, "; mine\n" + kGood + "[panes]\r\nrx_wrap_lines=true\r\n");
+    const platform::SettingsFile file(path);
+    EXPECT_EQ(file.Problem(), QString());
+    EXPECT_EQ(file.Value("wireless/enable_code").toString(), "5A A5 01 02 03 04 05 06");
+    EXPECT_TRUE(file.Value("panes/rx_wrap_lines").toBool());
+}
+
+// --- writing: one key's line changes, every other line stays as the user wrote it ----------
+
+namespace {
+
+struct Edit {
+    const char* name;
+    QByteArray before;  // empty: no file
+    const char* key;
+    QVariant value;
+    QByteArray after;
+};
+
+const QByteArray kHandWritten =
+    "; my modules\n"
+    "[wireless]\n"
+    "# the lab's code\n"
+    "enable_code=5A,A5,01,02,03,04,05,06\n"
+    "default_security_key = 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF\n"
+    "\n"
+    "; the panes\n"
+    "[panes]\n"
+    "rx_wrap_lines=false\n"
+    "\n";
+
+}  // namespace
+
+TEST(SettingsFileWriting, ChangesOnlyTheKeysLine) {
+    const Edit cases[] = {
+        {"ReplacesInPlace", kHandWritten, "panes/rx_wrap_lines", true,
+         QByteArray(kHandWritten).replace("rx_wrap_lines=false", "rx_wrap_lines=true")},
+        {"AddsAfterTheGroupsLastKey", kHandWritten, "panes/tx_wrap_lines", true,
+         QByteArray(kHandWritten)
+             .replace("rx_wrap_lines=false\n", "rx_wrap_lines=false\ntx_wrap_lines=true\n")},
+        {"AddsAGroupAtTheEnd", kHandWritten, "capture/folder", "/home/me/logs",
+         kHandWritten + "[capture]\nfolder=/home/me/logs\n"},
+        {"KeepsTheFilesLineBreaks", "[panes]\r\nrx_wrap_lines=false\r\n; end\r\n",
+         "panes/rx_wrap_lines", true, "[panes]\r\nrx_wrap_lines=true\r\n; end\r\n"},
+        {"KeepsAMissingLastBreak", "[panes]\nrx_wrap_lines=false", "panes/rx_wrap_lines", true,
+         "[panes]\nrx_wrap_lines=true"},
+        {"TheLastOfTwoIsTheOneRead", "[panes]\nrx_wrap_lines=false\nrx_wrap_lines=false\n",
+         "panes/rx_wrap_lines", true, "[panes]\nrx_wrap_lines=false\nrx_wrap_lines=true\n"},
+        {"AContinuedValueGoesWhole", "[a]\nb=one\\\ntwo\nc=3\n", "a/b", "x", "[a]\nb=x\nc=3\n"},
+        {"AGroupInTwoSections", "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\n", "a/f", 4,
+         "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\nf=4\n"},
+        {"MakesTheFile", "", "panes/rx_wrap_lines", true, "[panes]\nrx_wrap_lines=true\n"},
+    };
+    for (const Edit& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sub/veltrix-terminal.conf");  // folder made on demand
+        if (!c.before.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+            WriteBytes(path, c.before);
+        }
+        QString error;
+        ASSERT_TRUE(platform::SettingsFile::Write(path, c.key, c.value, &error))
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(ReadBytes(path).toStdString(), c.after.toStdString()) << c.name;
+        // QSettings reads what was written, and everything else as before.
+        const QSettings settings(path, QSettings::IniFormat);
+        EXPECT_EQ(settings.value(c.key), c.value) << c.name;
+    }
+}
+
+TEST(SettingsFileWriting, EveryValueReadsBackThroughQSettings) {
+    const QVariant values[] = {true,
+                               false,
+                               12345,
+                               "00 11 22 33",
+                               "a, b; c # d",
+                               " leading and trailing ",
+                               "quote \" and back\\slash",
+                               QString::fromUtf8("로그 폴더/é"),
+                               "line\nbreak",
+                               QStringList{"one", "two"},
+                               ""};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    WriteBytes(path, kHandWritten);
+    for (const QVariant& value : values) {
+        ASSERT_TRUE(platform::SettingsFile::Write(path, "capture/folder", value, nullptr));
+        const QSettings settings(path, QSettings::IniFormat);
+        if (value.typeId() == QMetaType::QStringList) {
+            EXPECT_EQ(settings.value("capture/folder").toStringList(), value.toStringList());
+        } else {
+            EXPECT_EQ(settings.value("capture/folder").toString(), value.toString());
+        }
+        EXPECT_EQ(platform::SettingsFile(path).Problem(), QString());
+        EXPECT_TRUE(ReadBytes(path).startsWith(kHandWritten)) << ReadBytes(path).toStdString();
+    }
+}
+
+TEST(SettingsFileWriting, RefusesAnUnusableFileAndLeavesItAsItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    const QByteArray garbage("\x89\xfe\xff\x01 not settings at all", 24);
+    WriteBytes(path, garbage);
+    QString error;
+    EXPECT_FALSE(platform::SettingsFile::Write(path, "panes/rx_wrap_lines", true, &error));
+    EXPECT_EQ(error, path + " is not UTF-8 text");
+    EXPECT_EQ(ReadBytes(path), garbage);
+}
+
+TEST(SettingsFileWriting, AFileThatIsALinkStaysALink) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("dotfiles/veltrix-terminal.conf");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("dotfiles")));
+    WriteBytes(target, kHandWritten);
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_TRUE(platform::SettingsFile::Write(path, "panes/rx_wrap_lines", true, nullptr));
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+    EXPECT_TRUE(ReadBytes(target).contains("rx_wrap_lines=true\n"));
 }

@@ -179,6 +179,19 @@ TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {
     EXPECT_TRUE(state.contains(" 16=80 00 ")) << state.toStdString();
 }
 
+TEST_F(ModuleSimTest, ASettingsFileThatCannotBeUsedIsNamedAndNoCodeIsGuessed) {
+    const QString path = m_map.ConfigHome() + "/veltrix-terminal/veltrix-terminal.conf";
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder
+    Simulator simulator({"--port", "206"});
+    ASSERT_TRUE(simulator.Finished());
+    EXPECT_EQ(simulator.ExitCode(), 2);
+    EXPECT_EQ(simulator.ErrorOutput().toStdString(),
+              ("module-sim: the settings file " + path +
+               " is a folder; give the enable code with --enable-code\n")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo(m_map.MapDir() + "/COM206").exists());
+}
+
 TEST_F(ModuleSimTest, RefusesBadArguments) {
     for (const QStringList& arguments :
          {QStringList{"--port", "0"}, QStringList{"--port", "256"}, QStringList{"--port", "x"},

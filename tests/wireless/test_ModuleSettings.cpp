@@ -81,3 +81,31 @@ TEST(ModuleSettings, AMalformedEnableCodeIsRefusedNotCut) {
     EXPECT_FALSE(settings.EnableCode().has_value());
     EXPECT_FALSE(settings.EnableCodeHandOverText().has_value());
 }
+
+TEST(ModuleSettings, AMalformedKeyIsToldApartFromAGoodOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    for (const auto& [key, good] :
+         {std::pair{"zz 11 22", false},
+          std::pair{"00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE", false},
+          std::pair{"00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff", true}}) {
+        {
+            QSettings file(path, QSettings::IniFormat);
+            file.setValue(ModuleSettings::kSecurityKeyKey, key);
+        }
+        const ModuleSettings settings = ModuleSettings::Load(path);
+        EXPECT_EQ(settings.SecurityKeyIsWellFormed(), good) << key;
+        EXPECT_EQ(settings.SecurityKeyText(), QString::fromLatin1(key));
+    }
+}
+
+// A file that cannot be used gives no enable code, not the build's default in its place.
+TEST(ModuleSettings, AnUnusableFileGivesNoEnableCode) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("veltrix-terminal.conf");
+    ASSERT_TRUE(QDir().mkpath(path));
+    const ModuleSettings settings = ModuleSettings::Load(path);
+    EXPECT_EQ(settings.FileProblem(), QString("is a folder"));
+    EXPECT_FALSE(settings.EnableCode().has_value());
+    EXPECT_FALSE(settings.EnableCodeHandOverText().has_value());
+}

@@ -82,6 +82,13 @@ int main(int argc, char** argv) {
     if (options.enableCode.empty()) {
         // The same enable code as the terminal's, from the same settings file.
         const ModuleSettings settings = ModuleSettings::Load();
+        if (!settings.FileProblem().isEmpty()) {
+            std::fprintf(stderr,
+                         "module-sim: the settings file %s %s; give the enable code with "
+                         "--enable-code\n",
+                         qPrintable(settings.File().Path()), qPrintable(settings.FileProblem()));
+            return 2;
+        }
         const std::optional<QByteArray> code = settings.EnableCode();
         if (!code) {
             std::fprintf(

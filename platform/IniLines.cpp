@@ -1,0 +1,121 @@
+#include "IniLines.h"
+
+namespace platform {
+
+namespace {
+
+const QByteArray kGeneral = "General";
+
+bool IsComment(const QByteArray& trimmed) {
+    return trimmed.startsWith(';') || trimmed.startsWith('#');
+}
+
+}  // namespace
+
+IniLines::IniLines(const QByteArray& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    QList<QByteArray> raw = text.split('\n');
+    m_endsWithBreak = text.endsWith('\n');
+    if (m_endsWithBreak) {
+        raw.removeLast();
+    }
+    // New lines keep the file's own line breaks.
+    if (!raw.isEmpty() && raw.first().endsWith('\r')) {
+        m_lineBreak = "\r\n";
+    }
+    QByteArray group = kGeneral;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        Line line;
+        line.text = raw[i];
+        if (line.text.endsWith('\r')) {
+            line.text.chop(1);
+        }
+        const QByteArray trimmed = line.text.trimmed();
+        if (trimmed.startsWith('[') && trimmed.endsWith(']') && trimmed.size() >= 2) {
+            group = trimmed.mid(1, trimmed.size() - 2);
+            line.header = true;
+        } else if (!trimmed.isEmpty() && !IsComment(trimmed)) {
+            const qsizetype equals = trimmed.indexOf('=');
+            if (equals > 0 && !trimmed.left(equals).trimmed().isEmpty()) {
+                line.key = trimmed.left(equals).trimmed();
+            } else if (!m_firstBadLine) {
+                m_firstBadLine = static_cast<int>(i) + 1;
+            }
+        }
+        line.group = group;
+        m_lines.append(line);
+        // A value that ends in a backslash goes on on the next line.
+        const qsizetype keyIndex = m_lines.size() - 1;
+        while (!line.key.isEmpty() && m_lines.last().text.endsWith('\\') && i + 1 < raw.size()) {
+            ++i;
+            Line more;
+            more.text = raw[i];
+            if (more.text.endsWith('\r')) {
+                more.text.chop(1);
+            }
+            more.group = group;
+            m_lines.append(more);
+            ++m_lines[keyIndex].continuations;
+        }
+    }
+}
+
+void IniLines::Set(const QByteArray& group, const QByteArray& name, const QByteArray& line) {
+    qsizetype lastKey = -1;   // the last "name=" of the group
+    qsizetype insertAt = -1;  // after the last key (or the header) of the group's last section
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line& each = m_lines[i];
+        if (each.group != group) {
+            continue;
+        }
+        if (each.header || !each.key.isEmpty()) {
+            insertAt = i + 1 + each.continuations;
+        }
+        if (each.key == name) {
+            lastKey = i;
+        }
+    }
+    Line made;
+    made.text = line;
+    made.group = group;
+    made.key = name;
+    if (lastKey >= 0) {
+        m_lines.remove(lastKey, 1 + m_lines[lastKey].continuations);
+        m_lines.insert(lastKey, made);
+        return;
+    }
+    if (insertAt >= 0) {
+        m_lines.insert(insertAt, made);
+        return;
+    }
+    if (group == kGeneral && m_lines.isEmpty()) {
+        m_lines.append(made);
+        return;
+    }
+    // A new section at the end, a blank line before it as a person would leave one.
+    if (!m_lines.isEmpty() && !m_lines.last().text.trimmed().isEmpty()) {
+        m_lines.append(Line{});
+    }
+    Line header;
+    header.text = '[' + group + ']';
+    header.group = group;
+    header.header = true;
+    m_lines.append(header);
+    m_lines.append(made);
+    m_endsWithBreak = true;
+}
+
+QByteArray IniLines::Text() const {
+    QByteArray text;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        text += m_lines[i].text;
+        if (i + 1 < m_lines.size() || m_endsWithBreak) {
+            text += m_lineBreak;
+        }
+    }
+    return text;
+}
+
+}  // namespace platform
