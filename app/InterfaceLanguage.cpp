@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 #include <cstdio>
 
@@ -45,8 +44,10 @@ InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const 
 }
 
 InterfaceLanguage InterfaceLanguageOfUser() {
-    const QSettings file(platform::SettingsFilePath(), QSettings::IniFormat);
-    const QString setting = file.value(QStringLiteral("interface/language")).toString();
+    // Read with its bounds: a file that cannot be used gives nothing here, and the main window
+    // tells why once it is up.
+    const platform::SettingsFile file;
+    const QString setting = file.Value(QStringLiteral("interface/language")).toString();
     bool badSetting = false;
     const InterfaceLanguage language =
         ChooseInterfaceLanguage(QLocale::system().uiLanguages(), setting, &badSetting);

@@ -15,10 +15,6 @@ namespace platform {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("SettingsFile", text);
-}
-
 // The line QSettings would write for key and value, found in a file QSettings writes for just
 // that: so every value (texts with commas or quotes, lists, numbers) is spelt as QSettings reads
 // it back. Sets group and name as they appear in the file.
@@ -75,25 +71,28 @@ SettingsFile::SettingsFile(const QString& path) : m_path(path) {
         return;
     }
     if (bytes.contains('\0')) {
-        m_problem = Tr("holds NUL bytes, so it is no text file");
+        m_problem =
+            QCoreApplication::translate("SettingsFile", "holds NUL bytes, so it is no text file");
         return;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     (void)QString(utf8(bytes));
     if (utf8.hasError()) {
-        m_problem = Tr("is not UTF-8 text");
+        m_problem = QCoreApplication::translate("SettingsFile", "is not UTF-8 text");
         return;
     }
     const IniLines lines(bytes);
     if (const std::optional<int> bad = lines.FirstBadLine()) {
-        m_problem = Tr("is not in the INI format: line %1 is neither a [group], a key=value nor a "
-                       "comment")
+        m_problem = QCoreApplication::translate(
+                        "SettingsFile",
+                        "is not in the INI format: line %1 is neither a [group], a key=value nor a "
+                        "comment")
                         .arg(*bad);
         return;
     }
     const QSettings settings(m_path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
-        m_problem = Tr("is not in the INI format");
+        m_problem = QCoreApplication::translate("SettingsFile", "is not in the INI format");
         return;
     }
     for (const QString& key : settings.allKeys()) {
@@ -105,32 +104,37 @@ QByteArray SettingsFile::ReadBytes() {
     const QFileInfo info(m_path);
     if (!info.exists()) {
         if (info.isSymLink()) {
-            m_problem = Tr("is a link to %1, which is not there").arg(info.symLinkTarget());
+            m_problem =
+                QCoreApplication::translate("SettingsFile", "is a link to %1, which is not there")
+                    .arg(info.symLinkTarget());
         }
         return {};
     }
     if (info.isDir()) {
-        m_problem = Tr("is a folder");
+        m_problem = QCoreApplication::translate("SettingsFile", "is a folder");
         return {};
     }
     // A device or a pipe could block the reader or never end.
     if (!info.isFile()) {
-        m_problem = Tr("is not a regular file");
+        m_problem = QCoreApplication::translate("SettingsFile", "is not a regular file");
         return {};
     }
     if (info.size() > kMaxBytes) {
-        m_problem = Tr("is larger than %1 bytes").arg(kMaxBytes);
+        m_problem =
+            QCoreApplication::translate("SettingsFile", "is larger than %1 bytes").arg(kMaxBytes);
         return {};
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_problem = Tr("cannot be read: %1").arg(file.errorString());
+        m_problem = QCoreApplication::translate("SettingsFile", "cannot be read: %1")
+                        .arg(file.errorString());
         return {};
     }
     // It may have grown since it was looked at.
     const QByteArray bytes = file.read(kMaxBytes + 1);
     if (bytes.size() > kMaxBytes) {
-        m_problem = Tr("is larger than %1 bytes").arg(kMaxBytes);
+        m_problem =
+            QCoreApplication::translate("SettingsFile", "is larger than %1 bytes").arg(kMaxBytes);
         return {};
     }
     return bytes;
@@ -160,7 +164,8 @@ bool SettingsFile::Write(const QString& path, const QString& key, const QVariant
     QByteArray name;
     QByteArray line;
     if (!SpellAsQSettings(key, value, group, name, line)) {
-        return fail(Tr("%1 cannot be written as a setting").arg(key));
+        return fail(QCoreApplication::translate("SettingsFile", "%1 cannot be written as a setting")
+                        .arg(key));
     }
     QByteArray bytes = current.ReadBytes();
     if (!current.Problem().isEmpty()) {
@@ -169,12 +174,14 @@ bool SettingsFile::Write(const QString& path, const QString& key, const QVariant
     IniLines lines(bytes);
     lines.Set(group, name, line);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return fail(Tr("cannot make the folder %1").arg(QFileInfo(path).absolutePath()));
+        return fail(QCoreApplication::translate("SettingsFile", "cannot make the folder %1")
+                        .arg(QFileInfo(path).absolutePath()));
     }
     // A reader never sees half a file: the new one takes the old one's place at once.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(lines.Text()) < 0 || !file.commit()) {
-        return fail(Tr("cannot write %1: %2").arg(path, file.errorString()));
+        return fail(QCoreApplication::translate("SettingsFile", "cannot write %1: %2")
+                        .arg(path, file.errorString()));
     }
     return true;
 }

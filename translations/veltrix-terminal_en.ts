@@ -192,6 +192,21 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
 </context>
 <context>
+    <name>CWirelessUartDlg</name>
+    <message>
+        <source>The security key in %1 ([wireless] default_security_key) is not %2 hexadecimal byte pairs; the key field starts with the build&apos;s default key.</source>
+        <translation>The security key in %1 ([wireless] default_security_key) is not %2 hexadecimal byte pairs; the key field starts with the build&apos;s default key.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 %2, so the enable code in it cannot be read; nothing was sent.</source>
+        <translation>The settings file %1 %2, so the enable code in it cannot be read; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>The enable code in %1 ([wireless] enable_code) is not %2 hexadecimal byte pairs; nothing was sent.</source>
+        <translation>The enable code in %1 ([wireless] enable_code) is not %2 hexadecimal byte pairs; nothing was sent.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Qt&apos;s platform plugin (xcb, wayland, offscreen ...).</source>
@@ -524,6 +539,65 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>This port has no control channel for its line.</source>
         <extracomment>A raw network port (tcp://) carries bytes only: no flow control, no modem lines, no break.</extracomment>
         <translation>This port has no control channel for its line.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>The settings file %1 %2.
+
+None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</source>
+        <translation>The settings file %1 %2.
+
+None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</translation>
+    </message>
+    <message>
+        <source>holds NUL bytes, so it is no text file</source>
+        <translation>holds NUL bytes, so it is no text file</translation>
+    </message>
+    <message>
+        <source>is not UTF-8 text</source>
+        <translation>is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
+        <translation>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</translation>
+    </message>
+    <message>
+        <source>is not in the INI format</source>
+        <translation>is not in the INI format</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which is not there</source>
+        <translation>is a link to %1, which is not there</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes</source>
+        <translation>is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written as a setting</source>
+        <translation>%1 cannot be written as a setting</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>cannot make the folder %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
     </message>
 </context>
 <context>
