@@ -1,6 +1,7 @@
 #include "MenuItemAccessible.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
@@ -88,6 +89,10 @@ QString MenuItemAccessible::text(QAccessible::Text t) const {
             return QString(full.left(tab)).remove(u'&');
         case QAccessible::Accelerator:
             return tab >= 0 ? full.mid(tab + 1) : m_action->shortcut().toString();
+        case QAccessible::Description:
+            // The tool tip, which says why an item is disabled; Qt makes one of the text when
+            // none was set, and that would only repeat the name.
+            return m_action->toolTip() != text(QAccessible::Name) ? m_action->toolTip() : QString();
         default:
             return QString();
     }
@@ -104,7 +109,21 @@ QRect MenuItemAccessible::rect() const {
 }
 
 QAccessible::Role MenuItemAccessible::role() const {
-    return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    if (!m_action) {
+        return QAccessible::MenuItem;
+    }
+    if (m_action->isSeparator()) {
+        return QAccessible::Separator;
+    }
+    // The AT-SPI bridge of this Qt passes neither a check menu item's role nor the checkable
+    // state, so a reader would say nothing of an unchecked choice; as a check box or a radio
+    // button (one of an exclusive group) it says "not checked".
+    if (m_action->isCheckable()) {
+        const QActionGroup* group = m_action->actionGroup();
+        return group != nullptr && group->isExclusive() ? QAccessible::RadioButton
+                                                        : QAccessible::CheckBox;
+    }
+    return QAccessible::MenuItem;
 }
 
 QAccessible::State MenuItemAccessible::state() const {

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include "MultiDataFixture.h"
 #include "app/LineMenu.h"
 #include "app/ModemLamps.h"
+#include "platform/MenuItemAccessible.h"
 #include "platform/SettingsFile.h"
 
 using namespace platform;
@@ -196,6 +198,37 @@ TEST_F(TerminalLineTest, OnAPseudoTerminalTheModemItemsAreDisabledAndSaySo) {
     EXPECT_TRUE(Item(QStringLiteral("DTR"))->isEnabled());
 }
 
+TEST_F(TerminalLineTest, AScreenReaderHearsEachItemsKindStateAndWhyItIsDisabled) {
+    ConnectToPty();
+    struct Case {
+        const char* text;
+        QAccessible::Role role;
+        bool checked;
+        bool enabled;
+    };
+    const Case cases[] = {{"Keep device setting", QAccessible::RadioButton, true, true},
+                          {"None", QAccessible::RadioButton, false, true},
+                          {"RTS/CTS", QAccessible::RadioButton, false, false},
+                          {"XON/XOFF", QAccessible::RadioButton, false, true},
+                          {"DTR", QAccessible::CheckBox, true, false},
+                          {"RTS", QAccessible::CheckBox, true, false},
+                          {"Send Break", QAccessible::MenuItem, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QAction* item = Item(QString::fromLatin1(c.text));
+        auto* menu = qobject_cast<QMenu*>(item->parent());
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* iface = MenuItemAccessible::Of(menu, item);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.text));
+        EXPECT_EQ(bool(iface->state().checked), c.checked);
+        EXPECT_EQ(bool(iface->state().disabled), !c.enabled);
+        EXPECT_EQ(iface->text(QAccessible::Description),
+                  c.enabled ? QString() : QStringLiteral("This device has no modem lines."));
+    }
+}
+
 TEST_F(TerminalLineTest, FlowControlAppliesAtConnectAndAtOnceWhileConnected) {
     Item(QStringLiteral("XON/XOFF"))->trigger();
     ConnectToPty();
@@ -265,13 +298,19 @@ INSTANTIATE_TEST_SUITE_P(Pacing, TerminalHeldTest,
 
 TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut) {
     Item(QStringLiteral("XON/XOFF"))->trigger();
-    EnterMultiData();
-    InsertRow(1, QStringLiteral("01 02 03 04"));
+    // Byte by byte, so that the XOFF comes in the middle of the row.
+    ConnectToPty([](CPortSettingsDlg& s) {
+        s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(true);
+        s.SetDlgItemText(IDC_TX_INTERVAL_MS, QStringLiteral("1"));
+    });
+    Click(IDC_MULTI_DATA);
+    QByteArray row(400, '\0');
+    for (int i = 0; i < row.size(); ++i) {
+        row[i] = static_cast<char>(i * 7);
+    }
+    InsertRow(1, QString::fromLatin1(row.toHex(' ')));
     Tick(0);
-    // Held from the first byte on: the device said XOFF before anything was sent.
-    const char xoff = kXoff;
-    ASSERT_TRUE(m_pty.WriteAll(&xoff, size_t{1}));
-    ASSERT_TRUE(WaitUntil([&] { return DeviceTermios().c_iflag & IXON; }));
+    FlowDevice device(m_pty, 50, 0ms);
     bool stopped = false;
     QTimer stopper;
     QObject::connect(&stopper, &QTimer::timeout, [&] {
@@ -285,19 +324,24 @@ TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut
     ASSERT_TRUE(WaitUntil([&] { return stopped && State().m_bMultiSendRunning == 0; }, 5s));
     ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 5s));
     stopper.stop();
-    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("0 of 4 bytes went out")))
+    const qsizetype sent = device.Bytes().size();
+    EXPECT_GE(sent, 50);
+    EXPECT_LT(sent, row.size());
+    EXPECT_EQ(device.Bytes(), row.left(sent));
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(
+        QStringLiteral("%1 of %2 bytes went out").arg(sent).arg(row.size())))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_EQ(SpareField(), QString());
     EXPECT_EQ(g_bConnected.load(), 1);
-    EXPECT_EQ(m_pty.ReadAvailable(), QByteArray());
 }
 
 TEST_F(TerminalLineTest, DisconnectEndsAHeldTransmission) {
     Item(QStringLiteral("XON/XOFF"))->trigger();
     ConnectToPty();
-    const char xoff = kXoff;
-    ASSERT_TRUE(m_pty.WriteAll(&xoff, size_t{1}));
-    State().m_txEdit.setText(QStringLiteral("held"));
+    Click(IDC_TX_ASCII);
+    // More than the pseudo-terminal's buffers take, held half way.
+    State().m_txEdit.setText(QString(200000, u'x'));
+    FlowDevice device(m_pty, 100000, 0ms);
     bool disconnected = false;
     QTimer later;
     QObject::connect(&later, &QTimer::timeout, [&] {

@@ -243,7 +243,11 @@ TEST_F(TermViewMenu, TheOpenMenuIsOnTheAccessibilityTreeAndItsItemsCanBeChosen) 
                 items << QStringLiteral("-");
                 continue;
             }
-            EXPECT_EQ(item->role(), QAccessible::MenuItem);
+            // A checkable item (Wrap lines) reads as a check box, which says "not checked".
+            const auto* action = qobject_cast<QAction*>(item->object());
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(item->role(),
+                      action->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem);
             const QString shortcut = item->text(QAccessible::Accelerator);
             items << item->text(QAccessible::Name) +
                          (shortcut.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(shortcut));

@@ -4,7 +4,7 @@
   a11y_check.py PORT SIM_LOG
 
 Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
-Wireless UART, the RX pane's context menu): each control has its role and a name a reader can
+Wireless UART, the RX pane's context menu, the Line menu): each control has its role and a name a reader can
 say, texts read back, states are right; actions taken through the bus do what a click does.
 Every wait has a deadline; the first fault ends the check with a message.
 """
@@ -289,6 +289,82 @@ def wireless(app, main):
     gone(app, "dialog", ":: Wireless UART ::")
 
 
+LINE_ITEMS = ["Keep device setting", "None", "RTS/CTS", "XON/XOFF", "DTR", "RTS", "Send Break"]
+FLOW_ITEMS = LINE_ITEMS[:4]
+# A reader says "radio button" for a choice of flow control and "check box" for a line, with
+# "checked" or "not checked".
+LINE_ROLES = {"flow": "radio button", "line": "check box", "command": "menu item"}
+
+
+def line_role(name):
+    return LINE_ROLES["flow" if name in FLOW_ITEMS else "command" if name == "Send Break" else
+                      "line"]
+
+
+def line_item(main, name):
+    return wait_for("the Line menu's item '%s'" % name,
+                    lambda: next((acc for acc in walk(main) if acc.get_name() == name and
+                                  acc.get_role_name() in LINE_ROLES.values()), None))
+
+
+def line_menu_states(main, connected):
+    """Every item of the Line menu with its role, checked and enabled state."""
+    seen = {}
+    for name in LINE_ITEMS:
+        acc = line_item(main, name)
+        seen[name] = (acc.get_role_name(), has(acc, "CHECKED"), has(acc, "ENABLED"))
+    # Before a connection everything can be chosen for the next one but the break; on the
+    # simulator's pseudo-terminal the items of the modem lines are disabled.
+    modem = ("DTR", "RTS", "RTS/CTS", "Send Break")
+    for name, (role, checked, enabled) in seen.items():
+        want_enabled = name not in modem if connected else name != "Send Break"
+        expect(enabled == want_enabled, "Line > %s: enabled %s, should be %s (%s)" %
+               (name, enabled, want_enabled, "connected" if connected else "not connected"))
+        expect(role == line_role(name), "Line > %s: a %s, should be a %s" %
+               (name, role, line_role(name)))
+    return seen
+
+
+def click_at(acc):
+    """A mouse click in the middle of what acc shows, as a person makes it."""
+    box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
+    expect(box.width > 0 and box.height > 0, "'%s' is not on the screen" % acc.get_name())
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                    str(box.y + box.height // 2), "click", "1"], check=True, timeout=10)
+
+
+def line_menu(app, main, connected):
+    seen = line_menu_states(main, connected)
+    flow = [name for name in FLOW_ITEMS if seen[name][1]]
+    expect(flow == ["Keep device setting"], "the flow control checked is %s" % flow)
+    expect(seen["DTR"][1] and seen["RTS"][1], "DTR and RTS are not raised by default")
+    if not connected:
+        return
+    # With the mouse: the menu bar's Line, then Flow control, then XON/XOFF.
+    bar_item = need(main, "menu", "Line", showing=True) if find(main, "menu", "Line") else \
+        need(main, "menu item", "Line")
+    focus_x_window(main.get_name())
+    click_at(bar_item)
+    flow_menu = wait_for("the Flow control item shown",
+                         lambda: next((acc for acc in walk(main) if acc.get_name() ==
+                                       "Flow control" and has(acc, "SHOWING")), None))
+    click_at(flow_menu)
+    xon = wait_for("XON/XOFF shown", lambda: next(
+        (acc for acc in walk(main) if acc.get_name() == "XON/XOFF" and has(acc, "SHOWING")),
+        None))
+    click_at(xon)
+    wait_for("XON/XOFF checked by the click", lambda: has(line_item(main, "XON/XOFF"), "CHECKED")
+             and not has(line_item(main, "Keep device setting"), "CHECKED"))
+    # Over the bus: back to the device's own setting.
+    act(line_item(main, "Keep device setting"), "Press")
+    wait_for("Keep device setting checked through the bus",
+             lambda: has(line_item(main, "Keep device setting"), "CHECKED") and
+             not has(line_item(main, "XON/XOFF"), "CHECKED"))
+    # The modem-line items say why they are disabled.
+    why = line_item(main, "DTR").get_description()
+    expect(why == "This device has no modem lines.", "DTR's description says '%s'" % why)
+
+
 def disconnect(app, main):
     act(need(main, "push button", "Disconnect"), "Press")
     box = wait_for("the disconnect message",
@@ -306,7 +382,9 @@ def main():
     app = wait_for("the program on the accessibility bus", the_program, 30)
     app.set_cache_mask(Atspi.Cache.NONE)
     main_win = main_window(app)
+    line_menu(app, main_win, connected=False)
     connect(app, main_win)
+    line_menu(app, main_win, connected=True)
     send_and_clear(main_win)
     multi_data(app, main_win)
     about(app, main_win)
