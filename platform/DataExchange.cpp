@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "Dialog.h"
@@ -10,7 +11,8 @@
 
 namespace platform {
 
-const char* const kIntegerPrompt = "정수를 입력하십시오.";
+//: An integer field holds something else.
+const char* const kIntegerPrompt = QT_TRANSLATE_NOOP("DataExchange", "정수를 입력하십시오.");
 
 void DataExchange::Fail(int id) {
     if (m_bQuiet) {
@@ -63,7 +65,8 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
         int parsed = 0;
         if (!ParseInteger(dialog.GetDlgItemText(id), parsed)) {
             if (!dx.Quiet()) {
-                AfxMessageBox(QString::fromUtf8(kIntegerPrompt), MB_ICONEXCLAMATION);
+                AfxMessageBox(QCoreApplication::translate("DataExchange", kIntegerPrompt),
+                              MB_ICONEXCLAMATION);
             }
             dx.Fail(id);
         }

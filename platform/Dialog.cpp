@@ -487,16 +487,18 @@ void Dialog::BuildSystemMenu() {
         unsigned command;
         const char* text;
     };
-    const Item items[] = {{SC_RESTORE, "&Restore"},    {SC_MOVE, "&Move"},
-                          {SC_SIZE, "&Size"},          {SC_MINIMIZE, "Mi&nimize"},
-                          {SC_MAXIMIZE, "Ma&ximize"},  {0, nullptr},
-                          {SC_CLOSE, "&Close\tAlt+F4"}};
+    //: The window menu (Alt+Space); & marks the access key, the text after the tab a shortcut.
+    const Item items[] = {
+        {SC_RESTORE, QT_TR_NOOP("&Restore")},    {SC_MOVE, QT_TR_NOOP("&Move")},
+        {SC_SIZE, QT_TR_NOOP("&Size")},          {SC_MINIMIZE, QT_TR_NOOP("Mi&nimize")},
+        {SC_MAXIMIZE, QT_TR_NOOP("Ma&ximize")},  {0, nullptr},
+        {SC_CLOSE, QT_TR_NOOP("&Close\tAlt+F4")}};
     for (const Item& item : items) {
         if (item.command == 0) {
             m_systemMenu->addSeparator();
             continue;
         }
-        QAction* action = m_systemMenu->addAction(QString::fromUtf8(item.text));
+        QAction* action = m_systemMenu->addAction(tr(item.text));
         action->setData(item.command);
         if (item.command == SC_SIZE) {
             action->setEnabled(m_template.style & kDlgSizingBorder);

@@ -33,13 +33,14 @@ QMessageBox::Icon QtIcon(unsigned icon) {
 QString IconName(unsigned icon) {
     switch (icon) {
         case MB_ICONERROR:
-            return QStringLiteral("Error");
+            //: What a screen reader says for a message box's icon.
+            return QCoreApplication::translate("MessageBox", "Error");
         case MB_ICONQUESTION:
-            return QStringLiteral("Question");
+            return QCoreApplication::translate("MessageBox", "Question");
         case MB_ICONEXCLAMATION:
-            return QStringLiteral("Warning");
+            return QCoreApplication::translate("MessageBox", "Warning");
         case MB_ICONINFORMATION:
-            return QStringLiteral("Information");
+            return QCoreApplication::translate("MessageBox", "Information");
         default:
             return QString();
     }

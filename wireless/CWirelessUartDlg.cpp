@@ -1,6 +1,7 @@
 #include "CWirelessUartDlg.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QThread>
@@ -22,14 +23,24 @@ using namespace platform;
 
 namespace {
 
-const char* const kNotConnected = "Serial이 연결되지 않았습니다.";
-const char* const kNoStatus = "Status 응답이 없습니다.";
-const char* const kFailed = "수행에 실패하였습니다. [STATUS 0x%1]";
-const char* const kNoInformation = "information 응답이 없습니다.";
-const char* const kStartReadAll = "Start READ-ALL";
-const char* const kStopReadAll = "Stop READ-ALL";
-const char* const kWakeupPeriod = "Wakeup Period(s)";
-const char* const kSaveDsnInFlash = "Save DSN in FLASH";
+const char* const kNotConnected =
+    QT_TRANSLATE_NOOP("CWirelessUartDlg", "Serial이 연결되지 않았습니다.");
+//: The module sent no status answer in time.
+const char* const kNoStatus = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Status 응답이 없습니다.");
+//: The module's status answer reports a failure; %1 is its status code in hexadecimal.
+const char* const kFailed =
+    QT_TRANSLATE_NOOP("CWirelessUartDlg", "수행에 실패하였습니다. [STATUS 0x%1]");
+//: The module sent no information answer (the value read) in time.
+const char* const kNoInformation =
+    QT_TRANSLATE_NOOP("CWirelessUartDlg", "information 응답이 없습니다.");
+const char* const kStartReadAll = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Start READ-ALL");
+const char* const kStopReadAll = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Stop READ-ALL");
+//: Label of a register row for a QT500 module: the wake-up period in seconds.
+const char* const kWakeupPeriod = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Wakeup Period(s)");
+//: Label of the same register row for an NX500M module.
+const char* const kSaveDsnInFlash = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Save DSN in FLASH");
+// The labels of the register rows are the window template's texts, translated there.
+const char* const kTemplateContext = "WirelessUartDialog";
 
 constexpr int kNX500M = 0;
 
@@ -59,7 +70,7 @@ LRESULT CWirelessUartDlg::OnCommRxData(WPARAM, LPARAM lParam) {
 bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes) {
     m_protocol.ClearBuffers();
     if (!g_bConnected) {
-        ShowError(QString::fromUtf8(kNotConnected), QStringLiteral("Warning"));
+        ShowError(tr(kNotConnected), tr("Warning"));
         return false;
     }
     m_protocol.PrepareFrame(pBytes, nLength);
@@ -83,13 +94,12 @@ bool CWirelessUartDlg::AwaitAnswers(int bWaitStatus, std::time_t start) {
         SetProtocolState(STATE_WAIT_STATUS);
         WaitForState(STATE_STATUS_RECEIVED, start, m_protocol.StatusTimeLimit());
         if (ProtocolState() != STATE_STATUS_RECEIVED) {
-            ShowError(QString::fromUtf8(kNoStatus), QStringLiteral("Error"));
+            ShowError(tr(kNoStatus), tr("Error"));
             return false;
         }
         const uint8_t status = m_protocol.Answer()[1];
         if (status != 0) {
-            ShowError(QString::fromUtf8(kFailed).arg(QString::asprintf("%02X", status)),
-                      QStringLiteral("Error"));
+            ShowError(tr(kFailed).arg(QString::asprintf("%02X", status)), tr("Error"));
             return false;
         }
     }
@@ -98,7 +108,7 @@ bool CWirelessUartDlg::AwaitAnswers(int bWaitStatus, std::time_t start) {
         SetProtocolState(STATE_WAIT_INFO);
         WaitForState(STATE_INFO_RECEIVED, infoStart, kInfoTimeLimit);
         if (ProtocolState() != STATE_INFO_RECEIVED) {
-            ShowError(QString::fromUtf8(kNoInformation), QStringLiteral("Error"));
+            ShowError(tr(kNoInformation), tr("Error"));
             return false;
         }
     }
@@ -123,7 +133,7 @@ void CWirelessUartDlg::ShowError(const QString& text, const QString& caption) {
 }
 
 void CWirelessUartDlg::ShowSettingsWarning(const QString& text) {
-    MessageBox(this, text, QStringLiteral("Warning"), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(this, text, tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 QString CWirelessUartDlg::InitialSecurityKey() {
@@ -198,9 +208,9 @@ bool CWirelessUartDlg::OnInitDialog() {
         FitKeyField(*Item<QLineEdit>(id));
     }
     OnSelchangeDeviceType();
-    m_busyIndicator.setAccessibleName(QStringLiteral("Busy indicator"));
-    m_waitModeCombo.setAccessibleName(QStringLiteral("Wait for status answers"));
-    m_deviceTypeCombo.setAccessibleName(QStringLiteral("Device type"));
+    m_busyIndicator.setAccessibleName(tr("Busy indicator"));
+    m_waitModeCombo.setAccessibleName(tr("Wait for status answers"));
+    m_deviceTypeCombo.setAccessibleName(tr("Device type"));
     ConnectHandlers();
     return true;
 }
@@ -269,7 +279,7 @@ void CWirelessUartDlg::OnEnableReadWrite() {
     SetReady(false);
     SetProtocolState(STATE_SENDING);
     if (!g_bConnected) {
-        ShowError(QString::fromUtf8(kNotConnected), QStringLiteral("Warning"));
+        ShowError(tr(kNotConnected), tr("Warning"));
     } else {
         SendEnableCode();
     }
@@ -292,6 +302,7 @@ void CWirelessUartDlg::SendEnableCode() {
         }
     } else {
         // A code of the wrong length would leave the module locked and the user guessing.
+        //: %1 is the settings file's path, %2 the number of byte pairs the code has.
         ShowSettingsWarning(tr("The enable code in %1 ([wireless] enable_code) is not %2 "
                                "hexadecimal byte pairs; nothing was sent.")
                                 .arg(settings.File().Path())
@@ -316,14 +327,14 @@ void CWirelessUartDlg::OnReadAll() {
         return;
     }
     if (!m_bReadAll) {
-        button->setText(QString::fromLatin1(kStartReadAll));
+        button->setText(tr(kStartReadAll));
         return;
     }
     SetReady(false);
     for (int id = IDC_CHANNEL_SHOW; id <= IDC_OPTION_BIT7_SHOW; ++id) {
         SetDlgItemText(id, QString());
     }
-    button->setText(QString::fromLatin1(kStopReadAll));
+    button->setText(tr(kStopReadAll));
     for (int id = IDC_CHANNEL_READ; id <= IDC_MODE_OPTION_READ && !IsDestroyed(); ++id) {
         // The NX500M has no active time.
         if (m_deviceTypeCombo.currentIndex() == kNX500M && id == IDC_ACTIVE_TIME_READ) {
@@ -335,13 +346,13 @@ void CWirelessUartDlg::OnReadAll() {
     }
     SetReady(true);
     m_bReadAll = 0;
-    button->setText(QString::fromLatin1(kStartReadAll));
+    button->setText(tr(kStartReadAll));
     UpdateData(false);
 }
 
 void CWirelessUartDlg::OnSelchangeDeviceType() {
-    m_strWakeupLabel = QString::fromLatin1(
-        m_deviceTypeCombo.currentIndex() != kNX500M ? kWakeupPeriod : kSaveDsnInFlash);
+    m_strWakeupLabel =
+        tr(m_deviceTypeCombo.currentIndex() != kNX500M ? kWakeupPeriod : kSaveDsnInFlash);
     SetDlgItemText(IDC_WAKEUP_LABEL, m_strWakeupLabel);
     NameFieldsForScreenReaders();
 }
@@ -411,7 +422,7 @@ void CWirelessUartDlg::PostNcDestroy() {
 
 QString CWirelessUartDlg::FieldLabel(const RegisterRow& row, int i) const {
     const char* label = row.labels[static_cast<size_t>(i)];
-    return label ? QString::fromLatin1(label) : m_strWakeupLabel;
+    return label ? QCoreApplication::translate(kTemplateContext, label) : m_strWakeupLabel;
 }
 
 void CWirelessUartDlg::NameFieldsForScreenReaders() {
@@ -421,26 +432,30 @@ void CWirelessUartDlg::NameFieldsForScreenReaders() {
         for (size_t i = 0; i < row.writeFields.size(); ++i) {
             if (row.writeFields[i] != 0) {
                 GetDlgItem(row.writeFields[i])
-                    ->setAccessibleName(FieldLabel(row, int(i)) + QStringLiteral(" write"));
+                    ->setAccessibleName(tr("%1 write").arg(FieldLabel(row, int(i))));
             }
             if (row.readFields[i] != 0) {
                 GetDlgItem(row.readFields[i])
-                    ->setAccessibleName(FieldLabel(row, int(i)) + QStringLiteral(" read"));
+                    ->setAccessibleName(tr("%1 read").arg(FieldLabel(row, int(i))));
             }
         }
         QString rowName = FieldLabel(row, 0);
         if (row.layout == ValueLayout::TwoSettings) {
-            rowName += QStringLiteral(" and ") + FieldLabel(row, 1);
+            //: Two settings of one register row, such as "DSN-Filter and AckReq".
+            rowName = tr("%1 and %2").arg(rowName, FieldLabel(row, 1));
         }
-        GetDlgItem(row.writeButton)->setAccessibleName(QStringLiteral("WRITE ") + rowName);
+        //: What a screen reader says for a row's WRITE button; %1 is the row's label.
+        GetDlgItem(row.writeButton)->setAccessibleName(tr("WRITE %1").arg(rowName));
         if (row.readButton != 0) {
-            GetDlgItem(row.readButton)->setAccessibleName(QStringLiteral("READ ") + rowName);
+            //: What a screen reader says for a row's READ button; %1 is the row's label.
+            GetDlgItem(row.readButton)->setAccessibleName(tr("READ %1").arg(rowName));
         }
     }
     for (int k = 0; k < kModeOptionBits; ++k) {
-        const QString label = QString::fromLatin1(kModeOptionBitLabels[k]);
-        GetDlgItem(IDC_MODE_BIT0_EDIT + k)->setAccessibleName(label + QStringLiteral(" write"));
-        GetDlgItem(IDC_MODE_BIT0_SHOW + k)->setAccessibleName(label + QStringLiteral(" read"));
+        const QString label =
+            QCoreApplication::translate(kTemplateContext, kModeOptionBitLabels[k]);
+        GetDlgItem(IDC_MODE_BIT0_EDIT + k)->setAccessibleName(tr("%1 write").arg(label));
+        GetDlgItem(IDC_MODE_BIT0_SHOW + k)->setAccessibleName(tr("%1 read").arg(label));
     }
 }
 
@@ -470,12 +485,15 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
     if (write.shortField != 0) {
         // A register must never get a byte the user did not enter.
         const int i = write.shortField == row.writeFields[0] ? 0 : 1;
-        MessageBox(this,
-                   QStringLiteral("%1 needs %2 hexadecimal digit pair%3; nothing was written.")
-                       .arg(FieldLabel(row, i))
-                       .arg(write.pairsNeeded)
-                       .arg(write.pairsNeeded == 1 ? "" : "s"),
-                   QStringLiteral("Warning"), MB_OK | MB_ICONEXCLAMATION);
+        //: %1 is the label of the register row whose field is too short.
+        const QString text = write.pairsNeeded == 1
+                                 ? tr("%1 needs 1 hexadecimal digit pair; nothing was written.")
+                                       .arg(FieldLabel(row, i))
+                                 //: %1 is the row's label, %2 the number of digit pairs it takes.
+                                 : tr("%1 needs %2 hexadecimal digit pairs; nothing was written.")
+                                       .arg(FieldLabel(row, i))
+                                       .arg(write.pairsNeeded);
+        MessageBox(this, text, tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
         if (QWidget* field = GetDlgItem(write.shortField)) {
             m_focusBeforeBusy = field;
         }
