@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "CTermViewAccessible.h"
+#include "platform/TemplateText.h"
 
 namespace {
 
@@ -427,12 +428,12 @@ QMenu* CTermView::CreateContextMenu() {
                 menu->addSeparator();
                 continue;
             }
-            AddCommand(menu, item.command, QString::fromUtf8(item.text));
+            AddCommand(menu, item.command, platform::MenuText(item.text));
         }
     }
     // Our own addition after the menu resource's items.
     menu->addSeparator();
-    QAction* wrap = AddCommand(menu, ID_INRICH_WRAP_LINES, QStringLiteral("Wrap lines"));
+    QAction* wrap = AddCommand(menu, ID_INRICH_WRAP_LINES, tr("Wrap lines"));
     wrap->setCheckable(true);
     wrap->setChecked(m_bWrapLines);
     return menu;

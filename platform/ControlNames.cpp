@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "TemplateText.h"
+
 namespace platform {
 
 namespace {
@@ -35,7 +37,7 @@ void ApplyControlNames(const DialogTemplate& dialogTemplate, const QMap<int, QWi
         if (control == nullptr) {
             qFatal("a name for control %d, which the template does not have", entry.id);
         }
-        const QString name = QString::fromUtf8(entry.name);
+        const QString name = DialogText(entry.name);
         control->setAccessibleName(name);
         if (QLabel* label = TextReading(client, name)) {
             label->setBuddy(control);

@@ -28,6 +28,7 @@
 #include "MessageGate.h"
 #include "PreTranslateFilter.h"
 #include "ResourceSource.h"
+#include "TemplateText.h"
 #include "ToggleButtonAccessible.h"
 
 platform::Dialog* g_hMainWnd = nullptr;
@@ -207,7 +208,7 @@ void Dialog::Build() {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     setWindowFlags(flags);
-    setWindowTitle(QString::fromUtf8(m_template.caption));
+    setWindowTitle(DialogText(m_template.caption));
     setSizeGripEnabled(false);
     QFont font(QString::fromUtf8(m_template.fontFace));
     font.setPointSize(m_template.fontPointSize);
@@ -248,7 +249,7 @@ void Dialog::BuildControls() {
 }
 
 QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {
-    const QString text = QString::fromUtf8(control.text ? control.text : "");
+    const QString text = DialogText(control.text);
     const std::uint32_t style = control.style;
     QWidget* bound = m_bound.value(control.id, nullptr);
     QWidget* widget = nullptr;
@@ -343,7 +344,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             }
             QStringList items;
             for (const char* item : control.items) {
-                items << QString::fromUtf8(item);
+                items << DialogText(item);
             }
             if (style & kSorted) {
                 items.sort(Qt::CaseInsensitive);
@@ -464,14 +465,14 @@ void Dialog::BuildMenuBar(int menuId) {
     }
     m_menuBar = new QMenuBar(this);
     for (const PopupTemplate& popup : menu->popups) {
-        QMenu* qmenu = m_menuBar->addMenu(QString::fromUtf8(popup.text));
+        QMenu* qmenu = m_menuBar->addMenu(MenuText(popup.text));
         for (const MenuItemTemplate& item : popup.items) {
             if (item.command == 0) {
                 qmenu->addSeparator();
                 continue;
             }
             const unsigned command = item.command;
-            QAction* action = qmenu->addAction(QString::fromUtf8(item.text));
+            QAction* action = qmenu->addAction(MenuText(item.text));
             action->setData(command);
             connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         }

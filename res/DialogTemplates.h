@@ -1,6 +1,8 @@
 #pragma once
 // The program's dialog templates, one table each.
 
+#include <QtGlobal>  // QT_TRANSLATE_NOOP, which marks the tables' texts for the catalogue
+
 #include "platform/DialogTemplate.h"
 #include "platform/Messages.h"
 #include "resource.h"

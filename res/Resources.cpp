@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -25,14 +26,19 @@ void EnsurePictures() {
 const MenuTemplate g_menus[] = {
     {IDR_MENU_INRICH,
      {{"MENU_INRICH",
-       {{ID_INRICH_COPY, "Copy\tCtrl+C"},
-        {ID_INRICH_SELECT_ALL, "Select All\tCtrl+A"},
+       //: The log pane's context menu; & marks an access key, the text after the tab a shortcut.
+       {{ID_INRICH_COPY, QT_TRANSLATE_NOOP("MenuTemplate", "Copy\tCtrl+C")},
+        {ID_INRICH_SELECT_ALL, QT_TRANSLATE_NOOP("MenuTemplate", "Select All\tCtrl+A")},
         {0, nullptr},
-        {ID_INRICH_CLEAR, "Clear"}}}}},
+        {ID_INRICH_CLEAR, QT_TRANSLATE_NOOP("MenuTemplate", "Clear")}}}}},
     {IDR_MENU_TERMINAL,
-     {{"File", {{ID_APP_EXIT, "Exit"}}},
-      {"Tools", {{ID_TOOLS_WIRELESS_UART, "Wireless UART"}}},
-      {"Veltrix info...", {{ID_INFO_ABOUT, "About..."}}}}},
+     //: The main window's menu bar.
+     {{QT_TRANSLATE_NOOP("MenuTemplate", "File"),
+       {{ID_APP_EXIT, QT_TRANSLATE_NOOP("MenuTemplate", "Exit")}}},
+      {QT_TRANSLATE_NOOP("MenuTemplate", "Tools"),
+       {{ID_TOOLS_WIRELESS_UART, QT_TRANSLATE_NOOP("MenuTemplate", "Wireless UART")}}},
+      {QT_TRANSLATE_NOOP("MenuTemplate", "Veltrix info..."),
+       {{ID_INFO_ABOUT, QT_TRANSLATE_NOOP("MenuTemplate", "About...")}}}}},
 };
 
 }  // namespace
@@ -40,7 +46,9 @@ const MenuTemplate g_menus[] = {
 QString LoadString(int id) {
     switch (id) {
         case IDS_ABOUTBOX:
-            return QStringLiteral("Veltrix Terminal INFO(&A)...");
+            //: The About item at the end of the window menu (Alt+Space); & marks the access key.
+            return QCoreApplication::translate(
+                "StringTable", QT_TRANSLATE_NOOP("StringTable", "Veltrix Terminal INFO(&A)..."));
         default:
             return {};
     }

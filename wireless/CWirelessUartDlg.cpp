@@ -40,7 +40,7 @@ const char* const kWakeupPeriod = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Wakeup 
 //: Label of the same register row for an NX500M module.
 const char* const kSaveDsnInFlash = QT_TRANSLATE_NOOP("CWirelessUartDlg", "Save DSN in FLASH");
 // The labels of the register rows are the window template's texts, translated there.
-const char* const kTemplateContext = "WirelessUartDialog";
+const char* const kTemplateContext = "DialogTemplate";
 
 constexpr int kNX500M = 0;
 

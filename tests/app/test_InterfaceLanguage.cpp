@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include "TerminalFixture.h"
 #include "app/CTerminalDlg.h"
 #include "app/InterfaceLanguage.h"
 #include "platform/SettingsFile.h"
+#include "res/DialogTemplates.h"
+#include "res/Resources.h"
 #include "serial/PortDirectory.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
@@ -97,6 +100,49 @@ TEST_F(LanguageTest, TheEnglishCatalogueIsBuiltInAndCanBeTakenAwayAgain) {
     EXPECT_EQ(CurrentInterfaceLanguage(), kEnglish);
     ASSERT_TRUE(InstallInterfaceLanguage(kDesign));
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
+}
+
+// The templates' texts reach the catalogue only through their QT_TRANSLATE_NOOP marks; a text
+// that lost its mark would show untranslated in English without the catalogue test noticing.
+TEST(EnglishCatalogue, EveryTemplateAndMenuTextHasATranslation) {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/i18n/veltrix-terminal_en.qm")));
+    auto expectTranslated = [&](const char* context, const char* text, int where) {
+        if (text &&
+            QString::fromUtf8(text).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) &&
+            !QString::fromUtf8(text).startsWith(QStringLiteral("COM"))) {
+            EXPECT_FALSE(english.translate(context, text).isNull())
+                << "'" << text << "' of template or menu " << where;
+        }
+    };
+    for (const platform::DialogTemplate* dialog :
+         {&res::TerminalDialog(), &res::WirelessUartDialog(), &res::AboutDialog(),
+          &res::PortSettingsDialog(), &res::TxDataDialog()}) {
+        expectTranslated("DialogTemplate", dialog->caption, dialog->id);
+        for (const platform::ControlTemplate& control : dialog->controls) {
+            expectTranslated("DialogTemplate", control.text, dialog->id);
+            for (const char* item : control.items) {
+                if (QByteArray(item) != "NX500M" && QByteArray(item) != "QT500") {
+                    expectTranslated("DialogTemplate", item, dialog->id);
+                }
+            }
+        }
+        for (const platform::ControlName& name : dialog->names) {
+            expectTranslated("DialogTemplate", name.name, dialog->id);
+        }
+    }
+    for (int id : {IDR_MENU_TERMINAL, IDR_MENU_INRICH}) {
+        const platform::MenuTemplate* menu = res::FindMenu(id);
+        ASSERT_NE(menu, nullptr);
+        for (const platform::PopupTemplate& popup : menu->popups) {
+            if (id == IDR_MENU_TERMINAL) {  // the pane menu's pop-up is never shown by name
+                expectTranslated("MenuTemplate", popup.text, id);
+            }
+            for (const platform::MenuItemTemplate& item : popup.items) {
+                expectTranslated("MenuTemplate", item.text, id);
+            }
+        }
+    }
 }
 
 TEST_F(LanguageTest, TheConnectionTimeFollowsTheLanguage) {
