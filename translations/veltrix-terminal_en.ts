@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>CTermView</name>
+    <message>
+        <source>Wrap lines</source>
+        <translation>Wrap lines</translation>
+    </message>
+</context>
+<context>
     <name>CTerminalDlg</name>
     <message>
         <source>Port Closed</source>
@@ -203,7 +210,98 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>The enable code in %1 ([wireless] enable_code) is not %2 hexadecimal byte pairs; nothing was sent.</source>
+        <extracomment>%1 is the settings file&apos;s path, %2 the number of byte pairs the code has.</extracomment>
         <translation>The enable code in %1 ([wireless] enable_code) is not %2 hexadecimal byte pairs; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Serial이 연결되지 않았습니다.</source>
+        <translation>Serial is not connected.</translation>
+    </message>
+    <message>
+        <source>Status 응답이 없습니다.</source>
+        <extracomment>The module sent no status answer in time.</extracomment>
+        <translation>There is no Status answer.</translation>
+    </message>
+    <message>
+        <source>수행에 실패하였습니다. [STATUS 0x%1]</source>
+        <extracomment>The module&apos;s status answer reports a failure; %1 is its status code in hexadecimal.</extracomment>
+        <translation>The command failed. [STATUS 0x%1]</translation>
+    </message>
+    <message>
+        <source>information 응답이 없습니다.</source>
+        <extracomment>The module sent no information answer (the value read) in time.</extracomment>
+        <translation>There is no information answer.</translation>
+    </message>
+    <message>
+        <source>Start READ-ALL</source>
+        <translation>Start READ-ALL</translation>
+    </message>
+    <message>
+        <source>Stop READ-ALL</source>
+        <translation>Stop READ-ALL</translation>
+    </message>
+    <message>
+        <source>Wakeup Period(s)</source>
+        <extracomment>Label of a register row for a QT500 module: the wake-up period in seconds.</extracomment>
+        <translation>Wakeup Period(s)</translation>
+    </message>
+    <message>
+        <source>Save DSN in FLASH</source>
+        <extracomment>Label of the same register row for an NX500M module.</extracomment>
+        <translation>Save DSN in FLASH</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Busy indicator</source>
+        <translation>Busy indicator</translation>
+    </message>
+    <message>
+        <source>Wait for status answers</source>
+        <translation>Wait for status answers</translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>%1 write</source>
+        <translation>%1 write</translation>
+    </message>
+    <message>
+        <source>%1 read</source>
+        <translation>%1 read</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <extracomment>Two settings of one register row, such as &quot;DSN-Filter and AckReq&quot;.</extracomment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>WRITE %1</source>
+        <extracomment>What a screen reader says for a row&apos;s WRITE button; %1 is the row&apos;s label.</extracomment>
+        <translation>WRITE %1</translation>
+    </message>
+    <message>
+        <source>READ %1</source>
+        <extracomment>What a screen reader says for a row&apos;s READ button; %1 is the row&apos;s label.</extracomment>
+        <translation>READ %1</translation>
+    </message>
+    <message>
+        <source>%1 needs 1 hexadecimal digit pair; nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
+        <translation>%1 needs 1 hexadecimal digit pair; nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 hexadecimal digit pairs; nothing was written.</source>
+        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
+        <translation>%1 needs %2 hexadecimal digit pairs; nothing was written.</translation>
     </message>
 </context>
 <context>
@@ -318,6 +416,385 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
 </context>
 <context>
+    <name>DataExchange</name>
+    <message>
+        <source>정수를 입력하십시오.</source>
+        <extracomment>An integer field holds something else.</extracomment>
+        <translation>Enter an integer.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogTemplate</name>
+    <message>
+        <source>Veltrix Terminal</source>
+        <translation>Veltrix Terminal</translation>
+    </message>
+    <message>
+        <source>Veltrix Terminal Program</source>
+        <translation>Veltrix Terminal Program</translation>
+    </message>
+    <message>
+        <source>Veltrix Inc. - wireless UART tools</source>
+        <translation>Veltrix Inc. - wireless UART tools</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>https://veltrix.example/terminal</source>
+        <translation>https://veltrix.example/terminal</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Serial Configuration</source>
+        <translation>Serial Configuration</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Rates</source>
+        <translation>Rates</translation>
+    </message>
+    <message>
+        <source>Serial Communication</source>
+        <translation>Serial Communication</translation>
+    </message>
+    <message>
+        <source>TX Interval (ms)</source>
+        <translation>TX Interval (ms)</translation>
+    </message>
+    <message>
+        <source>TX Interval in ms</source>
+        <translation>TX Interval in ms</translation>
+    </message>
+    <message>
+        <source>Veltrix  Inc. - </source>
+        <translation>Veltrix  Inc. - </translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Periodic</source>
+        <translation>Periodic</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>[ms]</source>
+        <translation>[ms]</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Immediately</translation>
+    </message>
+    <message>
+        <source>&lt; TX &gt;</source>
+        <translation>&lt; TX &gt;</translation>
+    </message>
+    <message>
+        <source>Line Feed in Hex Mode</source>
+        <translation>Line Feed in Hex Mode</translation>
+    </message>
+    <message>
+        <source>&lt; RX &gt;</source>
+        <translation>&lt; RX &gt;</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>Interval(ms)</source>
+        <translation>Interval(ms)</translation>
+    </message>
+    <message>
+        <source>List1</source>
+        <translation>List1</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Multi-Data</source>
+        <translation>Multi-Data</translation>
+    </message>
+    <message>
+        <source>RET</source>
+        <translation>RET</translation>
+    </message>
+    <message>
+        <source>Period [ms]</source>
+        <translation>Period [ms]</translation>
+    </message>
+    <message>
+        <source>TX ASCII</source>
+        <translation>TX ASCII</translation>
+    </message>
+    <message>
+        <source>TX HEX</source>
+        <translation>TX HEX</translation>
+    </message>
+    <message>
+        <source>Veltrix logo</source>
+        <translation>Veltrix logo</translation>
+    </message>
+    <message>
+        <source>RX ASCII</source>
+        <translation>RX ASCII</translation>
+    </message>
+    <message>
+        <source>RX HEX</source>
+        <translation>RX HEX</translation>
+    </message>
+    <message>
+        <source>TX data</source>
+        <translation>TX data</translation>
+    </message>
+    <message>
+        <source>Port state</source>
+        <translation>Port state</translation>
+    </message>
+    <message>
+        <source>Connected since</source>
+        <translation>Connected since</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Interval between packets [ms]</source>
+        <translation>Interval between packets [ms]</translation>
+    </message>
+    <message>
+        <source>TX DATA</source>
+        <translation>TX DATA</translation>
+    </message>
+    <message>
+        <source>:: Wireless UART ::</source>
+        <translation>:: Wireless UART ::</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>No Wating Status</source>
+        <translation>No Waiting Status</translation>
+    </message>
+    <message>
+        <source>Waiting Status</source>
+        <translation>Waiting Status</translation>
+    </message>
+    <message>
+        <source>Enable READ/WRITE</source>
+        <translation>Enable READ/WRITE</translation>
+    </message>
+    <message>
+        <source>Enable Status Return</source>
+        <translation>Enable Status Return</translation>
+    </message>
+    <message>
+        <source>Start READ-ALL</source>
+        <translation>Start READ-ALL</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>WRITE</source>
+        <translation>WRITE</translation>
+    </message>
+    <message>
+        <source>READ</source>
+        <translation>READ</translation>
+    </message>
+    <message>
+        <source>Transmit Power</source>
+        <translation>Transmit Power</translation>
+    </message>
+    <message>
+        <source>Netwokr ID</source>
+        <translation>Network ID</translation>
+    </message>
+    <message>
+        <source>Destination Address</source>
+        <translation>Destination Address</translation>
+    </message>
+    <message>
+        <source>Device Address</source>
+        <translation>Device Address</translation>
+    </message>
+    <message>
+        <source>DSN-Filter</source>
+        <translation>DSN-Filter</translation>
+    </message>
+    <message>
+        <source>AckReq</source>
+        <translation>AckReq</translation>
+    </message>
+    <message>
+        <source>Max Payload Length</source>
+        <translation>Max Payload Length</translation>
+    </message>
+    <message>
+        <source>ChannelAccess Retry</source>
+        <translation>ChannelAccess Retry</translation>
+    </message>
+    <message>
+        <source>NoAck Retry</source>
+        <translation>NoAck Retry</translation>
+    </message>
+    <message>
+        <source>Transmit Number</source>
+        <translation>Transmit Number</translation>
+    </message>
+    <message>
+        <source>Inter-Pkt Duration(ms)</source>
+        <translation>Inter-Pkt Duration(ms)</translation>
+    </message>
+    <message>
+        <source>Active Time(ms)</source>
+        <translation>Active Time(ms)</translation>
+    </message>
+    <message>
+        <source>Security Suite</source>
+        <translation>Security Suite</translation>
+    </message>
+    <message>
+        <source>Security Key</source>
+        <translation>Security Key</translation>
+    </message>
+    <message>
+        <source>Serial BPS</source>
+        <translation>Serial BPS</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Opcode</source>
+        <translation>MODE : RX-Opcode</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Net ID</source>
+        <translation>MODE : RX-Net ID</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Dev Addr</source>
+        <translation>MODE : RX-Dev Addr</translation>
+    </message>
+    <message>
+        <source>MODE : RX-SUM</source>
+        <translation>MODE : RX-SUM</translation>
+    </message>
+    <message>
+        <source>MODE : TX-Opcode</source>
+        <translation>MODE : TX-Opcode</translation>
+    </message>
+    <message>
+        <source>MODE : TX-SUM</source>
+        <translation>MODE : TX-SUM</translation>
+    </message>
+    <message>
+        <source>MODE : reserved</source>
+        <translation>MODE : reserved</translation>
+    </message>
+    <message>
+        <source>MODE : Status Return</source>
+        <translation>MODE : Status Return</translation>
+    </message>
+    <message>
+        <source>OPTION : Read/Write Disable</source>
+        <translation>OPTION : Read/Write Disable</translation>
+    </message>
+    <message>
+        <source>OPTION : PowerDown Enable</source>
+        <translation>OPTION : PowerDown Enable</translation>
+    </message>
+    <message>
+        <source>OPTION : reserved</source>
+        <translation>OPTION : reserved</translation>
+    </message>
+    <message>
+        <source>OPTION : OPTION Freezing</source>
+        <translation>OPTION : OPTION Freezing</translation>
+    </message>
+    <message>
+        <source>FLASH Save</source>
+        <translation>FLASH Save</translation>
+    </message>
+    <message>
+        <source>* All numbers are Hexadecimal !!!</source>
+        <translation>* All numbers are Hexadecimal !!!</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>LineMenu</name>
     <message>
         <source>Line</source>
@@ -378,6 +855,67 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     <message>
         <source>A break is being sent.</source>
         <translation>A break is being sent.</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTemplate</name>
+    <message>
+        <source>Copy	Ctrl+C</source>
+        <extracomment>The log pane&apos;s context menu; &amp; marks an access key, the text after the tab a shortcut.</extracomment>
+        <translation>Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Select All	Ctrl+A</source>
+        <translation>Select All	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <extracomment>The main window&apos;s menu bar.</extracomment>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Wireless UART</source>
+        <translation>Wireless UART</translation>
+    </message>
+    <message>
+        <source>Veltrix info...</source>
+        <translation>Veltrix info...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>About...</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Error</source>
+        <extracomment>What a screen reader says for a message box&apos;s icon.</extracomment>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
     </message>
 </context>
 <context>
@@ -606,6 +1144,34 @@ None of its settings apply until it is mended: the program keeps to its defaults
         <source>The driver does not take this flow control.</source>
         <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
         <translation>The driver does not take this flow control.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Dialog</name>
+    <message>
+        <source>&amp;Restore</source>
+        <extracomment>The window menu (Alt+Space); &amp; marks the access key, the text after the tab a shortcut.</extracomment>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Move</source>
+        <translation>&amp;Move</translation>
+    </message>
+    <message>
+        <source>&amp;Size</source>
+        <translation>&amp;Size</translation>
+    </message>
+    <message>
+        <source>Mi&amp;nimize</source>
+        <translation>Mi&amp;nimize</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximize</source>
+        <translation>Ma&amp;ximize</translation>
+    </message>
+    <message>
+        <source>&amp;Close	Alt+F4</source>
+        <translation>&amp;Close	Alt+F4</translation>
     </message>
 </context>
 </TS>
