@@ -40,11 +40,16 @@ const char* const kTxWrapLinesKey = "panes/tx_wrap_lines";
 }  // namespace
 
 CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), parent) {
-    g_bConnected = 0;
     m_hIcon = res::LoadIcon(IDR_MAINFRAME);
 }
 
 CTerminalDlg::~CTerminalDlg() {
+    // The wireless dialog uses this window as its link: it goes first. It would outlive the
+    // window otherwise, until the application ends. (Closing it clears m_pWirelessDlg.)
+    if (CWirelessUartDlg* wireless = m_pWirelessDlg) {
+        wireless->DestroyWindow();
+        delete wireless;
+    }
     // The sending workers end before the members they use go away. Destroying the window first
     // asks them to stop and releases one that waits for the window, so the joins cannot block.
     DestroyWindow();
@@ -90,12 +95,8 @@ LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
             return OnCommLineLost(wParam, lParam);
         case WM_TX_SEND:
             return OnTxSend(wParam, lParam);
-        case WM_TX_HEXTEXT:
-            return OnTxHexText(wParam, lParam);
         case WM_UPDATE_DATA:
             return OnUpdateDataMsg(wParam, lParam);
-        case WM_WIRELESS_CLOSED:
-            return OnWirelessClosed(wParam, lParam);
         default:
             return Dialog::WindowProc(message, wParam, lParam);
     }
@@ -257,7 +258,7 @@ void CTerminalDlg::OnSysCommand(unsigned command) {
 // --- connection --------------------------------------------------------------------------------
 
 void CTerminalDlg::OnConnection() {
-    if (g_bConnected) {
+    if (m_bConnected) {
         Disconnect();
     } else {
         Connect();
@@ -299,7 +300,7 @@ void CTerminalDlg::Connect() {
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
-    g_bConnected = 1;
+    m_bConnected = 1;
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
@@ -342,7 +343,7 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
 void CTerminalDlg::ReleasePort() {
     SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
     SetDlgItemText(IDC_STATUS_TIME, QString());
-    g_bConnected = 0;
+    m_bConnected = 0;
     AskWorkersToStop();
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
@@ -368,14 +369,9 @@ void CTerminalDlg::OnWirelessUart() {
     }
     Item<QCheckBox>(IDC_MULTI_DATA)->setChecked(false);
     OnMultiData();
-    m_pWirelessDlg = new CWirelessUartDlg;
+    m_pWirelessDlg = new CWirelessUartDlg(*this);
     m_pWirelessDlg->Create();
     m_pWirelessDlg->show();
-}
-
-LRESULT CTerminalDlg::OnWirelessClosed(WPARAM, LPARAM) {
-    m_pWirelessDlg = nullptr;
-    return 0;
 }
 
 LRESULT CTerminalDlg::OnUpdateDataMsg(WPARAM, LPARAM lParam) {
@@ -399,14 +395,14 @@ void CTerminalDlg::OnClose() {
     m_nPeriodMs = 1;
     m_bPeriodicRunning = 0;
     m_bPeriodicRestart = false;
-    g_bConnected = 0;
+    m_bConnected = 0;
     WakeWorkers();
     Dialog::OnClose();
 }
 
 void CTerminalDlg::OnDestroy() {
     Dialog::OnDestroy();
-    g_bConnected = 0;
+    m_bConnected = 0;
     AskWorkersToStop();
     m_port.Close();
 }

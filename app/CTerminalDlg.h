@@ -2,7 +2,7 @@
 // The main terminal window: port status row, RX and TX panes, the transmit edit and its
 // buttons, and in Multi-Data mode the list of packets. Its receive, transmit, sending-worker and
 // list code live in CTerminalDlgReceive.cpp, CTerminalDlgTransmit.cpp, CTerminalDlgSending.cpp
-// and CTerminalDlgMultiData.cpp.
+// and CTerminalDlgMultiData.cpp. It is the port's receiver and the Wireless UART window's link.
 
 #include <QIcon>
 #include <QPointer>
@@ -20,14 +20,14 @@
 #include "serial/CComPort.h"
 #include "serial/LineControl.h"
 #include "serial/PortSettings.h"
-#include "serial/SerialLink.h"
 #include "wireless/CWirelessUartDlg.h"
+#include "wireless/ModuleLink.h"
 
 class LineMenu;
 class ModemLamps;
 class QTimer;
 
-class CTerminalDlg : public platform::Dialog, public RxReceiver {
+class CTerminalDlg : public platform::Dialog, public RxReceiver, public ModuleLink {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -37,9 +37,6 @@ public:
     // English "2006-07-05 09:03:07".
     static QString MakeDateTimeText();
     static QString MakeDateTimeText(const QDateTime& time);
-
-    // The open wireless dialog, or null.
-    CWirelessUartDlg* WirelessDlg() const { return m_pWirelessDlg; }
 
     // Receive (CTerminalDlgReceive.cpp): the port's deliveries; returns the count of bytes
     // taken from the front of the block.
@@ -53,7 +50,6 @@ public:
 
     // Transmit (CTerminalDlgTransmit.cpp).
     LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
-    LRESULT OnTxHexText(WPARAM wParam, LPARAM lParam);
     void ShowTxBytes(int count, const uint8_t* bytes);
 
     // Line control (CTerminalDlgLine.cpp): the Line menu's choices, the break, the input lines.
@@ -61,6 +57,12 @@ public:
     void OnOutputLineChosen(OutputLine line, bool raised);
     void OnSendBreak();
     void UpdateModemLamps();
+
+    // The link of the Wireless UART window (CTerminalDlgTransmit.cpp): the connection, frames
+    // sent in HEX through the TX edit.
+    bool IsLinkUp() const override { return m_bConnected != 0; }
+    void SendFrame(std::span<const uint8_t> frame) override;
+    void SetListener(ModuleLink::Listener* listener) override;
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
     void PeriodicSendProc();
@@ -90,7 +92,6 @@ public:
     void OnAppExit();
     void OnRet();
     LRESULT OnUpdateDataMsg(WPARAM wParam, LPARAM lParam);
-    LRESULT OnWirelessClosed(WPARAM wParam, LPARAM lParam);
 
     bool PreTranslateMessage(QWidget* target, QEvent* event) override;
 
@@ -112,9 +113,14 @@ private:
     // Tests and benchmarks look at the window's state through it (tests/app/CTerminalDlgAccess.h).
     friend class CTerminalDlgAccess;
 
-    // Guarded: the dialog deletes itself when it closes, and the pointer clears with it even if
-    // its WM_WIRELESS_CLOSED never arrives (the main window already gone, a test).
+    // The serial link is connected: set by Connect once its box is closed, cleared by Disconnect,
+    // a lost line and closing. The sending workers read it.
+    std::atomic<int> m_bConnected{0};
+    // Guarded: the dialog deletes itself when it closes; the pointer clears as it stops listening
+    // to the link, and with its deletion in any case.
     QPointer<CWirelessUartDlg> m_pWirelessDlg;
+    // The open wireless dialog as the link's listener, or null.
+    ModuleLink::Listener* m_pLinkListener = nullptr;
     std::atomic<int> m_bPeriodicRunning{0};
     std::atomic<int> m_bMultiSendRunning{0};
     int m_bTxInterval = 0;

@@ -96,7 +96,7 @@ void CTerminalDlg::ReportLineFault(const QString& faults) {
 }
 
 void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
-    if (!g_bConnected || !m_port.IsOpen()) {
+    if (!m_bConnected || !m_port.IsOpen()) {
         return;  // taken at the next connect
     }
     QString faults;
@@ -114,7 +114,7 @@ void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
 }
 
 void CTerminalDlg::OnOutputLineChosen(OutputLine line, bool raised) {
-    if (!g_bConnected || !m_port.IsOpen()) {
+    if (!m_bConnected || !m_port.IsOpen()) {
         return;
     }
     const LineFault fault = m_port.SetOutputLine(line, raised);
@@ -125,7 +125,7 @@ void CTerminalDlg::OnOutputLineChosen(OutputLine line, bool raised) {
 }
 
 void CTerminalDlg::OnSendBreak() {
-    if (!g_bConnected || !m_port.IsOpen() || m_bBreakOn) {
+    if (!m_bConnected || !m_port.IsOpen() || m_bBreakOn) {
         return;
     }
     const LineFault fault = m_port.SetBreak(true);

@@ -1,7 +1,7 @@
 // The main window's receive path: every received byte shown in the RX pane in the RX notation,
-// with a line break in front of the line-feed byte, and handed on to an open wireless dialog,
-// which may end the block early (the bytes after a completed module answer wait for the next
-// delivery).
+// with a line break in front of the line-feed byte, and handed on to the link's listener (an open
+// wireless dialog), which may end the block early (the bytes after a completed module answer wait
+// for the next delivery).
 //
 // Bytes are shown as runs where that looks exactly as byte after byte would: without a wireless
 // dialog nothing can change the notation or the line-feed field while a block is handled (no
@@ -14,7 +14,6 @@
 #include "InterfaceLanguage.h"
 #include "TerminalMessages.h"
 #include "controls/HexText.h"
-#include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
 
@@ -23,7 +22,7 @@ int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
     if (count <= 0) {
         return 0;
     }
-    if (!m_pWirelessDlg) {
+    if (!m_pLinkListener) {
         ShowRxBytes(bytes, count);
         return count;
     }
@@ -32,16 +31,13 @@ int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = bytes[i];
         ShowRxByte(byte);
-        if (m_pWirelessDlg) {
-            const bool waiting = IsWaitingState(m_pWirelessDlg->ProtocolState());
-            m_pWirelessDlg->SendMessage(WM_COMM_RXDATA, 0, byte);
-            // The byte completed the answer the wireless window waited for. What follows in
-            // the block (the information answer behind a status answer) is meant for its next
-            // wait, which begins only when its loop runs again: the port hands the rest back
-            // with the next delivery, neither shown nor forwarded before.
-            if (waiting && !IsWaitingState(m_pWirelessDlg->ProtocolState())) {
-                return i + 1;
-            }
+        // The byte completed the answer the wireless window waited for. What follows in the
+        // block (the information answer behind a status answer) is meant for its next wait,
+        // which begins only when its loop runs again: the port hands the rest back with the
+        // next delivery, neither shown nor forwarded before.
+        if (m_pLinkListener &&
+            m_pLinkListener->OnLinkByte(byte) == ModuleLink::Listener::Answer::Complete) {
+            return i + 1;
         }
     }
     return count;

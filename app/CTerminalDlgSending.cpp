@@ -113,7 +113,7 @@ void CTerminalDlg::SendPeriodically() {
             if (!m_bPeriodicRunning) {
                 return SendPause::Test::Stop;
             }
-            return g_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
+            return m_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
         });
         if (!goOn || !m_bPeriodicRunning) {
             return;
@@ -276,7 +276,7 @@ void CTerminalDlg::SendMultiData() {
                 continue;
             }
             const bool goOn = m_sendPause.Wait(m_nMultiIntervalMs, [this] {
-                return m_bMultiSendRunning && g_bConnected ? SendPause::Test::Go
+                return m_bMultiSendRunning && m_bConnected ? SendPause::Test::Go
                                                            : SendPause::Test::Stop;
             });
             if (!goOn) {
@@ -290,7 +290,7 @@ void CTerminalDlg::SendMultiData() {
             if (!m_bPeriodic) {
                 return SendPause::Test::Stop;
             }
-            return m_bMultiSendRunning && g_bConnected ? SendPause::Test::Go
+            return m_bMultiSendRunning && m_bConnected ? SendPause::Test::Go
                                                        : SendPause::Test::EndPause;
         });
         if (!goOn || !m_bPeriodic || !m_bMultiData || !m_bMultiSendRunning) {

@@ -1,5 +1,6 @@
 // The main window's transmit path: every transmission goes through OnTxSend, which writes the TX
-// edit's bytes to the port and echoes them in the TX pane once all of them are written.
+// edit's bytes to the port and echoes them in the TX pane once all of them are written; the
+// wireless dialog's frames too, through the link (SendFrame).
 
 #include <QThread>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include "controls/HexText.h"
 #include "platform/MessageBox.h"
 #include "platform/MessagePump.h"
-#include "wireless/CWirelessUartDlg.h"
 
 using namespace platform;
 
@@ -24,7 +24,7 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
     const QByteArray data = m_txEdit.GetBytes(true);
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     const int count = static_cast<int>(data.size());
-    if (!g_bConnected) {
+    if (!m_bConnected) {
         AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
         return 0;
     }
@@ -66,8 +66,8 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
         ReportShortTransmission(result, count);
         return 0;
     }
-    if (m_pWirelessDlg) {
-        m_pWirelessDlg->SetProtocolState(STATE_SENT);
+    if (m_pLinkListener) {
+        m_pLinkListener->OnLinkTransmitted();
     }
     return 1;
 }
@@ -142,7 +142,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, int count
 }
 
 bool CTerminalDlg::TransmissionEnded(int connection, bool periodic, bool multi) const {
-    return connection != m_nConnection || !m_port.IsOpen() || !g_bConnected || m_bClosing ||
+    return connection != m_nConnection || !m_port.IsOpen() || !m_bConnected || m_bClosing ||
            (periodic && !m_bPeriodicRunning) || (multi && !m_bMultiSendRunning);
 }
 
@@ -206,7 +206,7 @@ void CTerminalDlg::OnSend() {
 }
 
 void CTerminalDlg::OnChangeTxEdit() {
-    if (m_nTxMode != 0 || !m_bImmediately || !g_bConnected) {
+    if (m_nTxMode != 0 || !m_bImmediately || !m_bConnected) {
         return;
     }
     if (!m_txEdit.text().isEmpty()) {
@@ -227,15 +227,25 @@ void CTerminalDlg::OnRet() {
     m_txEdit.setText(kept);
 }
 
-LRESULT CTerminalDlg::OnTxHexText(WPARAM, LPARAM lParam) {
-    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(lParam));
+void CTerminalDlg::SendFrame(std::span<const uint8_t> frame) {
+    // The frame goes as any transmission does, so the user sees it in the TX pane; the TX edit
+    // holds it in HEX until it has been sent.
+    const std::string text =
+        hextext::FormatBytes(1, frame.data(), static_cast<int>(frame.size()), true);
     m_nTxMode = 1;
     m_txEdit.SetHexMode(1);
-    m_txEdit.setText(text);
+    m_txEdit.setText(QString::fromLatin1(text));
     UpdateData(false);
     SendMessage(WM_TX_SEND);
     m_txEdit.setText(QString());
-    return 0;
+}
+
+void CTerminalDlg::SetListener(ModuleLink::Listener* listener) {
+    m_pLinkListener = listener;
+    if (!listener) {
+        // The wireless dialog has closed: the next Wireless UART command opens a new one.
+        m_pWirelessDlg = nullptr;
+    }
 }
 
 void CTerminalDlg::OnTxModeRadio() {

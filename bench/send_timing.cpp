@@ -196,7 +196,7 @@ bool Connect(CTerminalDlg& dlg) {
     });
     poll.start();
     dlg.Item<QPushButton>(IDC_CONNECTION)->click();
-    return g_bConnected == 1;
+    return dlg.IsLinkUp();
 }
 
 struct Gaps {

@@ -5,11 +5,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QThread>
-#include <string>
 
 #include "ModuleSettings.h"
 #include "WirelessMessages.h"
-#include "controls/HexText.h"
 #include "platform/DataExchange.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/MessageBox.h"
@@ -17,7 +15,6 @@
 #include "platform/SettingsFile.h"
 #include "platform/SettingsProblemBox.h"
 #include "res/DialogTemplates.h"
-#include "serial/SerialLink.h"
 
 using namespace platform;
 
@@ -50,8 +47,23 @@ const uint8_t kStatusReturnOn[] = {REG_MODE_OPTION, 0x80, 0x00};
 
 }  // namespace
 
-CWirelessUartDlg::CWirelessUartDlg() : Dialog(res::WirelessUartDialog(), nullptr) {
+CWirelessUartDlg::CWirelessUartDlg(ModuleLink& link)
+    : Dialog(res::WirelessUartDialog(), nullptr), m_link(link) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_link.SetListener(this);
+}
+
+CWirelessUartDlg::~CWirelessUartDlg() {
+    // Deleted without having been closed (its owner going first): the link must not keep it.
+    StopListening();
+}
+
+void CWirelessUartDlg::StopListening() {
+    // Once only: by the time a closed window is deleted, its successor may be listening.
+    if (m_bListening) {
+        m_bListening = false;
+        m_link.SetListener(nullptr);
+    }
 }
 
 // --- the module protocol ---------------------------------------------------------------------
@@ -60,28 +72,33 @@ void CWirelessUartDlg::SetProtocolState(int state) {
     m_protocol.SetState(state);
 }
 
-LRESULT CWirelessUartDlg::OnCommRxData(WPARAM, LPARAM lParam) {
-    const auto byte = static_cast<uint8_t>(lParam & 0xFF);
+void CWirelessUartDlg::OnCommRxData(uint8_t byte) {
     m_protocol.TakeByte(byte);
     emit ByteReceived(byte);
-    return 1;
+}
+
+void CWirelessUartDlg::OnLinkTransmitted() {
+    // Every transmission counts, the user's own too: the module answers whatever reaches it.
+    SetProtocolState(STATE_SENT);
+}
+
+ModuleLink::Listener::Answer CWirelessUartDlg::OnLinkByte(uint8_t byte) {
+    const bool waiting = IsWaitingState(ProtocolState());
+    OnCommRxData(byte);
+    return waiting && !IsWaitingState(ProtocolState()) ? Answer::Complete : Answer::Taking;
 }
 
 bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes) {
     m_protocol.ClearBuffers();
-    if (!g_bConnected) {
+    if (!m_link.IsLinkUp()) {
         ShowError(tr(kNotConnected), tr("Warning"));
         return false;
     }
     m_protocol.PrepareFrame(pBytes, nLength);
     SetProtocolState(STATE_SENDING);
-    const std::string text =
-        hextext::FormatBytes(1, m_protocol.Frame(), m_protocol.FrameLength(), true);
     // The status limit counts from before the hand-over: the transmission is part of it.
     const std::time_t start = m_clock();
-    if (g_hMainWnd) {
-        g_hMainWnd->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    m_link.SendFrame({m_protocol.Frame(), static_cast<size_t>(m_protocol.FrameLength())});
     // Only a transmission that wrote every byte reports STATE_SENT; anything else has failed
     // without a word of its own.
     const bool result = ProtocolState() == STATE_SENT && AwaitAnswers(bWaitStatus, start);
@@ -234,8 +251,6 @@ void CWirelessUartDlg::ConnectHandlers() {
 
 LRESULT CWirelessUartDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMM_RXDATA:
-            return OnCommRxData(wParam, lParam);
         case WM_UPDATE_DATA:
             return UpdateData(lParam != 0);
         default:
@@ -278,7 +293,7 @@ void CWirelessUartDlg::SetReady(bool ready) {
 void CWirelessUartDlg::OnEnableReadWrite() {
     SetReady(false);
     SetProtocolState(STATE_SENDING);
-    if (!g_bConnected) {
+    if (!m_link.IsLinkUp()) {
         ShowError(tr(kNotConnected), tr("Warning"));
     } else {
         SendEnableCode();
@@ -294,12 +309,10 @@ void CWirelessUartDlg::SendEnableCode() {
         ShowSettingsWarning(tr("The settings file %1 %2, so the enable code in it cannot be "
                                "read; nothing was sent.")
                                 .arg(settings.File().Path(), settings.FileProblem()));
-    } else if (const auto text = settings.EnableCodeHandOverText()) {
+    } else if (const auto code = settings.EnableCode()) {
         // The code goes out as it is: no checksum, no answer.
-        const QByteArray latin1 = text->toLatin1();
-        if (g_hMainWnd) {
-            g_hMainWnd->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(latin1.constData()));
-        }
+        m_link.SendFrame({reinterpret_cast<const uint8_t*>(code->constData()),
+                          static_cast<size_t>(code->size())});
     } else {
         // A code of the wrong length would leave the module locked and the user guessing.
         //: %1 is the settings file's path, %2 the number of byte pairs the code has.
@@ -412,9 +425,8 @@ void CWirelessUartDlg::OnCancel() {
 }
 
 void CWirelessUartDlg::PostNcDestroy() {
-    if (g_hMainWnd) {
-        g_hMainWnd->SendMessage(WM_WIRELESS_CLOSED);
-    }
+    // The link forgets the window at once: a new one can open while this one awaits deletion.
+    StopListening();
     deleteLater();
 }
 

@@ -2,14 +2,14 @@
 // The Wireless UART window: reads and writes the registers of the wireless module on the serial
 // port, one row per register (RegisterMap), through the module protocol (ModuleProtocol).
 //
-// Modeless, at most one at a time; it deletes itself when closed and tells the main window so.
-// Frames leave through the main window's transmit path (WM_TX_HEXTEXT), which reports each
-// completed transmission with SetProtocolState(STATE_SENT); answers come byte by byte from the
-// main window's receive path (WM_COMM_RXDATA). A command waits for its answers in a loop that
-// keeps the program responsive: one pass over the pending events, then 1 ms of sleep. The main
-// window stops handing on a received block at the byte after which the protocol has left a
-// waiting state, so the rest of the block reaches the protocol only after the loop has moved on
-// (a status answer and the information answer behind it, in one block).
+// Modeless, at most one at a time; it deletes itself when closed. Everything it exchanges with
+// the module goes through its ModuleLink (the main window), which it listens to while it is open:
+// frames leave through SendFrame, every transmission written whole sets STATE_SENT, and answers
+// come byte by byte through OnLinkByte. A command waits for its answers in a loop that keeps the
+// program responsive: one pass over the pending events, then 1 ms of sleep. A byte after which the
+// protocol has left a waiting state ends the link's block, so the rest of the block reaches the
+// protocol only after the loop has moved on (a status answer and the information answer behind
+// it, in one block).
 //
 // Time limits count whole seconds of the calendar clock, as the module's documentation gives
 // them: 2 s ends between 1 and 2 s after the start. Tests give the window a clock of their own.
@@ -22,27 +22,33 @@
 #include <ctime>
 #include <functional>
 
+#include "ModuleLink.h"
 #include "ModuleProtocol.h"
 #include "RegisterMap.h"
 #include "controls/CGifAnimator.h"
 #include "controls/CHexFieldEdit.h"
 #include "platform/Dialog.h"
 
-class CWirelessUartDlg : public platform::Dialog {
+class CWirelessUartDlg : public platform::Dialog, public ModuleLink::Listener {
     Q_OBJECT
 public:
     // The calendar clock in whole seconds.
     using Clock = std::function<std::time_t()>;
 
-    CWirelessUartDlg();
+    // Listens to link from here until it closes; the link outlives it.
+    explicit CWirelessUartDlg(ModuleLink& link);
+    ~CWirelessUartDlg() override;
 
     // The module protocol.
     bool SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes);
     void SetProtocolState(int state);
     int ProtocolState() const { return m_protocol.State(); }
-    const ModuleProtocol& Protocol() const { return m_protocol; }
-    LRESULT OnCommRxData(WPARAM wParam, LPARAM lParam);
+    void OnCommRxData(uint8_t byte);
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    // What the link tells its listener.
+    void OnLinkTransmitted() override;
+    Answer OnLinkByte(uint8_t byte) override;
 
     // Handlers, in the order of the message map.
     void OnEnableReadWrite();
@@ -68,6 +74,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void StopListening();
     void ConnectHandlers();
     void SetReady(bool ready);
     void WaitForState(int target, std::time_t start, int limit);
@@ -88,6 +95,8 @@ private:
     void FillReadFields(const RegisterRow& row);
     int WaitMode() const { return m_waitModeCombo.currentIndex(); }
 
+    ModuleLink& m_link;
+    bool m_bListening = true;
     ModuleProtocol m_protocol;
     CGifAnimator m_busyIndicator;
     QComboBox m_waitModeCombo;    // 0 "No Wating Status", 1 "Waiting Status"

@@ -47,18 +47,6 @@ bool ModuleSettings::SecurityKeyIsWellFormed() const {
     return ParseHexPairs(m_securityKeyText, kSecurityKeyLength).has_value();
 }
 
-std::optional<QString> ModuleSettings::EnableCodeHandOverText() const {
-    const std::optional<QByteArray> code = EnableCode();
-    if (!code) {
-        return std::nullopt;
-    }
-    QStringList pairs;
-    for (char byte : *code) {
-        pairs << hextext::BytesToHexPairs(QByteArray(1, byte));
-    }
-    return pairs.join(u' ');
-}
-
 std::optional<QByteArray> ModuleSettings::ParseHexPairs(const QString& text, int count) {
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     const QStringList pairs = text.split(whiteSpace, Qt::SkipEmptyParts);

@@ -42,8 +42,6 @@ public:
     // The enable code's eight bytes; empty when the text is not eight hex byte pairs or the file
     // cannot be used.
     std::optional<QByteArray> EnableCode() const;
-    // The enable code as the text handed to the transmit path: "XX XX ... XX", upper case.
-    std::optional<QString> EnableCodeHandOverText() const;
     // Whether the key's text is sixteen hex byte pairs.
     bool SecurityKeyIsWellFormed() const;
     // The key the build gives, for a file whose key is not well formed.

@@ -8,7 +8,8 @@
 class CTerminalDlgAccess {
 public:
     explicit CTerminalDlgAccess(CTerminalDlg& dlg)
-        : m_pWirelessDlg(dlg.m_pWirelessDlg),
+        : m_bConnected(dlg.m_bConnected),
+          m_pWirelessDlg(dlg.m_pWirelessDlg),
           m_bPeriodicRunning(dlg.m_bPeriodicRunning),
           m_bMultiSendRunning(dlg.m_bMultiSendRunning),
           m_bTxInterval(dlg.m_bTxInterval),
@@ -31,6 +32,7 @@ public:
           m_pLineMenu(dlg.m_pLineMenu),
           m_pModemLamps(dlg.m_pModemLamps) {}
 
+    std::atomic<int>& m_bConnected;
     QPointer<CWirelessUartDlg>& m_pWirelessDlg;
     std::atomic<int>& m_bPeriodicRunning;
     std::atomic<int>& m_bMultiSendRunning;

@@ -61,14 +61,14 @@ void TerminalFixture::RunConnection(int port, const std::function<void(CPortSett
 }
 
 void TerminalFixture::Disconnect() {
-    ASSERT_EQ(g_bConnected.load(), 1);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
     m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
-    ASSERT_EQ(g_bConnected.load(), 0);
+    ASSERT_EQ(State().m_bConnected.load(), 0);
 }
 
 void TerminalFixture::ConnectToPty(const std::function<void(CPortSettingsDlg&)>& adjust) {
     RunConnection(kPort, adjust);
-    ASSERT_EQ(g_bConnected.load(), 1);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
     m_boxes->Clear();
 }
 

@@ -51,7 +51,7 @@ void WirelessFixture::StartSimulator(const QStringList& faults) {
     QString device;
     ASSERT_TRUE(m_sim->ReadBanner(port, device));
     RunConnection(kSimPort);
-    ASSERT_EQ(g_bConnected.load(), 1);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
     m_boxes->Clear();
 }
 

@@ -38,7 +38,7 @@ TEST_F(TerminalConnectionTest, ConnectWithTheDefaultsFillsTheStatusRow) {
             .hasMatch())
         << dlg.GetDlgItemText(IDC_STATUS_TIME).toStdString();
     EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECTION), QStringLiteral("Disconnect"));
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
     EXPECT_TRUE(dlg.GetDlgItem(IDC_PERIODIC)->isEnabled());
     EXPECT_TRUE(dlg.GetDlgItem(IDC_MULTI_DATA)->isEnabled());
     EXPECT_TRUE(CTerminalDlgAccess(dlg).m_port.IsOpen());
@@ -75,7 +75,7 @@ TEST_F(TerminalConnectionTest, ChosenSettingsReachTheStatusRow) {
         EXPECT_EQ(StatusRow(*m_dlg), c.row);
         EXPECT_EQ(State().m_bTxInterval, c.intervalOn ? 1 : 0);
         EXPECT_EQ(State().m_nTxIntervalMs, c.interval);
-        ASSERT_EQ(g_bConnected.load(), 1);
+        ASSERT_EQ(State().m_bConnected.load(), 1);
         Disconnect();
     }
 }
@@ -85,7 +85,7 @@ TEST_F(TerminalConnectionTest, CancelChangesNothing) {
     EXPECT_EQ(State().m_selection.port, -1);
     EXPECT_EQ(StatusRow(*m_dlg), QStringList(6, QString()));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
     PortSettings settings{kPort, 8, NOPARITY, ONESTOPBIT, 9600};
     ASSERT_EQ(holder.Open(m_dlg.get(), settings), 1);
     RunConnection(kPort);
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_SETTINGS_PORT), QStringLiteral("COM 7"));
@@ -110,7 +110,7 @@ TEST_F(TerminalConnectionTest, APortHeldElsewhereFailsWithTheMessageAndKeepsTheN
     // Freed, the same port connects.
     m_boxes->Clear();
     RunConnection(kPort);
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
 }
 
 TEST_F(TerminalConnectionTest, AFailedConnectionSaysWhyUnderTheFailureLine) {
@@ -147,7 +147,7 @@ TEST_F(TerminalConnectionTest, AFailedConnectionSaysWhyUnderTheFailureLine) {
         SCOPED_TRACE(c.what);
         m_boxes->Clear();
         RunConnection(9, c.adjust);
-        EXPECT_EQ(g_bConnected.load(), 0);
+        EXPECT_EQ(State().m_bConnected.load(), 0);
         EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
         EXPECT_EQ(StatusRow(*m_dlg), c.row);
         ASSERT_EQ(m_boxes->Boxes().size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
 
     EXPECT_EQ(State().m_rxView.Text(), QStringLiteral("01 02 "));
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_FALSE(State().m_port.IsOpen());
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
@@ -201,7 +201,7 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     m_map->Pin(8, back.SlavePath());
     m_boxes->Clear();
     RunConnection(8);
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Disconnect"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(TerminalConnectionTest, DisconnectClosesThePortAndKeepsTheStatusRow) {
     ConnectToPty();
     const QStringList row = StatusRow(*m_dlg);
     m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_FALSE(State().m_port.IsOpen());
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
     EXPECT_TRUE(m_dlg->GetDlgItemText(IDC_STATUS_TIME).isEmpty());
@@ -226,7 +226,7 @@ TEST_F(TerminalConnectionTest, ClosingTheWindowWhileConnectedClosesThePort) {
     ConnectToPty();
     m_dlg->close();
     EXPECT_TRUE(m_dlg->IsDestroyed());
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(State().m_nPeriodMs, 1);
     EXPECT_FALSE(State().m_port.IsOpen());
     // The port is free again for anyone.

@@ -37,7 +37,7 @@ TEST_F(TerminalFaultTest, HangUpInTheMiddleOfAFloodEndsTheConnectionWithOneBox) 
     EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(QStringLiteral("시리얼 연결이 끊어졌습니다.")))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(kPort));
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_FALSE(State().m_port.IsOpen());
     EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
     // The reader is gone with the connection, and the window stays responsive and quiet.

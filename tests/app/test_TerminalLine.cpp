@@ -332,7 +332,7 @@ TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut
         QStringLiteral("%1 of %2 bytes went out").arg(sent).arg(row.size())))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_EQ(SpareField(), QString());
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
 }
 
 TEST_F(TerminalLineTest, DisconnectEndsAHeldTransmission) {
@@ -356,7 +356,7 @@ TEST_F(TerminalLineTest, DisconnectEndsAHeldTransmission) {
     later.stop();
     EXPECT_TRUE(disconnected);
     EXPECT_LT(Clock::now() - start, 5s);
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(SpareField(), QString());
 }
 

@@ -51,7 +51,7 @@ TEST_F(TerminalReceiveTest, LineFeedRuleInBothNotations) {
         State().m_rxView.OnClear();
         SetRxMode(*m_dlg, c.mode);
         State().m_lineFeedEdit.setText(QString::fromLatin1(c.lineFeed));
-        if (!g_bConnected) {
+        if (!State().m_bConnected) {
             ConnectToPty();
         }
         ASSERT_TRUE(m_pty.WriteAll(c.bytes));

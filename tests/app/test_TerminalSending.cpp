@@ -274,7 +274,7 @@ TEST_F(TerminalSendingTest, ADeviceThatVanishesEndsPeriodicSending) {
     ASSERT_TRUE(m_device->WaitForBytes(1));
     m_device.reset();
     m_pty.CloseMaster();  // the other end hangs up
-    ASSERT_TRUE(WaitUntil([&] { return g_bConnected == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return State().m_bConnected == 0; }));
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
     EXPECT_FALSE(State().m_txEdit.isReadOnly());

@@ -170,7 +170,7 @@ TEST_F(TerminalTransmitTest, TxIntervalPausesBetweenBytesNeverBeforeTheFirstNorA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intervalMs);
-        if (g_bConnected) {
+        if (State().m_bConnected) {
             Disconnect();
         }
         ConnectWithInterval(true, c.intervalMs);
@@ -378,29 +378,28 @@ TEST_F(TerminalTransmitTest, SwitchingToAsciiWithImmediatelySetSendsTheConverted
     EXPECT_EQ(TxPane(), QStringLiteral("ABC"));
 }
 
-TEST_F(TerminalTransmitTest, HexTextMessageSwitchesToHexSendsAndEmptiesTheEdit) {
+TEST_F(TerminalTransmitTest, ALinkFrameSwitchesToHexSendsAndEmptiesTheEdit) {
     struct Case {
-        const char* hexText;
         QByteArray wire;
         const char* echo;
     };
     const Case cases[] = {
-        {"01 02 A0", Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
-        {"0102a0", Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
-        {"7E 0", Bytes({0x7E, 0x00}), "7E 00 "},
+        {Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
+        {Bytes({0x7E, 0x00}), "7E 00 "},
+        {Bytes({0x31, 0x00, 0xFF, 0x20, 0x0D, 0x0A}), "31 00 FF 20 0D 0A "},
     };
     ConnectToPty();
     m_dlg->OnWirelessUart();
     ASSERT_NE(State().m_pWirelessDlg, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.hexText);
+        SCOPED_TRACE(Hex(c.wire));
         SetTxMode(0);
         ASSERT_EQ(State().m_nTxMode, 0);
         State().m_txEdit.setText(QStringLiteral("zz"));
         State().m_txView.OnClear();
         State().m_pWirelessDlg->SetProtocolState(0);
-        const QByteArray text(c.hexText);  // zero-terminated, owned by the sender
-        m_dlg->SendMessage(WM_TX_HEXTEXT, 0, reinterpret_cast<LPARAM>(text.constData()));
+        m_dlg->SendFrame({reinterpret_cast<const uint8_t*>(c.wire.constData()),
+                          static_cast<size_t>(c.wire.size())});
         EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
         EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
         EXPECT_EQ(TxEdit(), QString());
@@ -462,7 +461,7 @@ TEST_F(TerminalTransmitTest, RefusedTransmissionsSayWhyAndSendNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.connected << c.ret << c.mode << c.text);
-        if (c.connected && !g_bConnected) {
+        if (c.connected && !State().m_bConnected) {
             ConnectToPty();
         }
         SetTxMode(c.mode);
@@ -511,7 +510,7 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
             s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.interval);
             s.SetDlgItemText(IDC_TX_INTERVAL_MS, QStringLiteral("400"));
         });
-        ASSERT_EQ(g_bConnected.load(), 1);
+        ASSERT_EQ(State().m_bConnected.load(), 1);
         m_boxes->Clear();
         State().m_txEdit.setText(QStringLiteral("01 02 03"));
         State().m_txView.OnClear();
@@ -537,7 +536,7 @@ TEST_F(TerminalTransmitTest, AWriteToAVanishedDeviceLeavesNoEchoAndEndsTheConnec
             << m_boxes->Boxes()[0].text.toStdString();
         EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(c.port));
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
-        EXPECT_EQ(g_bConnected.load(), 0);
+        EXPECT_EQ(State().m_bConnected.load(), 0);
         EXPECT_FALSE(State().m_port.IsOpen());
         EXPECT_EQ(m_dlg->GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
         EXPECT_EQ(m_dlg->GetDlgItemText(IDC_STATUS_PORT), QStringLiteral("Port Closed"));
@@ -571,7 +570,7 @@ TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeIsReportedWithTheCountThatWe
     EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("0 of 3 bytes went out")))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Error"));
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
     EXPECT_TRUE(State().m_port.IsOpen());
 }
 

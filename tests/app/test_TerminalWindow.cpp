@@ -38,7 +38,7 @@ TEST_F(TerminalWindowTest, StartsDisconnectedWithTheDocumentedState) {
         EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
     }
     EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECTION), QStringLiteral("Connection"));
-    EXPECT_EQ(g_bConnected.load(), 0);
+    EXPECT_EQ(CTerminalDlgAccess(dlg).m_bConnected.load(), 0);
     EXPECT_EQ(g_hMainWnd, &dlg);
     EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(IDC_CONNECTION));  // the first control
 }
@@ -248,15 +248,22 @@ TEST_F(TerminalWindowTest, WirelessUartOpensOneDialogAndFocusesItTheSecondTime) 
 TEST_F(TerminalWindowTest, TheWirelessPointerClearsWhenTheDialogGoesUnannounced) {
     m_dlg->MenuBar()->actions()[1]->menu()->actions()[0]->trigger();
     ASSERT_NE(State().m_pWirelessDlg, nullptr);
-    // Without a main window to tell, the dialog goes without WM_WIRELESS_CLOSED reaching it.
-    g_hMainWnd = nullptr;
-    State().m_pWirelessDlg->DestroyWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_hMainWnd = m_dlg.get();
+    // Deleted without being closed, the dialog never says it stops listening before it goes.
+    delete State().m_pWirelessDlg.data();
     EXPECT_EQ(State().m_pWirelessDlg, nullptr);
     // Received bytes are not forwarded to the gone dialog.
     const uint8_t byte = 0x41;
     EXPECT_EQ(m_dlg->OnRxData(&byte, 1), 1);
+}
+
+TEST_F(TerminalWindowTest, TheMainWindowEndsAnOpenWirelessDialogWithItself) {
+    m_dlg->OnWirelessUart();
+    const QPointer<CWirelessUartDlg> wireless(State().m_pWirelessDlg);
+    ASSERT_NE(wireless, nullptr);
+    // The dialog's link is the main window: it must not outlive it, not even until the next turn
+    // of the event loop.
+    m_dlg.reset();
+    EXPECT_TRUE(wireless.isNull());
 }
 
 TEST_F(TerminalWindowTest, UpdateDataMessageExchangesInTheAskedDirection) {

@@ -65,7 +65,6 @@ TEST(ModuleSettings, TheSettingsFileOverridesTheDefaults) {
     }
     const ModuleSettings settings = ModuleSettings::Load();
     EXPECT_EQ(settings.EnableCode(), Bytes({0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x07, 0x18}));
-    EXPECT_EQ(settings.EnableCodeHandOverText(), QString("A1 B2 C3 D4 E5 F6 07 18"));
     EXPECT_EQ(settings.SecurityKeyText(),
               QString("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF"));
 }
@@ -79,7 +78,6 @@ TEST(ModuleSettings, AMalformedEnableCodeIsRefusedNotCut) {
     }
     const ModuleSettings settings = ModuleSettings::Load(path);
     EXPECT_FALSE(settings.EnableCode().has_value());
-    EXPECT_FALSE(settings.EnableCodeHandOverText().has_value());
 }
 
 TEST(ModuleSettings, AMalformedKeyIsToldApartFromAGoodOne) {
@@ -107,5 +105,4 @@ TEST(ModuleSettings, AnUnusableFileGivesNoEnableCode) {
     const ModuleSettings settings = ModuleSettings::Load(path);
     EXPECT_EQ(settings.FileProblem(), QString("is a folder"));
     EXPECT_FALSE(settings.EnableCode().has_value());
-    EXPECT_FALSE(settings.EnableCodeHandOverText().has_value());
 }

@@ -1,3 +1,0 @@
-#include "SerialLink.h"
-
-std::atomic<int> g_bConnected{0};
