@@ -1,5 +1,7 @@
 #include "CGifAnimatorAccessible.h"
 
+#include <QCoreApplication>
+
 #include "CGifAnimator.h"
 
 namespace {
@@ -47,12 +49,15 @@ QString CGifAnimatorAccessible::text(QAccessible::Text t) const {
                                                           : Animator()->accessibleName();
         case QAccessible::Description:
             if (!Animator()->Canvas()) {
-                return QStringLiteral("No picture");
+                //: What a screen reader says of the busy indicator.
+                return QCoreApplication::translate("CGifAnimator", "No picture");
             }
             if (Animator()->IsMultiFrame()) {
-                return QStringLiteral("Animation of %1 frames").arg(Animator()->FrameCount());
+                //: %1 is the number of pictures of the animation.
+                return QCoreApplication::translate("CGifAnimator", "Animation of %1 frames")
+                    .arg(Animator()->FrameCount());
             }
-            return QStringLiteral("Still picture");
+            return QCoreApplication::translate("CGifAnimator", "Still picture");
         default:
             return QAccessibleWidget::text(t);
     }

@@ -9,6 +9,23 @@
     </message>
 </context>
 <context>
+    <name>CGifAnimator</name>
+    <message>
+        <source>No picture</source>
+        <extracomment>What a screen reader says of the busy indicator.</extracomment>
+        <translation>No picture</translation>
+    </message>
+    <message>
+        <source>Animation of %1 frames</source>
+        <extracomment>%1 is the number of pictures of the animation.</extracomment>
+        <translation>Animation of %1 frames</translation>
+    </message>
+    <message>
+        <source>Still picture</source>
+        <translation>Still picture</translation>
+    </message>
+</context>
+<context>
     <name>CPortSettingsDlg</name>
     <message>
         <source>0과 1000 사이의 정수를 입력하십시오.</source>

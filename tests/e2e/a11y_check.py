@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
 """What a screen reader sees of the real program, read and driven over the AT-SPI bus.
 
-  a11y_check.py PORT SIM_LOG
+  a11y_check.py PORT SIM_LOG [LANGUAGE]
+
+LANGUAGE is the one the program was started in: "design" (C or Korean, the default: the design's
+texts) or "en" (English: the catalogue's texts, and no Hangul in any name, description or text of
+any window read); "short" reads the design's texts as far as the first connection only. Before
+the connection the highest port, COM250, pinned to /dev/null, fails with its reason; TX DATA's and
+the list's refusals, the Wireless UART window's short-field warning and an unanswered READ's box
+are read too.
 
 Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
 Wireless UART, the RX pane's context menu, the Line menu): each control has its role and a name a reader can
 say, texts read back, states are right; actions taken through the bus do what a click does.
 Every wait has a deadline; the first fault ends the check with a message.
 """
+import re
 import subprocess
 import sys
 import time
@@ -20,6 +28,24 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 PORT = sys.argv[1]
 SIM_LOG = sys.argv[2]
+LANGUAGE = sys.argv[3] if len(sys.argv) > 3 else "design"
+ENGLISH = LANGUAGE == "en"
+BAD_PORT = "250"
+HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]")
+# The texts that differ between the design and English, as the windows show them.
+TEXTS = {
+    "connected": ("시리얼 통신 연결에 성공하였습니다.", "The serial connection is established."),
+    "disconnected": ("시리얼 통신 해제에 성공하였습니다.", "The serial connection is closed."),
+    "failed": ("시리얼 연결에 실패하였습니다.\n/dev/null은(는) 시리얼 장치가 아닙니다",
+               "The serial connection failed.\n/dev/null is not a serial device"),
+    "multi-packet": ("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.",
+                     "This cannot be changed while Multi-Packet Data is sent."),
+    "no information": ("information 응답이 없습니다.", "There is no information answer."),
+}
+
+
+def says(what):
+    return TEXTS[what][1 if ENGLISH else 0]
 # Roles whose objects a reader announces by name; a combo box says its current item as its name
 # (Qt on Linux), what it is for comes from its label or its description.
 NAMED_ROLES = {"push button", "check box", "radio button", "text", "table", "label", "image",
@@ -122,10 +148,24 @@ def label_of(acc):
     return ""
 
 
+def said_by(acc):
+    """Everything a reader can say of the object: its name, description and text."""
+    said = [acc.get_name() or "", acc.get_description() or ""]
+    try:
+        said.append(text_of(acc))
+    except (GLib_Error, NotImplementedError, TypeError):
+        pass
+    return " ".join(said)
+
+
 def check_names(window, what, decoration=()):
-    """Every showing control of the window has a name a reader can say."""
+    """Every showing control of the window has a name a reader can say; in English nothing in
+    the window says a word of Korean."""
     for acc in walk(window):
         role = acc.get_role_name()
+        if ENGLISH:
+            expect(not HANGUL.search(said_by(acc)),
+                   "%s: a %s says '%s' in English" % (what, role, said_by(acc)))
         if not has(acc, "SHOWING"):
             continue
         if role == "combo box":
@@ -150,6 +190,18 @@ def gone(app, role, name):
     wait_for("the window '%s' to close" % name,
              lambda: not any(w.get_role_name() == role and w.get_name() == name and
                              has(w, "SHOWING") for w in children(app)))
+
+
+def read_box(app, caption, text, icon):
+    """The message box with this caption says text (its start) with this icon; OK closes it."""
+    alert = window(app, "alert", caption)
+    check_names(alert, "the box '%s'" % caption)
+    need(alert, "image", icon)
+    wait_for("the box '%s' saying '%s'" % (caption, text),
+             lambda: any(acc.get_role_name() == "label" and acc.get_name().startswith(text)
+                         for acc in walk(alert)))
+    act(need(alert, "push button", "OK"), "Press")
+    gone(app, "alert", caption)
 
 
 def the_program():
@@ -193,6 +245,22 @@ def main_window(app):
     return main
 
 
+def fail_to_connect(app, main):
+    """The highest port is /dev/null: the box says the connection failed, and why."""
+    act(need(main, "push button", "Connection"), "Press")
+    settings = window(app, "dialog", "Serial Configuration")
+    ports = next(acc for acc in walk(settings)
+                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
+    connect_button = need(settings, "push button", "Connect")
+    focus_x_window("Serial Configuration")
+    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
+    key("Tab", "Tab", "End")
+    wait_for("COM%s chosen" % BAD_PORT, lambda: ports.get_name() == "COM" + BAD_PORT)
+    act(connect_button, "Press")
+    read_box(app, "COM " + BAD_PORT, says("failed"), "Error")
+    need(main, "push button", "Connection")
+
+
 def connect(app, main):
     act(need(main, "push button", "Connection"), "Press")
     settings = window(app, "dialog", "Serial Configuration")
@@ -202,18 +270,19 @@ def connect(app, main):
                    for acc in walk(settings)), "no combo box labelled '%s'" % name)
     connect_button = need(settings, "push button", "Connect")
     expect(has(connect_button, "IS_DEFAULT"), "Connect is not the default button")
-    # A keyboard user's choice: Tab from Connect to the port list, End picks the last port.
+    # A keyboard user's choice: Tab from Connect to the port list, End picks the last port (the
+    # failed one), Up the simulator's before it.
     ports = next(acc for acc in walk(settings)
                  if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
     focus_x_window("Serial Configuration")
     wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
-    key("Tab", "Tab", "End")
+    key("Tab", "Tab", "End", "Up")
     wait_for("COM%s chosen" % PORT, lambda: ports.get_name() == "COM" + PORT)
     act(connect_button, "Press")
     box = window(app, "alert", "COM " + PORT)
     check_names(box, "the connection message")
     need(box, "image", "Warning")  # the window's own choice of icon for this message
-    expect(find(box, "label", "시리얼 통신 연결에 성공하였습니다.") is not None,
+    expect(find(box, "label", says("connected")) is not None,
            "the connection message says something else")
     act(need(box, "push button", "OK"), "Press")
     gone(app, "alert", "COM " + PORT)
@@ -250,12 +319,20 @@ def multi_data(app, main):
     check_names(tx_data, "TX DATA")
     expect(any(acc.get_role_name() == "combo box" and acc.get_description() == "Notation"
                for acc in walk(tx_data)), "the notation box says nowhere what it is for")
+    # An empty packet is refused, and TX DATA stays for the bytes.
+    act(need(tx_data, "push button", "OK"), "Press")
+    read_box(app, "veltrix-terminal", "You must have one more data.", "Warning")
     set_text(need(tx_data, "text", "Packet"), "01 02")
     act(need(tx_data, "push button", "OK"), "Press")
     gone(app, "dialog", "TX DATA")
     # The list makes its cells anew when its rows change: each look is a new look.
     row = lambda: need(table, "check box", "Send row 1", showing=False)  # noqa: E731
     expect(not has(row(), "CHECKED"), "a new row is ticked")
+    # Update wants one ticked row; the notation stays while the list is what is sent.
+    act(need(main, "push button", "Update"), "Press")
+    read_box(app, "veltrix-terminal", "You must check only one.", "Warning")
+    act(need(main, "radio button", "TX ASCII"), "Toggle")
+    read_box(app, "Warning", says("multi-packet"), "Warning")
     act(row(), "Toggle")
     wait_for("row 1 ticked", lambda: has(row(), "CHECKED"))
     values = [c.get_name() for c in walk(table) if c.get_role_name() == "table cell"]
@@ -283,8 +360,16 @@ def wireless(app, main):
         expect(any(acc.get_role_name() == "combo box" and acc.get_description() == purpose
                    for acc in walk(dlg)), "no combo box says '%s'" % purpose)
     need(dlg, "image", "Busy indicator")
+    # The module is still locked: a READ goes unanswered, and the box says so when time is up.
+    act(need(dlg, "push button", "READ Channel"), "Press")
+    read_box(app, "Error", says("no information"), "Error")
     act(need(dlg, "push button", "Enable READ/WRITE"), "Press")
     wait_for("the enable code at the module", lambda: "enable code" in open(SIM_LOG).read())
+    # A WRITE with an empty field writes nothing and says what the row needs.
+    set_text(need(dlg, "text", "Channel write"), "")
+    act(need(dlg, "push button", "WRITE Channel"), "Press")
+    read_box(app, "Warning", "Channel needs 1 hexadecimal digit pair; nothing was written.",
+             "Warning")
     act(need(dlg, "push button", "Close"), "Press")
     gone(app, "dialog", ":: Wireless UART ::")
 
@@ -372,6 +457,8 @@ def disconnect(app, main):
                                  has(w, "SHOWING")), None))
     check_names(box, "the disconnect message")
     need(box, "image", "Error")
+    expect(find(box, "label", says("disconnected")) is not None,
+           "the disconnect message says something else")
     act(need(box, "push button", "OK"), "Press")
     wait_for("the port closed", lambda: text_of(need(main, "text", "Port state")) == "Port Closed")
 
@@ -383,14 +470,19 @@ def main():
     app.set_cache_mask(Atspi.Cache.NONE)
     main_win = main_window(app)
     line_menu(app, main_win, connected=False)
+    fail_to_connect(app, main_win)
     connect(app, main_win)
+    if LANGUAGE == "short":
+        disconnect(app, main_win)
+        print("accessibility: the design's texts as far as the connection")
+        return
     line_menu(app, main_win, connected=True)
     send_and_clear(main_win)
     multi_data(app, main_win)
     about(app, main_win)
     wireless(app, main_win)
     disconnect(app, main_win)
-    print("accessibility: every window read and driven over the bus")
+    print("accessibility: every window read and driven over the bus (%s)" % LANGUAGE)
 
 
 if __name__ == "__main__":

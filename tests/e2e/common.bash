@@ -5,6 +5,10 @@
 # Window positions are in window pixels: 1.5 pixels per dialog unit, below a menu bar of about 20.
 
 set -euo pipefail
+# The program speaks the locale's language: the scripts read the design's texts unless one asks
+# for another (LANG).
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 work=$(mktemp -d)
 shots=${E2E_SHOTS:-$work}
 mkdir -p "$shots"
