@@ -289,9 +289,10 @@ void CTerminalDlg::Connect() {
         return;
     }
     ++m_nConnection;
-    // Before the first byte goes out; a fault is told after the connection's own box.
-    const QString lineFaults = ApplyLineControl();
+    // The reader first: a network port's server answers line control through it. Before the
+    // first byte goes out; a fault is told after the connection's own box.
     m_port.StartReceiveThread();
+    const QString lineFaults = ApplyLineControl();
     SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(settings.port));
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected

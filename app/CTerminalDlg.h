@@ -208,6 +208,7 @@ private:
     ModemLamps* m_pModemLamps = nullptr;
     QTimer* m_pModemTimer = nullptr;
     bool m_bBreakOn = false;
+    FlowControl m_appliedFlow = FlowControl::KeepDevice;  // the last choice given to the port
     int m_nConnection = 0;         // counts connections, so a wait can tell its own has ended
     bool m_bTransmitting = false;  // inside WriteToLine, whose waits run the event loop
     bool m_bClosing = false;       // the window is closing: nothing more to tell

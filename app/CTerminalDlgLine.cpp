@@ -44,21 +44,28 @@ void CTerminalDlg::InitLineControl() {
 
 QString CTerminalDlg::ApplyLineControl() {
     // Flow control first: under RTS/CTS the driver owns RTS, which is then left alone.
+    // The first fault ends it: a server that does not answer would otherwise keep the window
+    // waiting once for every item.
     QStringList faults;
     const LineAbilities abilities = m_port.Abilities();
     auto apply = [&](const QString& what, const LineFault& fault) {
-        if (fault.Failed()) {
+        if (faults.isEmpty() && fault.Failed()) {
             faults.append(QStringLiteral("%1: %2").arg(what, fault.reason));
+            faults.append(tr("The rest of the line was left as the device had it."));
         }
     };
     if (abilities.flowControl) {
         apply(tr("Flow control"), m_port.SetFlowControl(m_pLineMenu->Flow()));
     }
-    if (abilities.modemLines) {
-        apply(QStringLiteral("DTR"), m_port.SetOutputLine(OutputLine::Dtr, m_pLineMenu->Dtr()));
-        if (m_pLineMenu->Flow() != FlowControl::RtsCts) {
-            apply(QStringLiteral("RTS"), m_port.SetOutputLine(OutputLine::Rts, m_pLineMenu->Rts()));
-        }
+    m_appliedFlow = m_pLineMenu->Flow();
+    // Opening a port raises DTR and RTS (the kernel does, ser2net does); only a line the user
+    // lowered needs a word, so a server without modem lines costs no wait on every connect.
+    if (abilities.modemLines && faults.isEmpty() && !m_pLineMenu->Dtr()) {
+        apply(QStringLiteral("DTR"), m_port.SetOutputLine(OutputLine::Dtr, false));
+    }
+    if (abilities.modemLines && faults.isEmpty() && !m_pLineMenu->Rts() &&
+        m_pLineMenu->Flow() != FlowControl::RtsCts) {
+        apply(QStringLiteral("RTS"), m_port.SetOutputLine(OutputLine::Rts, false));
     }
     return faults.join(u'\n');
 }
@@ -100,16 +107,18 @@ void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
         return;  // taken at the next connect
     }
     QString faults;
+    const bool leavesRtsCts = m_appliedFlow == FlowControl::RtsCts;
     const LineFault fault = m_port.SetFlowControl(choice);
     if (fault.Failed()) {
         faults = tr("Flow control: %1").arg(fault.reason);
-    } else if (choice != FlowControl::RtsCts && m_port.Abilities().modemLines) {
+    } else if (leavesRtsCts && choice != FlowControl::RtsCts && m_port.Abilities().modemLines) {
         // Leaving RTS/CTS hands RTS back: it goes to the state the menu shows.
         const LineFault rts = m_port.SetOutputLine(OutputLine::Rts, m_pLineMenu->Rts());
         if (rts.Failed()) {
             faults = QStringLiteral("RTS: %1").arg(rts.reason);
         }
     }
+    m_appliedFlow = choice;
     ReportLineFault(faults);
 }
 

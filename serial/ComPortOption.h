@@ -1,8 +1,9 @@
 #pragma once
 // The COM-PORT-OPTION of RFC 2217 as this client uses it: the four line settings, each sent as a
 // subnegotiation [command, value] and answered by the server with [command + 100, value in force].
-// Modem-line control (SET-CONTROL) is not sent: the terminal ignores modem lines, and servers
-// leave it unanswered on devices that have none.
+// Line control (SET-CONTROL, the modem state) is Rfc2217LineControl's, asked for by the Line menu
+// once the port is open: servers leave it unanswered on devices without modem lines, which must
+// not fail a connection.
 
 #include <QString>
 #include <cstdint>

@@ -158,8 +158,11 @@ void Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     {
         std::lock_guard<std::mutex> lock(m_codecMutex);
         m_codec.Receive(m_raw.data(), m_raw.size(), data, wire);
-        // Line and modem state notifications: the terminal does not show modem lines.
-        (void)m_codec.TakeComPortMessages();
+        // Answers to line control and the modem state go to line control; line state
+        // notifications (overrun, framing errors) are not shown.
+        for (const std::vector<uint8_t>& message : m_codec.TakeComPortMessages()) {
+            (void)m_lineControl.OnServerMessage(message);
+        }
         broken = m_codec.Broken();
     }
     LinkEnd sendEnd;
@@ -222,6 +225,56 @@ size_t Rfc2217Transport::SendLocked(const std::vector<uint8_t>& wire, Deadline d
         }
     }
     return m_connection.Send(wire.data(), wire.size(), deadline, end);
+}
+
+bool Rfc2217Transport::SendComPortPayload(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> wire;
+    {
+        std::lock_guard<std::mutex> lock(m_codecMutex);
+        m_codec.Subnegotiate(TelnetCodec::kOptionComPort, payload, wire);
+    }
+    LinkEnd end;
+    SendControl(wire, Clock::now() + network_time_limits::kAnswer, end);
+    return !end.gone;
+}
+
+LineFault Rfc2217Transport::RequestControl(uint8_t command, uint8_t value) {
+    return m_lineControl.Request(
+        command, value,
+        [this](const std::vector<uint8_t>& payload) { return SendComPortPayload(payload); },
+        network_time_limits::kAnswer);
+}
+
+LineFault Rfc2217Transport::SetFlowControl(FlowControl choice) {
+    const std::optional<uint8_t> value = Rfc2217LineControl::FlowControlValue(choice);
+    if (!value) {
+        // The server's own setting stays; asked for only so that a held line is known as held.
+        // A server that does not say leaves it unknown, which is no fault of the user's choice.
+        (void)RequestControl(Rfc2217LineControl::kSetControl, Rfc2217LineControl::kAskFlowControl);
+        return {};
+    }
+    return RequestControl(Rfc2217LineControl::kSetControl, *value);
+}
+
+LineFault Rfc2217Transport::SetOutputLine(OutputLine line, bool raised) {
+    return RequestControl(Rfc2217LineControl::kSetControl,
+                          Rfc2217LineControl::OutputLineValue(line, raised));
+}
+
+LineFault Rfc2217Transport::SetBreak(bool on) {
+    return RequestControl(Rfc2217LineControl::kSetControl,
+                          on ? Rfc2217LineControl::kBreakOn : Rfc2217LineControl::kBreakOff);
+}
+
+std::optional<ModemInputs> Rfc2217Transport::ReadInputs() {
+    if (!m_bWatchingInputs) {
+        // Asked for once, by the first look: the server then notifies every change of the four
+        // lines. Its answer is not awaited; the lamps stay dark until the first notification.
+        m_bWatchingInputs = true;
+        (void)SendComPortPayload(
+            {Rfc2217LineControl::kSetModemStateMask, Rfc2217LineControl::kInputLinesMask});
+    }
+    return m_lineControl.Inputs();
 }
 
 std::vector<uint8_t> Rfc2217Transport::TakeEarlyData() {

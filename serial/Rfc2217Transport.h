@@ -18,6 +18,7 @@
 
 #include "NetworkAddress.h"
 #include "PortTransport.h"
+#include "Rfc2217LineControl.h"
 #include "TcpConnection.h"
 #include "TelnetCodec.h"
 
@@ -31,7 +32,18 @@ public:
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
     std::vector<uint8_t> TakeEarlyData() override;
 
+    // The server's device may or may not have modem lines; it says so by refusing.
+    LineAbilities Abilities() const override { return LineAbilities{true, true, true}; }
+    LineFault SetFlowControl(FlowControl choice) override;
+    LineFault SetOutputLine(OutputLine line, bool raised) override;
+    LineFault SetBreak(bool on) override;
+    std::optional<ModemInputs> ReadInputs() override;
+    FlowControl FlowControlInForce() override { return m_lineControl.FlowInForce(); }
+
 private:
+    // Owner's thread: a COM-PORT-OPTION payload to the server; false when the link is gone.
+    bool SendComPortPayload(const std::vector<uint8_t>& payload);
+    LineFault RequestControl(uint8_t command, uint8_t value);
     enum class Wait { Done, TimedOut, Failed };
 
     bool Negotiate(PortError& error);
@@ -54,4 +66,6 @@ private:
     std::vector<uint8_t> m_owed;
     std::vector<uint8_t> m_raw;  // the reader's
     std::vector<uint8_t> m_earlyData;
+    Rfc2217LineControl m_lineControl;
+    bool m_bWatchingInputs = false;  // SET-MODEMSTATE-MASK sent (owner's thread)
 };

@@ -29,6 +29,7 @@
 #include "app/ModemLamps.h"
 #include "platform/MenuItemAccessible.h"
 #include "platform/SettingsFile.h"
+#include "support/Rfc2217RecordingServer.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -358,6 +359,107 @@ TEST_F(TerminalLineTest, DisconnectEndsAHeldTransmission) {
     EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(SpareField(), QString());
+}
+
+// An rfc2217:// port: the menu's items become the server's SET-CONTROL commands, the modem
+// state it notifies lights the lamps, and a refusal is a box that leaves the connection.
+class TerminalRfc2217LineTest : public TerminalLineTest {
+protected:
+    static constexpr int kNetworkPort = 8;
+    void SetUp() override {
+        TerminalLineTest::SetUp();
+        m_map->Pin(kNetworkPort, m_server.Url());
+    }
+    void ConnectToServer() {
+        RunConnection(kNetworkPort);
+        ASSERT_EQ(g_bConnected.load(), 1);
+        m_boxes->Clear();
+    }
+    Rfc2217RecordingServer m_server;
+};
+
+TEST_F(TerminalRfc2217LineTest, TheMenusChoicesAreTheServersCommands) {
+    Item(QStringLiteral("RTS"))->trigger();  // lowered before the connection: said at connect
+    ConnectToServer();
+    using Command = Rfc2217RecordingServer::Command;
+    // Keep device setting asks the server what holds its line; RTS goes low; the lamps' first
+    // look asks for the modem state.
+    ASSERT_TRUE(WaitUntil([&] { return m_server.Commands().size() >= 3; }, 3s));
+    EXPECT_EQ(m_server.Commands(), (std::vector<Command>{{5, 0}, {5, 12}, {11, 0xF0}}));
+    for (const char* text : {"DTR", "RTS", "RTS/CTS", "XON/XOFF", "Send Break"}) {
+        EXPECT_TRUE(Item(QString::fromLatin1(text))->isEnabled()) << text;
+    }
+    m_server.ClearCommands();
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    Item(QStringLiteral("DTR"))->trigger();
+    Item(QStringLiteral("RTS/CTS"))->trigger();
+    Item(QStringLiteral("Send Break"))->trigger();
+    EXPECT_FALSE(Item(QStringLiteral("Send Break"))->isEnabled()) << "while the break is on";
+    // Leaving RTS/CTS gives RTS back its state from the menu (lowered).
+    Item(QStringLiteral("None"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return m_server.Commands().size() >= 7; }, 3s));
+    EXPECT_EQ(m_server.Commands(),
+              (std::vector<Command>{{5, 2}, {5, 9}, {5, 3}, {5, 5}, {5, 1}, {5, 12}, {5, 6}}));
+    EXPECT_TRUE(Item(QStringLiteral("Send Break"))->isEnabled());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalRfc2217LineTest, TheLampsFollowTheNotifiedModemStateWithinATenthOfASecond) {
+    ConnectToServer();
+    ModemLamps& lamps = *State().m_pModemLamps;
+    EXPECT_TRUE(lamps.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !m_server.Commands().empty(); }, 3s));
+    const struct {
+        uint8_t state;
+        ModemInputs inputs;
+    } cases[] = {{0x90, {true, false, true, false}},
+                 {0x60, {false, true, false, true}},
+                 {0x00, {false, false, false, false}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_server.NotifyModemState(c.state));
+        const auto sent = Clock::now();
+        ASSERT_TRUE(WaitUntil([&] { return lamps.Inputs() == c.inputs; }, 2s)) << int(c.state);
+        // The lamps look ten times a second; the loopback adds next to nothing.
+        EXPECT_LT(Clock::now() - sent, 250ms) << int(c.state);
+    }
+    EXPECT_EQ(lamps.accessibleDescription(), QStringLiteral("CTS off, DSR off, DCD off, RI off"));
+    ASSERT_TRUE(m_server.NotifyModemState(0x10));
+    ASSERT_TRUE(WaitUntil([&] { return lamps.Inputs().cts; }, 2s));
+    EXPECT_EQ(lamps.accessibleDescription(), QStringLiteral("CTS on, DSR off, DCD off, RI off"));
+    Disconnect();
+    EXPECT_FALSE(lamps.isVisible());
+}
+
+TEST_F(TerminalRfc2217LineTest, ARefusedCommandIsABoxWithTheReasonAndTheConnectionStays) {
+    ConnectToServer();
+    m_server.SetAnswers(Rfc2217RecordingServer::Answers::Refuse);
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    const QString text = m_boxes->Boxes()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("SET-CONTROL 2 (XON/XOFF)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("answered 1 (NO FLOW CONTROL)")))
+        << text.toStdString();
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(kNetworkPort));
+    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_TRUE(State().m_port.IsOpen());
+}
+
+TEST_F(TerminalRfc2217LineTest, ARawTcpPortHasNoLineToControl) {
+    QString url = m_server.Url();
+    url.replace(QStringLiteral("rfc2217://"), QStringLiteral("tcp://"));
+    m_map->Pin(kNetworkPort + 1, url);
+    RunConnection(kNetworkPort + 1);
+    ASSERT_EQ(g_bConnected.load(), 1);
+    const QString why = QStringLiteral(
+        "A raw TCP port carries bytes only: it has no control channel for the line.");
+    for (const char* text :
+         {"Keep device setting", "None", "RTS/CTS", "XON/XOFF", "DTR", "RTS", "Send Break"}) {
+        QAction* item = Item(QString::fromLatin1(text));
+        EXPECT_FALSE(item->isEnabled()) << text;
+        EXPECT_EQ(item->toolTip(), why) << text;
+    }
+    EXPECT_FALSE(State().m_pModemLamps->isVisible());
+    EXPECT_TRUE(m_server.Commands().empty());
 }
 
 }  // namespace

@@ -243,3 +243,32 @@ TEST(NetworkPortFailure, NothingListeningIsAConnectionRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line control through ser2net (4.3 here) to a pseudo-terminal: its flow control it takes and
+// tells, the modem state it notifies. A pseudo-terminal has no modem lines, and ser2net leaves
+// DTR and RTS unanswered then (Rfc2217LineControlTest has the three-second wait for that). Its
+// answer to BREAK OFF is BREAK ON, whatever the line does; the port says what the server said.
+TEST_F(NetworkPortTest, Ser2netTakesAndTellsFlowControlAndNotifiesTheModemState) {
+    OpenAndStart(Settings(kRfc2217Port));
+    for (const FlowControl choice :
+         {FlowControl::XonXoff, FlowControl::RtsCts, FlowControl::None}) {
+        const LineFault fault = m_port.SetFlowControl(choice);
+        EXPECT_FALSE(fault.Failed()) << fault.reason.toStdString();
+        EXPECT_FALSE(m_port.SetFlowControl(FlowControl::KeepDevice).Failed());
+        EXPECT_EQ(m_port.FlowControlInForce(), choice) << FlowControlKey(choice).toStdString();
+    }
+    EXPECT_FALSE(m_port.SetBreak(true).Failed());
+    const LineFault off = m_port.SetBreak(false);
+    if (off.Failed()) {
+        EXPECT_TRUE(off.reason.contains(QStringLiteral("SET-CONTROL 6")))
+            << off.reason.toStdString();
+    }
+    (void)m_port.ReadInputs();
+    EXPECT_TRUE(
+        WaitUntil([&] { return m_port.ReadInputs().has_value(); }, std::chrono::seconds(3)));
+    ExpectSent(QByteArray("still a line"));
+}
+
+}  // namespace
