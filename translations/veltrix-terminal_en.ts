@@ -198,6 +198,10 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>The device refused the write (%1): %2</source>
         <translation>The device refused the write (%1): %2</translation>
     </message>
+    <message>
+        <source>The rest of the line was left as the device had it.</source>
+        <translation>The rest of the line was left as the device had it.</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1094,6 +1098,24 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>This port has no control channel for its line.</source>
         <extracomment>A raw network port (tcp://) carries bytes only: no flow control, no modem lines, no break.</extracomment>
         <translation>This port has no control channel for its line.</translation>
+    </message>
+</context>
+<context>
+    <name>Rfc2217LineControl</name>
+    <message>
+        <source>%1 could not be sent to the server.</source>
+        <extracomment>An RFC 2217 command could not be sent: the connection to the server is gone.</extracomment>
+        <translation>%1 could not be sent to the server.</translation>
+    </message>
+    <message>
+        <source>The server did not answer %1 within %2 s.</source>
+        <extracomment>The RFC 2217 server left a line command unanswered; %2 is the time limit in seconds.</extracomment>
+        <translation>The server did not answer %1 within %2 s.</translation>
+    </message>
+    <message>
+        <source>The server refused %1: it answered %2.</source>
+        <extracomment>The RFC 2217 server refused a line command: it answered with another state.</extracomment>
+        <translation>The server refused %1: it answered %2.</translation>
     </message>
 </context>
 <context>

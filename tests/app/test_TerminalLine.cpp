@@ -372,7 +372,7 @@ protected:
     }
     void ConnectToServer() {
         RunConnection(kNetworkPort);
-        ASSERT_EQ(g_bConnected.load(), 1);
+        ASSERT_EQ(State().m_bConnected.load(), 1);
         m_boxes->Clear();
     }
     Rfc2217RecordingServer m_server;
@@ -440,7 +440,7 @@ TEST_F(TerminalRfc2217LineTest, ARefusedCommandIsABoxWithTheReasonAndTheConnecti
     EXPECT_TRUE(text.contains(QStringLiteral("answered 1 (NO FLOW CONTROL)")))
         << text.toStdString();
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM %1").arg(kNetworkPort));
-    EXPECT_EQ(g_bConnected.load(), 1);
+    EXPECT_EQ(State().m_bConnected.load(), 1);
     EXPECT_TRUE(State().m_port.IsOpen());
 }
 
@@ -449,7 +449,7 @@ TEST_F(TerminalRfc2217LineTest, ARawTcpPortHasNoLineToControl) {
     url.replace(QStringLiteral("rfc2217://"), QStringLiteral("tcp://"));
     m_map->Pin(kNetworkPort + 1, url);
     RunConnection(kNetworkPort + 1);
-    ASSERT_EQ(g_bConnected.load(), 1);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
     const QString why = QStringLiteral(
         "A raw TCP port carries bytes only: it has no control channel for the line.");
     for (const char* text :
