@@ -7,6 +7,11 @@ side of a socat pseudo-terminal pair.
                                    is made once the port is open (opening discards what waits)
   peer.py DEVICE burst N SEED      write N pseudo-random bytes; print their hex display text
   peer.py DEVICE timed HEX READY   as expect, and print every read as "<ms since the first> <hex>"
+  peer.py DEVICE xonxoff N AFTER HOLD READY
+                                   read N bytes of the letters A..Z over and over; after AFTER of
+                                   them send XOFF, and XON HOLD seconds later. Fails when a byte
+                                   comes while the line is held (once what was on its way has
+                                   drained) or any byte is lost or changed; prints how long it held
 """
 import random
 import sys
@@ -44,6 +49,39 @@ def main():
         if got != want:
             sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
         print("\n".join(lines))
+    elif verb == "xonxoff":
+        total, after, hold = int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
+        want = bytes(65 + i % 26 for i in range(total))
+        with open(sys.argv[6], "w"):
+            pass
+        got = port.read(after)
+        port.write(b"\x13")
+        port.flush()
+        held_from = time.monotonic()
+        # What was already in the pseudo-terminals' and socat's buffers still comes; then quiet.
+        port.timeout = 0.3
+        while True:
+            chunk = port.read(65536)
+            if not chunk:
+                break
+            got += chunk
+        drained = len(got)
+        port.timeout = max(0.0, hold - (time.monotonic() - held_from))
+        late = port.read(1)
+        if late:
+            sys.exit("peer: a byte came while the line was held")
+        port.write(b"\x11")
+        port.flush()
+        port.timeout = 10
+        while len(got) < total:
+            chunk = port.read(total - len(got))
+            if not chunk:
+                break
+            got += chunk
+        if got != want:
+            sys.exit(f"peer: {len(got)} of {total} bytes came, the first difference at "
+                     f"{next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), len(got))}")
+        print(f"held {hold:.1f} s after {drained} bytes")
     elif verb == "burst":
         rng = random.Random(int(sys.argv[4]))
         data = bytes(rng.getrandbits(8) for _ in range(int(sys.argv[3])))

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# End to end: XON/XOFF against a third-party serial client (pyserial) on a socat pseudo-terminal
+# pair. Line > Flow control is XON/XOFF from the settings file; a 200000-byte ASCII transmission
+# is pasted and sent; the client says XOFF half way, holds the line for two seconds and says
+# XON. Meanwhile the window answers and its status row says it waits for XON; nothing is lost.
+#   line.sh <veltrix-terminal> <module-sim (unused)>
+source "$(dirname "$0")/common.bash"
+exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
+status_y=$((518 + menu))  # the status row in single-data form
+total=200000
+
+start_display
+socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
+pids+=($!)
+wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
+ln -s "$work/ttyA" "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM255"
+printf '[line]\nflow_control=xonxoff\n' >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf"
+peer() { /usr/bin/python3 "$here/peer.py" "$work/ttyB" "$@"; }
+
+start_program "$exe"
+connect_to_last_port 255
+
+# ASCII, and the letters pasted into the TX edit.
+click 68 $((324 + menu))
+/usr/bin/python3 -c "import sys; sys.stdout.write(''.join(chr(65 + i % 26) for i in range($total)))" |
+    xclip -selection clipboard -i
+click 261 "$edit_y"
+xdotool key ctrl+v
+sleep 0.5
+
+peer xonxoff "$total" 100000 2 "$work/ready" >"$work/peer.log" 2>&1 &
+listener=$!
+wait_for 10 test -e "$work/ready" || fail "the peer did not start"
+click 549 "$edit_y"
+
+# While the line is held the window answers: its status field is read through the clipboard.
+held=""
+for _ in $(seq 20); do
+    xdotool mousemove --window "$win" 350 "$status_y" click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.1
+    held=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$held" = "Waiting for XON" ] && break
+    sleep 0.1
+done
+[ "$held" = "Waiting for XON" ] || fail "the status row says '$held' while the line is held"
+import -window root "$shots/line-held.png"
+wait "$listener" || fail "the peer: $(cat "$work/peer.log")"
+echo "peer: $(cat "$work/peer.log")"
+
+# Once the line is free the status row says nothing any more (an empty field copies nothing:
+# the clipboard keeps its marker).
+empty=""
+for _ in $(seq 20); do
+    printf marker | xclip -selection clipboard -i
+    xdotool mousemove --window "$win" 350 "$status_y" click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.1
+    empty=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$empty" = marker ] && break
+    sleep 0.2
+done
+[ "$empty" = marker ] || fail "the status row still says '$empty'"
+
+end_with_escape
+echo "PASS (screenshots in $shots)"
