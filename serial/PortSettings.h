@@ -29,11 +29,15 @@ constexpr uint8_t ODDPARITY = 1;
 constexpr uint8_t EVENPARITY = 2;
 constexpr uint8_t MARKPARITY = 3;
 constexpr uint8_t SPACEPARITY = 4;
+// The dialog's list index is the code.
+static_assert(NOPARITY == 0 && ODDPARITY == 1 && EVENPARITY == 2 && MARKPARITY == 3 &&
+              SPACEPARITY == 4);
 
 // Stop-bit codes, in the order of the dialog's stop-bit list.
 constexpr uint8_t ONESTOPBIT = 0;
 constexpr uint8_t ONE5STOPBITS = 1;
 constexpr uint8_t TWOSTOPBITS = 2;
+static_assert(ONESTOPBIT == 0 && ONE5STOPBITS == 1 && TWOSTOPBITS == 2);
 
 constexpr int kBaudRateCount = 12;
 constexpr int kDataBitsCount = 4;

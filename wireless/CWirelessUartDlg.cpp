@@ -180,7 +180,7 @@ void CWirelessUartDlg::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, IDC_DEVICE_TYPE, m_deviceTypeCombo);
     size_t writeField = 0;
     size_t readField = 0;
-    for (const RegisterRow& row : RegisterRows()) {
+    for (const RegisterRow& row : kRegisterRows) {
         for (int id : row.writeFields) {
             if (id != 0) {
                 DDX_Control(dx, id, m_writeFields[writeField++]);
@@ -195,8 +195,8 @@ void CWirelessUartDlg::DoDataExchange(DataExchange& dx) {
     // The flag and the label first: a bit edit that holds no number stops the exchange.
     DDX_Check(dx, IDC_READ_ALL, m_bReadAll);
     DDX_Text(dx, IDC_WAKEUP_LABEL, m_strWakeupLabel);
-    for (int k = 0; k < kModeOptionBits; ++k) {
-        DDX_Text(dx, IDC_MODE_BIT0_EDIT + k, m_nBits[k]);
+    for (size_t k = 0; k < kModeOptionBitRows.size(); ++k) {
+        DDX_Text(dx, kModeOptionBitRows[k].edit, m_nBits[k]);
     }
 }
 
@@ -205,7 +205,7 @@ bool CWirelessUartDlg::OnInitDialog() {
     SetReady(true);
     const QString defaultKey = InitialSecurityKey();
     size_t writeField = 0;
-    for (const RegisterRow& row : RegisterRows()) {
+    for (const RegisterRow& row : kRegisterRows) {
         for (size_t i = 0; i < row.writeFields.size(); ++i) {
             if (row.writeFields[i] == 0) {
                 continue;
@@ -240,7 +240,7 @@ void CWirelessUartDlg::ConnectHandlers() {
     onClick(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
     onClick(IDC_READ_ALL, [this] { OnReadAll(); });
     connect(&m_deviceTypeCombo, &QComboBox::activated, this, [this] { OnSelchangeDeviceType(); });
-    for (const RegisterRow& row : RegisterRows()) {
+    for (const RegisterRow& row : kRegisterRows) {
         const int write = row.writeButton;
         onClick(write, [this, write] { OnWrite(write); });
         if (const int read = row.readButton) {
@@ -344,16 +344,18 @@ void CWirelessUartDlg::OnReadAll() {
         return;
     }
     SetReady(false);
-    for (int id = IDC_CHANNEL_SHOW; id <= IDC_OPTION_BIT7_SHOW; ++id) {
-        SetDlgItemText(id, QString());
+    for (const RegisterRow& row : kRegisterRows) {
+        EmptyReadFields(row);
     }
     button->setText(tr(kStopReadAll));
-    for (int id = IDC_CHANNEL_READ; id <= IDC_MODE_OPTION_READ && !IsDestroyed(); ++id) {
+    for (const RegisterRow& row : kRegisterRows) {
         // The NX500M has no active time.
-        if (m_deviceTypeCombo.currentIndex() == kNX500M && id == IDC_ACTIVE_TIME_READ) {
+        const bool absent =
+            m_deviceTypeCombo.currentIndex() == kNX500M && row.code == REG_ACTIVE_TIME;
+        if (row.readButton == 0 || absent) {
             continue;
         }
-        if (!OnRead(id)) {
+        if (IsDestroyed() || !OnRead(row.readButton)) {
             break;
         }
     }
@@ -440,7 +442,7 @@ QString CWirelessUartDlg::FieldLabel(const RegisterRow& row, int i) const {
 void CWirelessUartDlg::NameFieldsForScreenReaders() {
     // Every field and button says which row it belongs to: the labels beside them are plain
     // texts that a screen reader does not tie to the field.
-    for (const RegisterRow& row : RegisterRows()) {
+    for (const RegisterRow& row : kRegisterRows) {
         for (size_t i = 0; i < row.writeFields.size(); ++i) {
             if (row.writeFields[i] != 0) {
                 GetDlgItem(row.writeFields[i])
@@ -463,11 +465,10 @@ void CWirelessUartDlg::NameFieldsForScreenReaders() {
             GetDlgItem(row.readButton)->setAccessibleName(tr("READ %1").arg(rowName));
         }
     }
-    for (int k = 0; k < kModeOptionBits; ++k) {
-        const QString label =
-            QCoreApplication::translate(kTemplateContext, kModeOptionBitLabels[k]);
-        GetDlgItem(IDC_MODE_BIT0_EDIT + k)->setAccessibleName(tr("%1 write").arg(label));
-        GetDlgItem(IDC_MODE_BIT0_SHOW + k)->setAccessibleName(tr("%1 read").arg(label));
+    for (const ModeOptionBit& bit : kModeOptionBitRows) {
+        const QString label = QCoreApplication::translate(kTemplateContext, bit.label);
+        GetDlgItem(bit.edit)->setAccessibleName(tr("%1 write").arg(label));
+        GetDlgItem(bit.field)->setAccessibleName(tr("%1 read").arg(label));
     }
 }
 
@@ -481,9 +482,9 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
     if (row.layout == ValueLayout::ModeOption) {
         frame = BuildModeOptionFrame(m_nBits);
         // Each edit shows the bit that went out: "7" was sent as 1, "2" as 0.
-        for (int k = 0; k < kModeOptionBits; ++k) {
+        for (size_t k = 0; k < kModeOptionBitRows.size(); ++k) {
             m_nBits[k] &= 1;
-            SetDlgItemText(IDC_MODE_BIT0_EDIT + k, SentBitText(m_nBits[k]));
+            SetDlgItemText(kModeOptionBitRows[k].edit, SentBitText(m_nBits[k]));
         }
         return true;
     }

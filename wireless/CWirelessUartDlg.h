@@ -104,8 +104,8 @@ private:
     std::array<int, kModeOptionBits> m_nBits{};
     int m_bReadAll = 0;
     QString m_strWakeupLabel;
-    std::array<CHexFieldEdit, 18> m_writeFields;  // in the order of RegisterRows()
-    std::array<QLineEdit, 17> m_readFields;
+    std::array<CHexFieldEdit, kWriteFieldCount> m_writeFields;  // in the order of kRegisterRows
+    std::array<QLineEdit, kReadFieldCount> m_readFields;
     Clock m_clock = [] { return std::time(nullptr); };
     bool m_bBusy = false;
     QPointer<QWidget> m_focusBeforeBusy;

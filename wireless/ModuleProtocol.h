@@ -49,6 +49,13 @@ constexpr int STATE_WAIT_STATUS = 42;
 constexpr int STATE_STATUS_RECEIVED = 43;
 constexpr int STATE_WAIT_INFO = 58;
 constexpr int STATE_INFO_RECEIVED = 59;
+// The numbers the transmit path and the answer assembly rely on: each answer's state follows its
+// wait, and the states the protocol reaches are odd, so that setting one starts afresh.
+static_assert(STATE_SENT == 27 && STATE_WAIT_STATUS == 42 && STATE_WAIT_INFO == 58);
+static_assert(STATE_STATUS_RECEIVED == STATE_WAIT_STATUS + 1);
+static_assert(STATE_INFO_RECEIVED == STATE_WAIT_INFO + 1);
+static_assert(STATE_SENT % 2 == 1 && STATE_STATUS_RECEIVED % 2 == 1 &&
+              STATE_INFO_RECEIVED % 2 == 1);
 
 // The largest frame is the 18-byte key write frame, the largest answer the 18-byte key answer.
 constexpr int kModuleBufferSize = 32;

@@ -1,188 +1,8 @@
 #include "RegisterMap.h"
 
-#include "ModuleProtocol.h"
 #include "controls/HexText.h"
-#include "res/resource.h"
-
-const char* const kModeOptionBitLabels[kModeOptionBits] = {
-    "MODE : RX-Opcode",
-    "MODE : RX-Net ID",
-    "MODE : RX-Dev Addr",
-    "MODE : RX-SUM",
-    "MODE : TX-Opcode",
-    "MODE : TX-SUM",
-    "MODE : reserved",
-    "MODE : Status Return",
-    "OPTION : Read/Write Disable",
-    "OPTION : PowerDown Enable",
-    "OPTION : reserved",
-    "OPTION : reserved",
-    "OPTION : reserved",
-    "OPTION : reserved",
-    "OPTION : reserved",
-    "OPTION : OPTION Freezing",
-};
 
 namespace {
-
-using L = ValueLayout;
-
-const std::vector<RegisterRow> kRows = {
-    {REG_CHANNEL,
-     L::OneByte,
-     {"Channel"},
-     {IDC_CHANNEL_EDIT},
-     1,
-     {"19"},
-     IDC_CHANNEL_WRITE,
-     IDC_CHANNEL_READ,
-     {IDC_CHANNEL_SHOW}},
-    {REG_TX_POWER,
-     L::OneByte,
-     {"Transmit Power"},
-     {IDC_TX_POWER_EDIT},
-     1,
-     {"01"},
-     IDC_TX_POWER_WRITE,
-     IDC_TX_POWER_READ,
-     {IDC_TX_POWER_SHOW}},
-    {REG_NETWORK_ID,
-     L::Word,
-     {"Netwokr ID"},
-     {IDC_NETWORK_ID_EDIT},
-     2,
-     {"1234"},
-     IDC_NETWORK_ID_WRITE,
-     IDC_NETWORK_ID_READ,
-     {IDC_NETWORK_ID_SHOW}},
-    {REG_DEST_ADDR,
-     L::Word,
-     {"Destination Address"},
-     {IDC_DEST_ADDR_EDIT},
-     2,
-     {"4567"},
-     IDC_DEST_ADDR_WRITE,
-     IDC_DEST_ADDR_READ,
-     {IDC_DEST_ADDR_SHOW}},
-    {REG_DEVICE_ADDR,
-     L::Word,
-     {"Device Address"},
-     {IDC_DEVICE_ADDR_EDIT},
-     2,
-     {"789A"},
-     IDC_DEVICE_ADDR_WRITE,
-     IDC_DEVICE_ADDR_READ,
-     {IDC_DEVICE_ADDR_SHOW}},
-    {REG_DSN_ACKREQ,
-     L::TwoSettings,
-     {"DSN-Filter", "AckReq"},
-     {IDC_DSN_FILTER_EDIT, IDC_ACKREQ_EDIT},
-     1,
-     {"00", "01"},
-     IDC_DSN_ACKREQ_WRITE,
-     IDC_DSN_ACKREQ_READ,
-     {IDC_DSN_FILTER_SHOW, IDC_ACKREQ_SHOW}},
-    {REG_MAX_PAYLOAD,
-     L::OneByte,
-     {"Max Payload Length"},
-     {IDC_MAX_PAYLOAD_EDIT},
-     1,
-     {"74"},
-     IDC_MAX_PAYLOAD_WRITE,
-     IDC_MAX_PAYLOAD_READ,
-     {IDC_MAX_PAYLOAD_SHOW}},
-    {REG_RETRY,
-     L::TwoSettings,
-     {"ChannelAccess Retry", "NoAck Retry"},
-     {IDC_CHANNEL_ACCESS_RETRY_EDIT, IDC_NOACK_RETRY_EDIT},
-     1,
-     {"02", "03"},
-     IDC_RETRY_WRITE,
-     IDC_RETRY_READ,
-     {IDC_CHANNEL_ACCESS_RETRY_SHOW, IDC_NOACK_RETRY_SHOW}},
-    {REG_TX_NUMBER,
-     L::OneByte,
-     {"Transmit Number"},
-     {IDC_TX_NUMBER_EDIT},
-     1,
-     {"03"},
-     IDC_TX_NUMBER_WRITE,
-     IDC_TX_NUMBER_READ,
-     {IDC_TX_NUMBER_SHOW}},
-    {REG_INTER_PKT_DURATION,
-     L::Word,
-     {"Inter-Pkt Duration(ms)"},
-     {IDC_INTER_PKT_DURATION_EDIT},
-     2,
-     {"0014"},
-     IDC_INTER_PKT_DURATION_WRITE,
-     IDC_INTER_PKT_DURATION_READ,
-     {IDC_INTER_PKT_DURATION_SHOW}},
-    {REG_WAKEUP_PERIOD,
-     L::Word,
-     {nullptr},
-     {IDC_WAKEUP_PERIOD_EDIT},
-     2,
-     {"1234"},
-     IDC_WAKEUP_PERIOD_WRITE,
-     IDC_WAKEUP_PERIOD_READ,
-     {IDC_WAKEUP_PERIOD_SHOW}},
-    {REG_ACTIVE_TIME,
-     L::Word,
-     {"Active Time(ms)"},
-     {IDC_ACTIVE_TIME_EDIT},
-     2,
-     {"1234"},
-     IDC_ACTIVE_TIME_WRITE,
-     IDC_ACTIVE_TIME_READ,
-     {IDC_ACTIVE_TIME_SHOW}},
-    {REG_SECURITY_SUITE,
-     L::OneByte,
-     {"Security Suite"},
-     {IDC_SECURITY_SUITE_EDIT},
-     1,
-     {"07"},
-     IDC_SECURITY_SUITE_WRITE,
-     IDC_SECURITY_SUITE_READ,
-     {IDC_SECURITY_SUITE_SHOW}},
-    // The key's initial text is the installation's default key (ModuleSettings).
-    {REG_SECURITY_KEY,
-     L::Key,
-     {"Security Key"},
-     {IDC_SECURITY_KEY_EDIT},
-     kKeyLength,
-     {nullptr},
-     IDC_SECURITY_KEY_WRITE,
-     IDC_SECURITY_KEY_READ,
-     {IDC_SECURITY_KEY_SHOW}},
-    {REG_SERIAL_BPS,
-     L::OneByte,
-     {"Serial BPS"},
-     {IDC_SERIAL_BPS_EDIT},
-     1,
-     {"0B"},
-     IDC_SERIAL_BPS_WRITE,
-     IDC_SERIAL_BPS_READ,
-     {IDC_SERIAL_BPS_SHOW}},
-    {REG_MODE_OPTION,
-     L::ModeOption,
-     {"MODE/OPTION"},
-     {},
-     0,
-     {},
-     IDC_MODE_OPTION_WRITE,
-     IDC_MODE_OPTION_READ,
-     {}},
-    {REG_FLASH_SAVE,
-     L::OneByte,
-     {"FLASH Save"},
-     {IDC_FLASH_SAVE_EDIT},
-     1,
-     {"FF"},
-     IDC_FLASH_SAVE_WRITE,
-     0,
-     {}},
-};
 
 QString HexText(const uint8_t* bytes, int count, bool inOrder) {
     return QString::fromLatin1(hextext::FormatBytes(1, bytes, count, inOrder));
@@ -190,12 +10,17 @@ QString HexText(const uint8_t* bytes, int count, bool inOrder) {
 
 }  // namespace
 
-const std::vector<RegisterRow>& RegisterRows() {
-    return kRows;
+const RegisterRow* FindRowByCode(uint8_t code) {
+    for (const RegisterRow& row : kRegisterRows) {
+        if (row.code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 const RegisterRow* FindRowByWriteButton(int id) {
-    for (const RegisterRow& row : kRows) {
+    for (const RegisterRow& row : kRegisterRows) {
         if (row.writeButton == id) {
             return &row;
         }
@@ -204,7 +29,7 @@ const RegisterRow* FindRowByWriteButton(int id) {
 }
 
 const RegisterRow* FindRowByReadButton(int id) {
-    for (const RegisterRow& row : kRows) {
+    for (const RegisterRow& row : kRegisterRows) {
         if (row.readButton != 0 && row.readButton == id) {
             return &row;
         }
@@ -268,8 +93,8 @@ std::vector<QString> ReadFieldTexts(const RegisterRow& row, const uint8_t* answe
 std::vector<int> ReadFieldsOf(const RegisterRow& row) {
     if (row.layout == ValueLayout::ModeOption) {
         std::vector<int> fields;
-        for (int k = 0; k < kModeOptionBits; ++k) {
-            fields.push_back(IDC_MODE_BIT0_SHOW + k);
+        for (const ModeOptionBit& bit : kModeOptionBitRows) {
+            fields.push_back(bit.field);
         }
         return fields;
     }

@@ -57,13 +57,15 @@ TEST_F(WirelessWindowTest, OpensWithItsInitialTexts) {
     for (const auto& [id, text] : initial) {
         EXPECT_EQ(Text(id), QString::fromLatin1(text)) << id;
     }
-    for (int k = 0; k < kModeOptionBits; ++k) {
-        EXPECT_EQ(Text(IDC_MODE_BIT0_EDIT + k), "0") << k;
-        EXPECT_EQ(Text(IDC_MODE_BIT0_SHOW + k), "") << k;
+    for (const ModeOptionBit& bit : kModeOptionBitRows) {
+        EXPECT_EQ(Text(bit.edit), "0") << bit.label;
+        EXPECT_EQ(Text(bit.field), "") << bit.label;
     }
-    for (int id = IDC_CHANNEL_SHOW; id <= IDC_SERIAL_BPS_SHOW; ++id) {
-        EXPECT_EQ(Text(id), "") << id;
-        EXPECT_TRUE(m_wl->Item<QLineEdit>(id)->isReadOnly()) << id;
+    for (const RegisterRow& row : kRegisterRows) {
+        for (int id : ReadFieldsOf(row)) {
+            EXPECT_EQ(Text(id), "") << id;
+            EXPECT_TRUE(m_wl->Item<QLineEdit>(id)->isReadOnly()) << id;
+        }
     }
     EXPECT_EQ(m_wl->Item<QComboBox>(IDC_WAIT_STATUS)->currentText(), "No Wating Status");
     EXPECT_EQ(m_wl->Item<QComboBox>(IDC_DEVICE_TYPE)->currentText(), "QT500");

@@ -20,17 +20,6 @@ TEST(PortSettingsTables, ValueAndTextTablesAgree) {
     EXPECT_EQ(g_stopBitsText, QStringList({"1", "1.5", "2"}));
 }
 
-TEST(PortSettingsTables, PlatformCodesKeepTheirValues) {
-    EXPECT_EQ(NOPARITY, 0);
-    EXPECT_EQ(ODDPARITY, 1);
-    EXPECT_EQ(EVENPARITY, 2);
-    EXPECT_EQ(MARKPARITY, 3);
-    EXPECT_EQ(SPACEPARITY, 4);
-    EXPECT_EQ(ONESTOPBIT, 0);
-    EXPECT_EQ(ONE5STOPBITS, 1);
-    EXPECT_EQ(TWOSTOPBITS, 2);
-}
-
 TEST(PortSettingsTables, SelectionStartsAtTheMainWindowsDefaults) {
     const PortSelection selection;
     EXPECT_EQ(selection.port, -1);

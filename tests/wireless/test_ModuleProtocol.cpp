@@ -236,8 +236,4 @@ TEST(ModuleProtocol, WaitingStatesAreTheTwoThatAssemble) {
     }
     EXPECT_TRUE(IsWaitingState(STATE_WAIT_STATUS));
     EXPECT_TRUE(IsWaitingState(STATE_WAIT_INFO));
-    // The numbers are part of the design: the transmit path sets STATE_SENT as 27.
-    EXPECT_EQ(STATE_SENT, 27);
-    EXPECT_EQ(STATE_WAIT_STATUS, 42);
-    EXPECT_EQ(STATE_WAIT_INFO, 58);
 }

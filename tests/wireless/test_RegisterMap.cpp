@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "controls/CHexFieldEdit.h"
+#include "platform/DialogTemplate.h"
+#include "res/DialogTemplates.h"
 #include "res/resource.h"
 #include "support/ByteList.h"
 #include "support/QtTestApp.h"
@@ -47,37 +50,50 @@ const char* const kKeyText = "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF";
 
 }  // namespace
 
-TEST(RegisterMap, EveryButtonHasItsRow) {
-    std::set<int> codes;
-    for (int id = IDC_CHANNEL_WRITE; id <= IDC_FLASH_SAVE_WRITE; ++id) {
-        const RegisterRow* row = FindRowByWriteButton(id);
-        ASSERT_NE(row, nullptr) << id;
-        codes.insert(row->code);
+TEST(RegisterMap, EveryButtonOfTheWindowHasItsRowInTheWindowsOrder) {
+    // The window's template is the oracle: its WRITE and READ buttons in tab order, which is the
+    // order READ-ALL reads in, and its edits.
+    std::vector<int> writeButtons;
+    std::vector<int> readButtons;
+    std::set<int> edits;
+    for (const platform::ControlTemplate& control : res::WirelessUartDialog().controls) {
+        const std::string text = control.text;
+        if (control.kind == platform::ControlKind::PushButton && text == "WRITE") {
+            writeButtons.push_back(control.id);
+        } else if (control.kind == platform::ControlKind::PushButton && text == "READ") {
+            readButtons.push_back(control.id);
+        } else if (control.kind == platform::ControlKind::Edit) {
+            edits.insert(control.id);
+        }
     }
-    EXPECT_EQ(codes.size(), 17u);  // one register per WRITE button
-    for (int id = IDC_CHANNEL_READ; id <= IDC_MODE_OPTION_READ; ++id) {
-        const RegisterRow* row = FindRowByReadButton(id);
-        ASSERT_NE(row, nullptr) << id;
-        EXPECT_EQ(row->writeButton, id - IDC_CHANNEL_READ + IDC_CHANNEL_WRITE) << id;
-    }
-    EXPECT_EQ(FindRowByReadButton(0), nullptr);
-    EXPECT_EQ(FindRowByWriteButton(IDC_CHANNEL_READ), nullptr);
-    EXPECT_EQ(FindRowByWriteButton(IDC_FLASH_SAVE_WRITE)->readButton, 0);
-    // Write fields in id order, as the dialog configures them: 1101 ... 1117, then 1134.
-    std::vector<int> fields;
-    for (const RegisterRow& row : RegisterRows()) {
-        for (int id : row.writeFields) {
-            if (id != 0) {
-                fields.push_back(id);
+    std::vector<int> rowWrites;
+    std::vector<int> rowReads;
+    std::set<uint8_t> codes;
+    for (const RegisterRow& row : kRegisterRows) {
+        rowWrites.push_back(row.writeButton);
+        if (row.readButton != 0) {
+            rowReads.push_back(row.readButton);
+        }
+        codes.insert(row.code);
+        EXPECT_EQ(FindRowByCode(row.code), &row);
+        EXPECT_EQ(FindRowByWriteButton(row.writeButton), &row);
+        EXPECT_EQ(FindRowByReadButton(row.readButton), row.readButton != 0 ? &row : nullptr);
+        for (const auto& fields : {row.writeFields, row.readFields}) {
+            for (int id : fields) {
+                EXPECT_TRUE(id == 0 || edits.count(id) == 1) << id;
             }
         }
     }
-    std::vector<int> expected;
-    for (int id = IDC_CHANNEL_EDIT; id <= IDC_SERIAL_BPS_EDIT; ++id) {
-        expected.push_back(id);
+    EXPECT_EQ(rowWrites, writeButtons);
+    EXPECT_EQ(rowReads, readButtons);
+    EXPECT_EQ(codes.size(), kRegisterRows.size());  // one register per WRITE button
+    EXPECT_EQ(FindRowByReadButton(0), nullptr);
+    EXPECT_EQ(FindRowByWriteButton(IDC_CHANNEL_READ), nullptr);
+    EXPECT_EQ(FindRowByCode(CMD_READ), nullptr);
+    for (const ModeOptionBit& bit : kModeOptionBitRows) {
+        EXPECT_EQ(edits.count(bit.edit), 1u) << bit.label;
+        EXPECT_EQ(edits.count(bit.field), 1u) << bit.label;
     }
-    expected.push_back(IDC_FLASH_SAVE_EDIT);
-    EXPECT_EQ(fields, expected);
 }
 
 TEST(RegisterMap, WriteFramesOnTheWire) {
@@ -208,8 +224,8 @@ TEST(RegisterMap, ReadTextsFromInformationAnswers) {
     ASSERT_EQ(fields.size(), 16u);
     for (int k = 0; k < kModeOptionBits; ++k) {
         const bool set = k == 0 || k == 7 || k == 9;
-        EXPECT_EQ(texts[k], set ? "1" : "0") << kModeOptionBitLabels[k];
-        EXPECT_EQ(fields[k], IDC_MODE_BIT0_SHOW + k);
+        EXPECT_EQ(texts[k], set ? "1" : "0") << kModeOptionBitRows[k].label;
+        EXPECT_EQ(fields[k], kModeOptionBitRows[k].field);
     }
 }
 

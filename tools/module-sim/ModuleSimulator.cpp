@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "wireless/RegisterMap.h"
+
 namespace {
 
-constexpr uint8_t kRead = 0x1F;
-constexpr uint8_t kStatusAnswer = 0x80;
-constexpr uint8_t kInfoAnswer = 0x82;
-constexpr uint8_t kModeOption = 0x16;
-constexpr uint8_t kFlashSave = 0x1E;
-constexpr uint8_t kKey = 0x31;
+constexpr uint8_t kRead = CMD_READ;
+constexpr uint8_t kStatusAnswer = ANSWER_STATUS;
+constexpr uint8_t kInfoAnswer = ANSWER_INFO;
+constexpr uint8_t kModeOption = REG_MODE_OPTION;
+constexpr uint8_t kKey = REG_SECURITY_KEY;
 constexpr uint8_t kStatusReturnBit = 0x80;
 constexpr uint8_t kUnknownRegister = 0x01;  // the status of a read of no readable register
-constexpr size_t kFrameLength = 4;
-constexpr size_t kKeyFrameLength = 18;
 constexpr size_t kEnableCodeLength = 8;
 
 uint8_t Sum(const uint8_t* bytes, size_t count) {
@@ -25,8 +24,14 @@ uint8_t Sum(const uint8_t* bytes, size_t count) {
     return sum;
 }
 
+// The module's registers are the terminal's: those of its register table.
 bool IsRegister(uint8_t code) {
-    return (code >= 0x10 && code <= kFlashSave) || code == 0x30 || code == kKey;
+    return FindRowByCode(code) != nullptr;
+}
+
+bool IsReadable(uint8_t code) {
+    const RegisterRow* row = FindRowByCode(code);
+    return row != nullptr && row->readButton != 0;
 }
 
 bool StartsFrame(uint8_t byte) {
@@ -44,9 +49,14 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 }
 
 // The values a module has before anyone writes it; chosen apart from the terminal's initial
-// texts, so that a read shows the module's value and not the text that was there.
+// texts, so that a read shows the module's value and not the text that was there. A register
+// without one here starts at zero.
 std::map<uint8_t, std::vector<uint8_t>> DefaultRegisters() {
-    return {
+    std::map<uint8_t, std::vector<uint8_t>> registers;
+    for (const RegisterRow& row : kRegisterRows) {
+        registers[row.code].assign(static_cast<size_t>(ValueBytes(row)), 0x00);
+    }
+    const std::map<uint8_t, std::vector<uint8_t>> chosen = {
         {0x10, {0x03, 0x00}},  // transmit power
         {0x11, {0x0F, 0x00}},  // channel
         {0x12, {0xCD, 0xAB}},  // network id 0xABCD
@@ -67,6 +77,10 @@ std::map<uint8_t, std::vector<uint8_t>> DefaultRegisters() {
          {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32,
           0x10}},
     };
+    for (const auto& [code, value] : chosen) {
+        registers[code] = value;
+    }
+    return registers;
 }
 
 }  // namespace
@@ -156,7 +170,8 @@ int ModuleSimulator::MatchAtStart() const {
     if (!StartsFrame(m_input.front())) {
         return -1;
     }
-    const size_t length = m_input.front() == kKey ? kKeyFrameLength : kFrameLength;
+    const auto length =
+        static_cast<size_t>(m_input.front() == kKey ? kKeyFrameLength : kFrameLength);
     if (m_input.size() < length) {
         return 0;
     }
@@ -185,7 +200,7 @@ void ModuleSimulator::TakeFrame(const std::vector<uint8_t>& frame, int64_t nowMs
         return;
     }
     const uint8_t reg = frame[1];
-    const bool readable = IsRegister(reg) && reg != kFlashSave;
+    const bool readable = IsReadable(reg);
     if (StatusReturnOn()) {
         Answer({kStatusAnswer, readable ? status : kUnknownRegister}, nowMs);
     }
