@@ -37,7 +37,7 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
         MessageBox(this,
                    tr("A transmission is waiting for the line. It goes on when the line lets it; "
                       "Disconnect ends it."),
-                   QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+                   tr("Warning"), MB_ICONEXCLAMATION);
         return 0;
     }
     m_bTransmitting = true;
@@ -161,7 +161,7 @@ void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
                 return;
             }
             MessageBox(this, tr("The transmission was ended while the line held it: %1").arg(sent),
-                       QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+                       tr("Warning"), MB_ICONEXCLAMATION);
             return;
         case TxEnd::Stalled:
             MessageBox(this,
@@ -169,13 +169,13 @@ void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
                           "Without flow control a device that stops taking bytes is not "
                           "waited for; choose Line > Flow control if it holds the line back.")
                            .arg(sent),
-                       QStringLiteral("Error"), MB_ICONERROR);
+                       tr("Error"), MB_ICONERROR);
             return;
         case TxEnd::Refused:
             MessageBox(this,
                        tr("The device refused the write (%1): %2")
                            .arg(QString::fromLocal8Bit(std::strerror(result.error)), sent),
-                       QStringLiteral("Error"), MB_ICONERROR);
+                       tr("Error"), MB_ICONERROR);
             return;
     }
 }

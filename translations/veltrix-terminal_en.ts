@@ -202,6 +202,10 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>The rest of the line was left as the device had it.</source>
         <translation>The rest of the line was left as the device had it.</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1175,6 +1179,10 @@ None of its settings apply until it is mended: the program keeps to its defaults
     <message>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
