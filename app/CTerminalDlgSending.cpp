@@ -45,6 +45,7 @@ constexpr LRESULT kRowNotTicked = 2;
 constexpr LRESULT kNothingToSend = 3;
 constexpr LRESULT kPassEnd = 4;
 constexpr LRESULT kSendingStopped = 5;
+constexpr LRESULT kControlsRefused = 6;
 
 }  // namespace
 
@@ -128,6 +129,11 @@ LRESULT CTerminalDlg::SendPeriodicOnce() {
     if (m_txEdit.text().isEmpty()) {
         AfxMessageBox(tr(kNoDataToSend));
         return kNothingToSend;
+    }
+    // A field that refuses its text would refuse it again at every transmission, each time with
+    // a prompt: the one prompt ends periodic sending, as unticking the box would.
+    if (!UpdateData(true)) {
+        return kControlsRefused;
     }
     SendMessage(WM_TX_SEND);
     return kSent;

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "FontSubstitutes.h"
 #include "MenuItemAccessible.h"
 #include "MessageGate.h"
+#include "NumberFieldValidator.h"
 #include "PreTranslateFilter.h"
 #include "ResourceSource.h"
 #include "TemplateText.h"
@@ -328,8 +328,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             if (style & kNumber) {
-                edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                edit->setValidator(new NumberFieldValidator(edit));
             }
             widget = edit;
             break;

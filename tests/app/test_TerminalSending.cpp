@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "DeviceSide.h"
 #include "MultiDataFixture.h"
 #include "app/CTxDataDlg.h"
+#include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "support/ByteList.h"
 #include "wireless/CWirelessUartDlg.h"
@@ -368,6 +371,83 @@ TEST_F(TerminalSendingTest, CrossingClicksOnPeriodicLeaveOneWorker) {
     // is a full period after the one before; a second worker would double the pace.
     ExpectNoSoonerThan(1, [](size_t k) { return (k - 1) * 80.0; });
     EXPECT_FALSE(State().m_txEdit.isReadOnly());
+}
+
+// --- the period and interval fields --------------------------------------------------------
+
+// Text put into a field as the user does it: pasted over the whole text, or typed at its end.
+void PasteOver(QLineEdit* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+void TypeOver(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+TEST_F(TerminalSendingTest, ThePeriodAndIntervalFieldsTakeOnlyWhatFitsAnInt) {
+    EnterMultiData();  // both fields in sight
+    for (int id : {IDC_PERIOD_MS, IDC_MULTI_INTERVAL_MS}) {
+        SCOPED_TRACE(id);
+        auto* field = m_dlg->Item<QLineEdit>(id);
+        TypeOver(field, QStringLiteral("25"));
+        PasteOver(field, QStringLiteral("99999999999"));
+        EXPECT_EQ(field->text(), QStringLiteral("25"));
+        PasteOver(field, QStringLiteral("2147483647"));
+        EXPECT_EQ(field->text(), QStringLiteral("2147483647"));
+        TypeOver(field, QStringLiteral("21474836479"));
+        EXPECT_EQ(field->text(), QStringLiteral("2147483647"));
+        TypeOver(field, QStringLiteral("2147483648"));
+        EXPECT_EQ(field->text(), QStringLiteral("214748364"));
+    }
+    ASSERT_TRUE(m_dlg->UpdateData(true));
+    EXPECT_EQ(State().m_nPeriodMs.load(), 214748364);
+    EXPECT_EQ(State().m_nMultiIntervalMs.load(), 214748364);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalSendingTest, ALargeNumberPastedOrTypedDuringPeriodZeroRaisesNoPrompt) {
+    ConnectToPty();
+    SetTx(QStringLiteral("7E"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(20));
+    auto* period = m_dlg->Item<QLineEdit>(IDC_PERIOD_MS);
+    PasteOver(period, QStringLiteral("99999999999"));
+    EXPECT_EQ(period->text(), QStringLiteral("0"));
+    m_device->Clear();
+    ASSERT_TRUE(m_device->WaitForBytes(20));  // still sending back to back
+    TypeOver(period, QStringLiteral("99999999999"));
+    EXPECT_EQ(period->text(), QStringLiteral("999999999"));
+    // The next transmission reads the new period and pauses for it; unticking ends the pause.
+    ASSERT_TRUE(WaitUntil([&] { return State().m_nPeriodMs == 999999999; }));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(PeriodicEnded());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(TerminalSendingTest, AFailedReadOfTheControlsEndsPeriodicSendingAfterOnePrompt) {
+    ConnectToPty();
+    SetTx(QStringLiteral("7E"));
+    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
+    Click(IDC_PERIODIC);
+    ASSERT_TRUE(m_device->WaitForBytes(20));
+    // A text the field would refuse from the user, put there behind its back.
+    SetField(IDC_PERIOD_MS, QStringLiteral("99999999999"));
+    ASSERT_TRUE(PeriodicEnded());
+    m_device->CameDuring(50ms);  // a transmission under way
+    EXPECT_TRUE(m_device->CameDuring(300ms).isEmpty());
+    EXPECT_EQ(BoxesWithText(QString::fromUtf8(kIntegerPrompt)), 1);
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+    // As if unticked.
+    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+    EXPECT_EQ(State().m_bPeriodic.load(), 0);
+    EXPECT_FALSE(State().m_txEdit.isReadOnly());
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
+    EXPECT_TRUE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled() == (State().m_nTxMode == 0));
 }
 
 // --- multi-packet sending ------------------------------------------------------------------
