@@ -48,6 +48,17 @@ constexpr int kBaseY = 12;
 
 const char* const kIdProperty = "dlgCtrlId";
 
+// The object a dialog bound to control id, as the class the control's kind needs. An object of
+// another class is a programming error worth seeing at once, before anything uses it.
+template <class T>
+T* BoundAs(QWidget* bound, int id) {
+    auto* widget = qobject_cast<T*>(bound);
+    if (!widget) {
+        qFatal("control %d is bound to a widget of the wrong kind", id);
+    }
+    return widget;
+}
+
 }  // namespace
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
@@ -259,7 +270,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: {
-            auto* button = bound ? qobject_cast<QPushButton*>(bound) : new QPushButton;
+            auto* button = bound ? BoundAs<QPushButton>(bound, control.id) : new QPushButton;
             button->setText(text);
             button->setDefault(control.kind == ControlKind::DefPushButton);
             RouteStandardButton(button, control.id);
@@ -268,19 +279,19 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         }
         case ControlKind::CheckBox: {
             if (style & kPushLike) {
-                auto* button = bound ? qobject_cast<QPushButton*>(bound) : new QPushButton;
+                auto* button = bound ? BoundAs<QPushButton>(bound, control.id) : new QPushButton;
                 button->setCheckable(true);
                 button->setText(text);
                 widget = button;
                 break;
             }
-            auto* box = bound ? qobject_cast<QCheckBox*>(bound) : new QCheckBox;
+            auto* box = bound ? BoundAs<QCheckBox>(bound, control.id) : new QCheckBox;
             box->setText(text);
             widget = box;
             break;
         }
         case ControlKind::RadioButton: {
-            auto* radio = bound ? qobject_cast<QRadioButton*>(bound) : new QRadioButton;
+            auto* radio = bound ? BoundAs<QRadioButton>(bound, control.id) : new QRadioButton;
             radio->setText(text);
             if (!radioGroup || (style & kGroup)) {
                 radioGroup = new QButtonGroup(this);
@@ -296,7 +307,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             break;
         }
         case ControlKind::Text: {
-            auto* label = bound ? qobject_cast<QLabel*>(bound) : new QLabel;
+            auto* label = bound ? BoundAs<QLabel>(bound, control.id) : new QLabel;
             label->setText(text);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(((style & kRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
@@ -305,7 +316,8 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         }
         case ControlKind::Edit: {
             if (style & kMultiLine) {
-                auto* edit = bound ? qobject_cast<QPlainTextEdit*>(bound) : new QPlainTextEdit;
+                auto* edit =
+                    bound ? BoundAs<QPlainTextEdit>(bound, control.id) : new QPlainTextEdit;
                 edit->setPlainText(text);
                 edit->setReadOnly(style & kReadOnly);
                 edit->setVerticalScrollBarPolicy((style & kVScroll) ? Qt::ScrollBarAlwaysOn
@@ -313,7 +325,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
                 widget = edit;
                 break;
             }
-            auto* edit = bound ? qobject_cast<QLineEdit*>(bound) : new QLineEdit;
+            auto* edit = bound ? BoundAs<QLineEdit>(bound, control.id) : new QLineEdit;
             edit->setText(text);
             if (style & kReadOnly) {
                 edit->setReadOnly(true);
@@ -335,7 +347,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         }
         case ControlKind::DropList:
         case ControlKind::DropDown: {
-            auto* combo = bound ? qobject_cast<QComboBox*>(bound) : new QComboBox;
+            auto* combo = bound ? BoundAs<QComboBox>(bound, control.id) : new QComboBox;
             if (control.kind == ControlKind::DropDown) {
                 // Typed text stays typed text: the list's items are the template's alone.
                 combo->setEditable(true);
@@ -356,7 +368,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         case ControlKind::ListView: {
             // A bound list is a list kit of the application's own and sets itself up.
             if (bound) {
-                widget = qobject_cast<QAbstractItemView*>(bound);
+                widget = BoundAs<QAbstractItemView>(bound, control.id);
                 break;
             }
             auto* list = new QTreeWidget;
@@ -412,10 +424,6 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
             widget = frame;
             break;
         }
-    }
-    if (!widget) {
-        // A bound object of the wrong class: a programming error worth seeing at once.
-        qFatal("control %d is bound to a widget of the wrong kind", control.id);
     }
     widget->setParent(m_client);
     widget->setProperty(kIdProperty, control.id);

@@ -443,3 +443,64 @@ TEST_F(DialogTest, WindowMenuOpensOnAltSpaceAndCarriesOutItsCommands) {
     close->trigger();
     EXPECT_EQ(dlg.m_nDestroyed, 1);  // a modeless dialog ends as Cancel ends it
 }
+
+namespace {
+
+// One control of every kind that takes an object of the dialog's own.
+const DialogTemplate& BindableKindsTemplate() {
+    static const DialogTemplate t{
+        901,
+        "Bound controls",
+        200,
+        100,
+        "MS Sans Serif",
+        8,
+        kDlgSysMenu,
+        0,
+        {
+            {30, ControlKind::PushButton, "Push", 4, 4, 40, 14},
+            {31, ControlKind::DefPushButton, "Default", 50, 4, 40, 14},
+            {32, ControlKind::CheckBox, "Check", 4, 20, 40, 12},
+            {33, ControlKind::CheckBox, "Toggle", 50, 20, 40, 12, kPushLike},
+            {34, ControlKind::RadioButton, "Radio", 4, 36, 40, 12, kGroup},
+            {35, ControlKind::Text, "Text", 50, 36, 40, 8},
+            {36, ControlKind::Edit, "", 4, 52, 40, 12},
+            {37, ControlKind::Edit, "", 50, 52, 40, 24, kMultiLine},
+            {38, ControlKind::DropList, "", 4, 80, 40, 50, kNone, {"a"}},
+            {39, ControlKind::DropDown, "", 50, 80, 40, 50, kNone, {"b"}},
+            {40, ControlKind::ListView, "", 100, 4, 90, 60},
+        }};
+    return t;
+}
+
+// Binds a plain frame, which is of no control's class, to one control.
+class WronglyBoundDialog : public Dialog {
+public:
+    explicit WronglyBoundDialog(int id) : Dialog(BindableKindsTemplate()), m_nId(id) {}
+
+protected:
+    void DoDataExchange(DataExchange& dx) override { DDX_Control(dx, m_nId, m_frame); }
+
+private:
+    int m_nId;
+    QFrame m_frame;
+};
+
+}  // namespace
+
+TEST(DialogDeathTest, AControlBoundToAnObjectOfTheWrongClassStopsWithTheMessage) {
+    // Each case starts the test program anew rather than forking one that runs Qt's threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int id = 30; id <= 40; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_DEATH(
+            {
+                QtApp();
+                WronglyBoundDialog dlg(id);
+                dlg.Create();
+            },
+            QStringLiteral("control %1 is bound to a widget of the wrong kind")
+                .arg(id)
+                .toStdString());
+    }
+}
