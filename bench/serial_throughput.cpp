@@ -1,17 +1,31 @@
-// Receive throughput: bytes per second from a pseudo-terminal through CComPort to a handler on the
-// user-interface thread, with a plain handler, with one that sleeps 5 ms per block (a busy
-// window), and (c) end to end into the real main window: CTerminalDlg shown, its RX pane in hex
-// without a line-feed byte, painting included. Every byte is checked against the sent sequence:
-// lost, duplicated or reordered bytes show as errors; in (c) the pane's text must afterwards be
-// the tail of the stream that the limit rule leaves, and a 10 ms timer on the UI thread measures
-// how late the window lets it fire. The baseline is plain read() from the same kind of
-// pseudo-terminal in the same run, without the delivery path.
+// Receive throughput: bytes per second from a pseudo-terminal through CComPort to the
+// user-interface thread, against a plain read() loop on a pseudo-terminal of the same kind in the
+// same run.
 //
-// Usage: serial_throughput [MiB for (a) and (c), default 256 and 128]
+//   (a) CComPort with a plain handler that checks every byte;
+//   (b) CComPort with a handler that sleeps 5 ms per block (a busy window): the reader must drain
+//       the line all the same;
+//   (c) end to end into the real main window, CTerminalDlg shown, painting included, in five views
+//       of the RX pane: hex without a line-feed byte, hex with line-feed byte 0A, ASCII lines
+//       (64 printable characters and "\r\n"), one ASCII line (printable characters only) and hex
+//       without a line-feed byte with "Wrap lines" on.
+//
+// Every byte is checked against the sent sequence: lost, repeated or reordered bytes show as
+// errors. In (c) a run ends when the last byte is on screen (the pane's frame painted); the pane's
+// text must then be the tail of the stream that the limit rule leaves; the UI thread's CPU time
+// over the run gives its busy fraction, also scaled to the plain-read rate of the same round (how
+// busy the window would be if it kept up with the line exactly); a 10 ms timer on the UI thread
+// measures how late the window lets it fire.
+//
+// The machine may be shared: each view runs several rounds, each round a plain read and the window
+// back to back, and the figures are the medians of the rounds (the timer's lateness: the worst).
+//
+// Usage: serial_throughput [MiB per run, default 64] [rounds, default 5] [views, default 12345]
 
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -26,13 +41,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/CTerminalDlg.h"
-#include "controls/HexText.h"
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
@@ -44,17 +59,38 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPort = 240;
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr qsizetype kTextLimit = 10485760;  // the main window's
+
+// What the far end sends.
+enum class Content {
+    RandomBytes,
+    TextLines,  // 64 printable characters, then "\r\n"
+    TextOnly,   // printable characters, no line break
+};
 
 // The sent sequence repeats after a period that is no multiple of any block size, so a block
 // delivered twice or out of place never matches by accident.
 class Sequence {
 public:
     static constexpr size_t kPeriod = 8 * 1024 * 1024 + 7;
-    Sequence() : m_bytes(kPeriod) {
+    explicit Sequence(Content content) : m_bytes(kPeriod) {
         uint32_t seed = 0x12345678;
-        for (uint8_t& byte : m_bytes) {
+        for (size_t i = 0; i < kPeriod; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            byte = static_cast<uint8_t>(seed >> 24);
+            const uint8_t random = static_cast<uint8_t>(seed >> 24);
+            switch (content) {
+                case Content::RandomBytes:
+                    m_bytes[i] = random;
+                    break;
+                case Content::TextLines:
+                    m_bytes[i] = i % 66 == 64   ? '\r'
+                                 : i % 66 == 65 ? '\n'
+                                                : static_cast<uint8_t>(0x20 + random % 95);
+                    break;
+                case Content::TextOnly:
+                    m_bytes[i] = static_cast<uint8_t>(0x20 + random % 95);
+                    break;
+            }
         }
     }
     uint8_t At(uint64_t index) const { return m_bytes[index % kPeriod]; }
@@ -65,9 +101,19 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-const Sequence& TheSequence() {
-    static const Sequence sequence;
-    return sequence;
+const Sequence& SequenceOf(Content content) {
+    static const Sequence random(Content::RandomBytes);
+    static const Sequence lines(Content::TextLines);
+    static const Sequence text(Content::TextOnly);
+    switch (content) {
+        case Content::TextLines:
+            return lines;
+        case Content::TextOnly:
+            return text;
+        case Content::RandomBytes:
+            break;
+    }
+    return random;
 }
 
 struct Pty {
@@ -88,8 +134,7 @@ struct Pty {
 };
 
 // Writes total bytes of the sequence to fd as fast as the line takes them.
-void WriteSequence(int fd, uint64_t total, Clock::time_point* finished) {
-    const Sequence& sequence = TheSequence();
+void WriteSequence(const Sequence& sequence, int fd, uint64_t total, Clock::time_point* finished) {
     uint64_t sent = 0;
     while (sent < total) {
         const size_t chunk =
@@ -108,43 +153,11 @@ void WriteSequence(int fd, uint64_t total, Clock::time_point* finished) {
     *finished = Clock::now();
 }
 
-class ThroughputReceiver : public RxReceiver {
-public:
-    ThroughputReceiver(uint64_t expected, int sleepMsPerBlock, QEventLoop& loop)
-        : m_expected(expected), m_sleepMs(sleepMsPerBlock), m_loop(loop) {}
-
-    uint64_t m_received = 0;
-    uint64_t m_errors = 0;
-    uint64_t m_blocks = 0;
-    int m_largest = 0;
-    Clock::time_point m_done;
-
-    int OnRxData(const uint8_t* bytes, int count) override {
-        const Sequence& sequence = TheSequence();
-        // Byte by byte, as the terminal's receive handler works.
-        for (int i = 0; i < count; ++i) {
-            if (bytes[i] != sequence.At(m_received + i)) {
-                ++m_errors;
-            }
-        }
-        m_received += static_cast<uint64_t>(count);
-        ++m_blocks;
-        m_largest = std::max(m_largest, count);
-        if (m_sleepMs > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_sleepMs));
-        }
-        if (m_received >= m_expected) {
-            m_done = Clock::now();
-            m_loop.quit();
-        }
-        return count;
-    }
-
-private:
-    uint64_t m_expected;
-    int m_sleepMs;
-    QEventLoop& m_loop;
-};
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 struct Result {
     double seconds = 0;
@@ -155,11 +168,87 @@ struct Result {
     int largest = 0;
 };
 
+double Rate(const Result& r) {
+    return r.seconds > 0 ? static_cast<double>(r.received) / kMiB / r.seconds : 0;
+}
+
+// The baseline: the slave read by a plain loop of blocking reads, each byte checked.
+Result RunPlainRead(const Sequence& sequence, uint64_t total) {
+    Pty pty;
+    ::fcntl(pty.slave, F_SETFL, ::fcntl(pty.slave, F_GETFL) & ~O_NONBLOCK);
+    Result result;
+    Clock::time_point writerDone;
+    const Clock::time_point start = Clock::now();
+    std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
+    std::vector<uint8_t> buffer(65536);
+    while (result.received < total) {
+        const ssize_t n = ::read(pty.slave, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[static_cast<size_t>(i)] !=
+                sequence.At(result.received + static_cast<uint64_t>(i))) {
+                ++result.errors;
+            }
+        }
+        result.received += static_cast<uint64_t>(n);
+        ++result.blocks;
+        result.largest = std::max(result.largest, static_cast<int>(n));
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    writer.join();
+    result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
+    return result;
+}
+
+// --- (a) and (b): the port alone ---------------------------------------------------------------
+
+class ThroughputReceiver : public RxReceiver {
+public:
+    ThroughputReceiver(const Sequence& sequence, uint64_t expected, int sleepMsPerBlock,
+                       QEventLoop& loop)
+        : m_sequence(sequence), m_expected(expected), m_sleepMs(sleepMsPerBlock), m_loop(loop) {}
+
+    Result m_result;
+    Clock::time_point m_done;
+
+    int OnRxData(const uint8_t* bytes, int count) override {
+        // Byte by byte, as the terminal's receive handler works.
+        for (int i = 0; i < count; ++i) {
+            if (bytes[i] != m_sequence.At(m_result.received + i)) {
+                ++m_result.errors;
+            }
+        }
+        m_result.received += static_cast<uint64_t>(count);
+        ++m_result.blocks;
+        m_result.largest = std::max(m_result.largest, count);
+        if (m_sleepMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_sleepMs));
+        }
+        if (m_result.received >= m_expected) {
+            m_done = Clock::now();
+            m_loop.quit();
+        }
+        return count;
+    }
+
+private:
+    const Sequence& m_sequence;
+    uint64_t m_expected;
+    int m_sleepMs;
+    QEventLoop& m_loop;
+};
+
 Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock) {
+    const Sequence& sequence = SequenceOf(Content::RandomBytes);
     Pty pty;
     PortDirectory::Pin(mapDir, kPort, pty.slavePath);
     QEventLoop loop;
-    ThroughputReceiver receiver(total, sleepMsPerBlock, loop);
+    ThroughputReceiver receiver(sequence, total, sleepMsPerBlock, loop);
     CComPort port;
     if (port.Open(&receiver, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}) != 1) {
         std::fprintf(stderr, "cannot open COM%d\n", kPort);
@@ -170,48 +259,116 @@ Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock
 
     Clock::time_point writerDone;
     const Clock::time_point start = Clock::now();
-    std::thread writer(WriteSequence, pty.master, total, &writerDone);
+    std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
     loop.exec();
     writer.join();
     port.Close();
     PortDirectory::Unpin(mapDir, kPort, pty.slavePath);
 
-    Result result;
-    const Clock::time_point end = receiver.m_received >= total ? receiver.m_done : Clock::now();
+    Result result = receiver.m_result;
+    const Clock::time_point end = result.received >= total ? receiver.m_done : Clock::now();
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
-    result.received = receiver.m_received;
-    result.errors = receiver.m_errors;
-    result.blocks = receiver.m_blocks;
-    result.largest = receiver.m_largest;
     return result;
+}
+
+// --- (c): the shown main window ----------------------------------------------------------------
+
+struct View {
+    char key;
+    const char* name;
+    int rxMode;            // 1 hex, 0 ASCII
+    const char* lineFeed;  // the line-feed field's text
+    bool wrapLines;
+    Content content;
+};
+
+const View kViews[] = {
+    {'1', "hex, no line-feed byte", 1, "", false, Content::RandomBytes},
+    {'2', "hex, line-feed byte 0A", 1, "0A", false, Content::RandomBytes},
+    {'3', "ASCII lines", 0, "", false, Content::TextLines},
+    {'4', "one ASCII line", 0, "", false, Content::TextOnly},
+    {'5', "hex, no line-feed byte, wrap", 1, "", true, Content::RandomBytes},
+};
+
+// The pane's text after the stream, worked out byte by byte as the pane's rules say: the limit
+// rule empties it before each byte that finds it past the limit; in hex "%02X " per byte, in ASCII
+// the printable characters themselves, a line break for "\r", "\n" or "\r\n"; "\r\n" in front of
+// the line-feed byte. Line breaks count one character and read as "\n".
+std::string ExpectedPaneText(const View& view, const Sequence& sequence, uint64_t total) {
+    const int lineFeed =
+        view.lineFeed[0] ? static_cast<int>(std::strtol(view.lineFeed, nullptr, 16)) : -1;
+    const auto charsOf = [&](uint8_t byte, bool afterCR) -> qsizetype {
+        const qsizetype lineBreak = byte == lineFeed ? 1 : 0;
+        if (view.rxMode == 1) {
+            return lineBreak + 3;
+        }
+        return lineBreak + (byte == '\n' && afterCR && lineBreak == 0 ? 0 : 1);
+    };
+    uint64_t first = 0;
+    bool afterCRAtFirst = false;
+    qsizetype length = 0;
+    bool afterCR = false;
+    for (uint64_t i = 0; i < total; ++i) {
+        if (length > kTextLimit) {
+            length = 0;
+            first = i;
+            afterCRAtFirst = afterCR;
+        }
+        const uint8_t byte = sequence.At(i);
+        length += charsOf(byte, afterCR);
+        afterCR = view.rxMode == 0 && byte == '\r';
+    }
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(static_cast<size_t>(length));
+    afterCR = afterCRAtFirst;
+    for (uint64_t i = first; i < total; ++i) {
+        const uint8_t byte = sequence.At(i);
+        if (byte == lineFeed) {
+            text += '\n';
+            afterCR = false;
+        }
+        if (view.rxMode == 1) {
+            text += kDigits[byte >> 4];
+            text += kDigits[byte & 15];
+            text += ' ';
+        } else if (byte == '\r') {
+            text += '\n';
+        } else if (byte != '\n' || !afterCR) {
+            text += static_cast<char>(byte);
+        }
+        afterCR = view.rxMode == 0 && byte == '\r';
+    }
+    return text;
 }
 
 // Checks every byte that the port delivers, then hands the block to the real main window.
 class CheckedWindow : public RxReceiver {
 public:
-    CheckedWindow(CTerminalDlg& dlg, uint64_t expected, QEventLoop& loop)
-        : m_dlg(dlg), m_expected(expected), m_loop(loop) {}
+    CheckedWindow(CTerminalDlg& dlg, const Sequence& sequence, uint64_t expected, QEventLoop& loop)
+        : m_dlg(dlg), m_sequence(sequence), m_expected(expected), m_loop(loop) {}
 
-    uint64_t m_received = 0;
-    uint64_t m_errors = 0;
-    uint64_t m_blocks = 0;
-    int m_largest = 0;
-    Clock::time_point m_done;
+    Result m_result;
 
     int OnRxData(const uint8_t* bytes, int count) override {
         const int taken = m_dlg.OnRxData(bytes, count);
-        const Sequence& sequence = TheSequence();
-        for (int i = 0; i < taken; ++i) {
-            if (bytes[i] != sequence.At(m_received + i)) {
-                ++m_errors;
+        // Compared a run at a time: this check runs on the UI thread, whose busy time is measured.
+        for (int i = 0; i < taken;) {
+            const uint64_t at = m_result.received + static_cast<uint64_t>(i);
+            const int run = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(taken - i),
+                                                                m_sequence.ContiguousFrom(at)));
+            if (std::memcmp(bytes + i, m_sequence.Data(at), static_cast<size_t>(run)) != 0) {
+                for (int k = 0; k < run; ++k) {
+                    m_result.errors += bytes[i + k] != m_sequence.At(at + k) ? 1 : 0;
+                }
             }
+            i += run;
         }
-        m_received += static_cast<uint64_t>(taken);
-        ++m_blocks;
-        m_largest = std::max(m_largest, count);
-        if (m_received >= m_expected) {
-            m_done = Clock::now();
+        m_result.received += static_cast<uint64_t>(taken);
+        ++m_result.blocks;
+        m_result.largest = std::max(m_result.largest, count);
+        if (m_result.received >= m_expected) {
             m_loop.quit();
         }
         return taken;
@@ -219,6 +376,7 @@ public:
 
 private:
     CTerminalDlg& m_dlg;
+    const Sequence& m_sequence;
     uint64_t m_expected;
     QEventLoop& m_loop;
 };
@@ -250,38 +408,17 @@ private:
     int m_firings = 0;
 };
 
-// The pane's text after total bytes of the sequence in hex without a line-feed byte: the limit
-// rule empties the pane before each byte that finds it past its limit.
-std::string ExpectedPaneText(uint64_t total, qsizetype limit) {
-    uint64_t first = 0;
-    qsizetype length = 0;
-    for (uint64_t i = 0; i < total; ++i) {
-        if (limit != 0 && length > limit) {
-            length = 0;
-            first = i;
-        }
-        length += 3;
-    }
-    std::string text;
-    text.reserve(static_cast<size_t>(length));
-    const Sequence& sequence = TheSequence();
-    for (uint64_t i = first; i < total;) {
-        const size_t chunk = std::min<uint64_t>(total - i, sequence.ContiguousFrom(i));
-        hextext::FormatBytes(1, sequence.Data(i), static_cast<int>(chunk), true, text);
-        i += chunk;
-    }
-    return text;
-}
-
 struct WindowResult {
     Result result;
+    double uiCpuSeconds = 0;
     double lateMaxMs = 0;
-    int firings = 0;
+    double shownAfterDrainMs = 0;  // from the line drained to the last byte on screen
     bool paneMatches = false;
     qsizetype paneChars = 0;
 };
 
-WindowResult RunThroughWindow(const QString& mapDir, uint64_t total) {
+WindowResult RunThroughWindow(const QString& mapDir, const View& view, uint64_t total) {
+    const Sequence& sequence = SequenceOf(view.content);
     platform::MessageBoxRecorder boxes;
     auto dlg = std::make_unique<CTerminalDlg>();
     if (!dlg->Create()) {
@@ -295,11 +432,19 @@ WindowResult RunThroughWindow(const QString& mapDir, uint64_t total) {
            exposing.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // The view as a user sets it; the receive path reads the controls anew for every block.
+    dlg->Item<QRadioButton>(view.rxMode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
+    CTerminalDlgAccess access(*dlg);
+    access.m_lineFeedEdit.setText(QString::fromLatin1(view.lineFeed));
+    CTermView& pane = access.m_rxView;
+    pane.SetWrapLines(view.wrapLines);
+    pane.FlushPendingFrame();
+    QCoreApplication::processEvents();
 
     Pty pty;
     PortDirectory::Pin(mapDir, kPort, pty.slavePath);
     QEventLoop loop;
-    CheckedWindow window(*dlg, total, loop);
+    CheckedWindow window(*dlg, sequence, total, loop);
     CComPort port;
     if (port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}) != 1) {
         std::fprintf(stderr, "cannot open COM%d\n", kPort);
@@ -310,84 +455,62 @@ WindowResult RunThroughWindow(const QString& mapDir, uint64_t total) {
 
     WindowResult figures;
     Clock::time_point writerDone;
+    Clock::time_point shown;
+    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     {
         LatenessProbe probe;
-        std::thread writer(WriteSequence, pty.master, total, &writerDone);
+        std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
         loop.exec();
+        // On screen once the frame that the last append asked for has been painted.
+        while (pane.IsFramePending()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        shown = Clock::now();
+        figures.uiCpuSeconds = ThreadCpuSeconds() - cpuStart;
         writer.join();
         figures.lateMaxMs = probe.MaxLateMs();
-        figures.firings = probe.Firings();
     }
     port.Close();
     PortDirectory::Unpin(mapDir, kPort, pty.slavePath);
 
     Result& result = figures.result;
-    const Clock::time_point end = window.m_received >= total ? window.m_done : Clock::now();
-    result.seconds = std::chrono::duration<double>(end - start).count();
+    result = window.m_result;
+    result.seconds = std::chrono::duration<double>(shown - start).count();
     result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
-    result.received = window.m_received;
-    result.errors = window.m_errors;
-    result.blocks = window.m_blocks;
-    result.largest = window.m_largest;
-
-    CTermView& pane = CTerminalDlgAccess(*dlg).m_rxView;
-    pane.FlushPendingFrame();
+    figures.shownAfterDrainMs =
+        std::chrono::duration<double, std::milli>(shown - writerDone).count();
     figures.paneChars = pane.TextLength();
     figures.paneMatches =
-        pane.Text().toLatin1().toStdString() == ExpectedPaneText(total, pane.GetTextLimit());
+        pane.GetTextLimit() == kTextLimit &&
+        pane.Text().toLatin1().toStdString() == ExpectedPaneText(view, sequence, result.received);
     dlg->DestroyWindow();
     return figures;
 }
 
-// The baseline: a thread that reads the slave itself with large reads and checks the order.
-Result RunRawRead(uint64_t total) {
-    Pty pty;
-    ::fcntl(pty.slave, F_SETFL, ::fcntl(pty.slave, F_GETFL) | O_NONBLOCK);
-    Result result;
-    Clock::time_point writerDone;
-    const Clock::time_point start = Clock::now();
-    std::thread writer(WriteSequence, pty.master, total, &writerDone);
-    const Sequence& sequence = TheSequence();
-    std::vector<uint8_t> buffer(65536);
-    while (result.received < total) {
-        pollfd fd{pty.slave, POLLIN, 0};
-        if (::poll(&fd, 1, 10000) <= 0) {
-            break;
-        }
-        const ssize_t n = ::read(pty.slave, buffer.data(), buffer.size());
-        if (n <= 0) {
-            continue;
-        }
-        for (ssize_t i = 0; i < n; ++i) {
-            if (buffer[static_cast<size_t>(i)] !=
-                sequence.At(result.received + static_cast<uint64_t>(i))) {
-                ++result.errors;
-            }
-        }
-        result.received += static_cast<uint64_t>(n);
-        ++result.blocks;
-        result.largest = std::max(result.largest, static_cast<int>(n));
-    }
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    writer.join();
-    result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
-    return result;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct ViewFigures {
+    std::vector<double> plainRate, windowRate, ratio, busy, busyAtPlainRate, shownAfterDrainMs;
+    double lateMaxMs = 0;
+    uint64_t lost = 0;
+    uint64_t errors = 0;
+    bool panesMatch = true;
+    qsizetype paneChars = 0;
+};
+
 void Print(const char* name, uint64_t total, const Result& r) {
-    const double rate = static_cast<double>(r.received) / kMiB / r.seconds;
     std::printf(
-        "%-34s %8.1f MiB in %6.3f s = %8.2f MiB/s   lost %llu, order errors %llu, "
+        "%-36s %6.1f MiB in %6.3f s = %7.2f MiB/s   lost %llu, order errors %llu, "
         "blocks %llu (largest %d), line drained after %.3f s\n",
-        name, static_cast<double>(total) / kMiB, r.seconds, rate,
+        name, static_cast<double>(total) / kMiB, r.seconds, Rate(r),
         static_cast<unsigned long long>(total - std::min(total, r.received)),
         static_cast<unsigned long long>(r.errors), static_cast<unsigned long long>(r.blocks),
         r.largest, r.writerSeconds);
-}
-
-double Rate(const Result& r) {
-    return static_cast<double>(r.received) / kMiB / r.seconds;
 }
 
 }  // namespace
@@ -397,47 +520,100 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // A device map of the run's own, so the user's real map is never touched.
+    // A device map and settings of the run's own, so the user's are never touched.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString mapDir = PortDirectory::DefaultMapDir();
-    (void)TheSequence();  // built before any clock runs
-
-    const uint64_t plainTotal = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256) << 20;
-    const uint64_t windowTotal = argc > 1 ? plainTotal : 128ull << 20;
+    const uint64_t total = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64) << 20;
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const std::string selected = argc > 3 ? argv[3] : "12345";
     // Below the port's queue cap, so that the reader never has to wait for the slow handler.
     const uint64_t slowTotal = 2ull << 20;
+    for (Content content : {Content::RandomBytes, Content::TextLines, Content::TextOnly}) {
+        (void)SequenceOf(content);  // built before any clock runs
+    }
 
     std::printf(
-        "serial receive throughput (pseudo-terminal -> CComPort -> handler on the UI thread)\n");
-    const Result baseline = RunRawRead(plainTotal);
-    Print("baseline: read() on the pty", plainTotal, baseline);
-    const Result plain = RunThroughPort(mapDir, plainTotal, 0);
-    Print("(a) CComPort, plain handler", plainTotal, plain);
+        "serial receive throughput (pseudo-terminal -> CComPort -> the UI thread), %.0f MiB per "
+        "run, %d rounds; the baseline is a plain loop of blocking read() on the pty\n\n",
+        static_cast<double>(total) / kMiB, rounds);
+    const Sequence& random = SequenceOf(Content::RandomBytes);
+    const Result baseline = RunPlainRead(random, total);
+    Print("baseline: read() loop on the pty", total, baseline);
+    const Result plain = RunThroughPort(mapDir, total, 0);
+    Print("(a) CComPort, plain handler", total, plain);
     const Result slow = RunThroughPort(mapDir, slowTotal, 5);
     Print("(b) CComPort, handler sleeps 5 ms", slowTotal, slow);
-    const WindowResult shown = RunThroughWindow(mapDir, windowTotal);
-    Print("(c) CComPort, the shown main window", windowTotal, shown.result);
     std::printf(
-        "    RX pane in hex, no line-feed byte: %lld characters at the end, %s the stream's "
-        "tail; 10 ms timer fired %d times, at most %.2f ms late\n",
-        static_cast<long long>(shown.paneChars), shown.paneMatches ? "equal to" : "NOT EQUAL to",
-        shown.firings, shown.lateMaxMs);
+        "    ratio (a) / baseline: %.2f; (b) drained the line at %.2f MiB/s while the "
+        "handler took at most %.2f MiB/s\n\n",
+        Rate(plain) / Rate(baseline), static_cast<double>(slowTotal) / kMiB / slow.writerSeconds,
+        4096.0 / 0.005 / kMiB);
+    bool complete = plain.received == total && plain.errors == 0 && slow.received == slowTotal &&
+                    slow.errors == 0;
 
-    std::printf("\nratio (a) / baseline: %.2f\n", Rate(plain) / Rate(baseline));
+    std::vector<const View*> views;
+    for (const View& view : kViews) {
+        if (selected.find(view.key) != std::string::npos) {
+            views.push_back(&view);
+        }
+    }
+    std::vector<ViewFigures> figures(views.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t v = 0; v < views.size(); ++v) {
+            const View& view = *views[v];
+            ViewFigures& f = figures[v];
+            const Result read = RunPlainRead(SequenceOf(view.content), total);
+            const WindowResult shown = RunThroughWindow(mapDir, view, total);
+            const double cpuPerMiB =
+                shown.uiCpuSeconds / (static_cast<double>(shown.result.received) / kMiB);
+            f.plainRate.push_back(Rate(read));
+            f.windowRate.push_back(Rate(shown.result));
+            f.ratio.push_back(Rate(shown.result) / Rate(read));
+            f.busy.push_back(shown.uiCpuSeconds / shown.result.seconds);
+            f.busyAtPlainRate.push_back(cpuPerMiB * Rate(read));
+            f.shownAfterDrainMs.push_back(shown.shownAfterDrainMs);
+            f.lateMaxMs = std::max(f.lateMaxMs, shown.lateMaxMs);
+            f.lost += total - std::min(total, shown.result.received) +
+                      (total - std::min(total, read.received));
+            f.errors += shown.result.errors + read.errors;
+            f.panesMatch = f.panesMatch && shown.paneMatches;
+            f.paneChars = shown.paneChars;
+            std::printf(
+                "round %d %-30s plain read %7.2f MiB/s, window %7.2f MiB/s (%.2f), UI busy %3.0f "
+                "%% "
+                "(%3.0f %% at the plain rate), shown %5.1f ms after the line drained, timer %5.2f "
+                "ms late, pane %s\n",
+                round + 1, view.name, Rate(read), Rate(shown.result),
+                Rate(shown.result) / Rate(read), 100 * f.busy.back(),
+                100 * f.busyAtPlainRate.back(), shown.shownAfterDrainMs, shown.lateMaxMs,
+                shown.paneMatches ? "ok" : "WRONG");
+            std::fflush(stdout);
+        }
+    }
+
+    std::printf("\n(c) the shown main window, medians of %d rounds:\n", rounds);
+    std::printf("%-30s %10s %10s %7s %8s %14s %12s %10s %6s  %s\n", "view", "plain MiB/s", "window",
+                "ratio", "UI busy", "at plain rate", "drain->shown", "timer late", "lost",
+                "pane = stream tail");
+    bool met = true;
+    for (size_t v = 0; v < views.size(); ++v) {
+        const ViewFigures& f = figures[v];
+        const double ratio = Median(f.ratio);
+        const double busy = Median(f.busyAtPlainRate);
+        std::printf(
+            "%-30s %10.2f %10.2f %7.2f %7.0f%% %13.0f%% %10.1f ms %7.2f ms %6llu  %s (%lld "
+            "characters)\n",
+            views[v]->name, Median(f.plainRate), Median(f.windowRate), ratio, 100 * Median(f.busy),
+            100 * busy, Median(f.shownAfterDrainMs), f.lateMaxMs,
+            static_cast<unsigned long long>(f.lost + f.errors), f.panesMatch ? "yes" : "NO",
+            static_cast<long long>(f.paneChars));
+        met = met && ratio >= 0.95 && busy <= 0.5 && f.lateMaxMs <= 16.0;
+        complete = complete && f.lost == 0 && f.errors == 0 && f.panesMatch;
+    }
     std::printf(
-        "(b) is bounded by the handler: 4096 bytes per 5 ms = %.2f MiB/s at most; the line\n"
-        "    was drained at %.2f MiB/s meanwhile (the reader never waits for the window)\n",
-        4096.0 / 0.005 / kMiB, static_cast<double>(slowTotal) / kMiB / slow.writerSeconds);
-    const bool complete = plain.received == plainTotal && slow.received == slowTotal &&
-                          shown.result.received == windowTotal && plain.errors == 0 &&
-                          slow.errors == 0 && shown.result.errors == 0 && shown.paneMatches;
-    const bool fastEnough = Rate(plain) >= 40.0 && Rate(shown.result) >= 40.0;
-    std::printf("targets (a) and (c) >= 40 MiB/s with no loss: %s\n", complete && fastEnough ? "met"
-                                                                      : complete
-                                                                          ? "NOT met (too slow)"
-                                                                          : "NOT met (loss)");
-    std::printf("target (c) 10 ms timer never more than 16 ms late: %s\n",
-                shown.lateMaxMs <= 16.0 ? "met" : "NOT met");
+        "\ntargets: ratio >= 0.95, UI busy at the plain rate <= 50 %%, timer <= 16 ms late: %s; "
+        "no loss and every pane equal to the stream's tail: %s\n",
+        met ? "met" : "NOT met", complete ? "yes" : "NO");
     return complete ? 0 : 1;
 }
