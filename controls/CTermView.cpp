@@ -38,6 +38,12 @@ constexpr int kMinWrapChars = 8;
 
 // Decoding happens in slices so that the units of any append fit a buffer on the stack.
 constexpr std::size_t kDecodeSlice = 1024;
+// Printable runs at least this long are stored straight; shorter ones may go through the decoder.
+constexpr std::size_t kShortPrintableRun = 16;
+
+bool IsPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
 
 int ClampToInt(double value) {
     if (value <= 0) {
@@ -143,6 +149,9 @@ void CTermView::SetTextLimit(int limit) {
     // the pane keeps it, so that a pane past its limit is emptied by the next append as the
     // rule says, rather than freezing full.
     m_nTextLimit = limit;
+    // The blocks of a full pane are kept when the limit empties it: one more than the limit
+    // takes, as the append that finds the pane past its limit comes on top.
+    m_store.SetReuseLimit(limit > 0 ? limit + TermTextStore::kBlockChars : 0);
 }
 
 void CTermView::SetBackgroundColor(const QColor& color) {
@@ -181,10 +190,21 @@ void CTermView::AppendText(std::string_view bytes) {
     const qsizetype oldLength = m_store.Length();
     char16_t units[TermTextDecoder::OutputCapacity(kDecodeSlice)];
     while (!bytes.empty()) {
-        const std::string_view slice = bytes.substr(0, kDecodeSlice);
-        bytes.remove_prefix(slice.size());
-        const std::size_t count = m_decoder.Decode(slice, units);
+        const std::size_t printable = m_decoder.TakePrintablePrefix(bytes);
+        m_store.AppendPrintable(bytes.data(), static_cast<qsizetype>(printable));
+        bytes.remove_prefix(printable);
+        // A line break, a control character or UTF-8: the decoder's, up to the next printable
+        // character - unless printable runs are short (binary data in ASCII), where the decoder
+        // takes a whole slice rather than handing back every few bytes.
+        std::size_t special = std::min(bytes.size(), kDecodeSlice);
+        if (printable >= kShortPrintableRun) {
+            special = std::find_if(bytes.begin(), bytes.begin() + special, IsPrintableAscii) -
+                      bytes.begin();
+            special = std::max<std::size_t>(special, std::min<std::size_t>(bytes.size(), 1));
+        }
+        const std::size_t count = m_decoder.Decode(bytes.substr(0, special), units);
         m_store.Append(units, static_cast<qsizetype>(count));
+        bytes.remove_prefix(special);
     }
     if (m_bWrapLines) {
         m_wrap.Extend();

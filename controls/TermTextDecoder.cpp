@@ -1,11 +1,51 @@
 #include "TermTextDecoder.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kLineBreak = u'\n';
 
+bool IsPrintableAscii(unsigned char b) {
+    return b >= 0x20 && b < 0x7F;
+}
+
+// Whether all eight bytes of word are printable ASCII: none below 0x20 (subtracting 0x20 from
+// such a byte borrows into its top bit, which the byte itself did not have) and none above 0x7E
+// (adding 1 sets the top bit of 0x7F, bytes from 0x80 have it already). A borrow or carry can
+// only spread from a byte that fails on its own, so the answer for the whole word is exact.
+bool IsPrintableWord(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kTops = 0x8080808080808080;
+    const uint64_t below = (word - kOnes * 0x20) & ~word & kTops;
+    const uint64_t above = ((word + kOnes) | word) & kTops;
+    return (below | above) == 0;
+}
+
 }  // namespace
+
+std::size_t TermTextDecoder::TakePrintablePrefix(std::string_view bytes) {
+    if (m_seqHave != 0) {
+        return 0;  // the next byte continues or breaks the sequence: Decode's business
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t count = 0;
+    for (uint64_t word; count + sizeof word <= size; count += sizeof word) {
+        std::memcpy(&word, data + count, sizeof word);
+        if (!IsPrintableWord(word)) {
+            break;
+        }
+    }
+    while (count < size && IsPrintableAscii(data[count])) {
+        ++count;
+    }
+    if (count > 0) {
+        m_bAfterCR = false;
+    }
+    return count;
+}
 
 void TermTextDecoder::Reset() {
     m_bAfterCR = false;

@@ -25,6 +25,11 @@ public:
     // the number of units written. An unfinished UTF-8 sequence at the end is kept for the next
     // call and shows nothing yet.
     std::size_t Decode(std::string_view bytes, char16_t* out);
+    // The leading bytes that are characters of their own - printable ASCII, taken only while no
+    // UTF-8 sequence is pending - passed as Decode would pass them. The caller stores them as
+    // they are (every hex view and most text is nothing else), without decoding them into UTF-16
+    // and narrowing them back. Returns their count.
+    std::size_t TakePrintablePrefix(std::string_view bytes);
     // Forgets any half-received sequence and a pending carriage return.
     void Reset();
     // Forgets a half-received sequence only: a pane that is emptied starts its characters afresh,

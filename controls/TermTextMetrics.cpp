@@ -90,11 +90,19 @@ double TermTextMetrics::MeasureUnit(char16_t c) const {
 const float* TermTextMetrics::Latin1Advances() const {
     if (!m_bLatin1Measured) {
         m_bLatin1Measured = true;
+        m_bLatin1Whole = true;
         for (int c = 0; c < 0x100; ++c) {
-            Advance(static_cast<char16_t>(c));
+            const double advance = Advance(static_cast<char16_t>(c));
+            m_bLatin1Whole = m_bLatin1Whole && IsWholeSixtyfourths(advance);
+            m_latin1Sixtyfourths[c] = static_cast<int32_t>(advance * 64);
         }
     }
     return m_pages[0].get();
+}
+
+const int32_t* TermTextMetrics::Latin1Sixtyfourths() const {
+    Latin1Advances();
+    return m_bLatin1Whole ? m_latin1Sixtyfourths.data() : nullptr;
 }
 
 double TermTextMetrics::AdvanceOfCodePoint(char32_t codePoint) const {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class TermTextMetrics {
@@ -42,6 +43,18 @@ public:
     }
     // The advances of U+0000..U+00FF, all measured: the table that plain text is summed with.
     const float* Latin1Advances() const;
+    // The same advances in 64ths of a pixel, or null when one of them is no whole number of
+    // 64ths (Qt measures in such units, so that does not happen with its fonts). Sums of these
+    // are exact, so summing them as integers gives the very width that adding the floating-point
+    // advances one after the other gives - without waiting for each floating-point addition.
+    const int32_t* Latin1Sixtyfourths() const;
+    // Whether width is a whole number of 64ths of a pixel (and small enough to add 64ths to
+    // exactly), so that integer sums can go on from it.
+    static bool IsWholeSixtyfourths(double width) {
+        const double scaled = width * 64;
+        return scaled >= 0 && scaled < 0x1p40 &&
+               scaled == static_cast<double>(static_cast<int64_t>(scaled));
+    }
     // Advance of a character outside the basic plane (stored as a surrogate pair).
     double AdvanceOfCodePoint(char32_t codePoint) const;
 
@@ -65,4 +78,6 @@ private:
     mutable std::array<std::unique_ptr<float[]>, 256> m_pages;
     mutable QHash<char32_t, float> m_astral;
     mutable bool m_bLatin1Measured = false;
+    mutable std::array<int32_t, 256> m_latin1Sixtyfourths{};
+    mutable bool m_bLatin1Whole = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstring>
 
 #include "TermTextMetrics.h"
 
@@ -62,7 +63,35 @@ qsizetype TermTextStore::StoreWide(char16_t* dest, const char16_t* units, qsizet
 void TermTextStore::Widen(Block& block) {
     block.wide.reset(new char16_t[kBlockChars]);
     std::copy_n(block.narrow.get(), kBlockChars, block.wide.get());
-    block.narrow.reset();
+    Recycle(std::move(block.narrow));
+}
+
+void TermTextStore::StartBlock(double lineWidth, qsizetype breaks) {
+    // Allocated whole and never resized: appending never moves text already stored.
+    std::unique_ptr<unsigned char[]> units;
+    if (!m_spare.empty()) {
+        units = std::move(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        units = std::make_unique_for_overwrite<unsigned char[]>(kBlockChars);
+    }
+    m_blocks.push_back(Block{std::move(units), nullptr});
+    m_blockX.push_back(lineWidth);
+    m_blockBreaks.push_back(breaks);
+}
+
+void TermTextStore::Recycle(std::unique_ptr<unsigned char[]> units) {
+    if (units && m_spare.size() < m_nMaxSpare) {
+        m_spare.push_back(std::move(units));
+    }
+}
+
+void TermTextStore::SetReuseLimit(qsizetype characters) {
+    m_nMaxSpare = characters > 0 ? static_cast<std::size_t>((characters - 1) / kBlockChars + 1) : 0;
+    // The list's room is taken now, so that emptying never allocates.
+    m_spare.resize(std::min(m_spare.size(), m_nMaxSpare));
+    m_spare.shrink_to_fit();
+    m_spare.reserve(m_nMaxSpare);
 }
 
 void TermTextStore::Append(const char16_t* units, qsizetype count) {
@@ -70,11 +99,7 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
     while (count > 0) {
         const qsizetype offset = m_length & (kBlockChars - 1);
         if (offset == 0) {
-            // Allocated whole and never resized: appending never moves text already stored.
-            m_blocks.push_back(
-                Block{std::make_unique_for_overwrite<unsigned char[]>(kBlockChars), nullptr});
-            m_blockX.push_back(measure.lineWidth);
-            m_blockBreaks.push_back(measure.breaks);
+            StartBlock(measure.lineWidth, measure.breaks);
         }
         Block& block = m_blocks.back();
         const qsizetype room = std::min(kBlockChars - offset, count);
@@ -98,11 +123,72 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
     m_lastUnit = measure.last;
 }
 
+double TermTextStore::SumAdvances(double width, const unsigned char* units, qsizetype count) const {
+    if (const int32_t* sixtyfourths = m_metrics.Latin1Sixtyfourths();
+        sixtyfourths && TermTextMetrics::IsWholeSixtyfourths(width)) {
+        // Integer sums may go in any order: four at a time.
+        int64_t sums[4] = {};
+        qsizetype i = 0;
+        for (; i + 4 <= count; i += 4) {
+            sums[0] += sixtyfourths[units[i]];
+            sums[1] += sixtyfourths[units[i + 1]];
+            sums[2] += sixtyfourths[units[i + 2]];
+            sums[3] += sixtyfourths[units[i + 3]];
+        }
+        for (; i < count; ++i) {
+            sums[0] += sixtyfourths[units[i]];
+        }
+        return width + static_cast<double>(sums[0] + sums[1] + sums[2] + sums[3]) / 64;
+    }
+    const float* advances = m_metrics.Latin1Advances();
+    for (qsizetype i = 0; i < count; ++i) {
+        width += advances[units[i]];
+    }
+    return width;
+}
+
+void TermTextStore::AppendPrintable(const char* text, qsizetype count) {
+    // The path of every hex view: no line break, no surrogate, widths from one small table.
+    const auto* units = reinterpret_cast<const unsigned char*>(text);
+    double lineWidth = m_lastLineWidth;
+    if (count > 0) {
+        m_lastUnit = units[count - 1];
+    }
+    while (count > 0) {
+        const qsizetype offset = m_length & (kBlockChars - 1);
+        if (offset == 0) {
+            StartBlock(lineWidth, m_breakCount);
+        }
+        Block& block = m_blocks.back();
+        const qsizetype room = std::min(kBlockChars - offset, count);
+        if (block.wide) {
+            std::copy_n(units, room, block.wide.get() + offset);
+        } else {
+            std::memcpy(block.narrow.get() + offset, units, static_cast<std::size_t>(room));
+        }
+        lineWidth = SumAdvances(lineWidth, units, room);
+        m_length += room;
+        units += room;
+        count -= room;
+    }
+    m_lastLineWidth = lineWidth;
+    m_maxLineWidth = std::max(m_maxLineWidth, lineWidth);
+}
+
 void TermTextStore::Clear() {
-    // Give the memory back: a pane that was full held tens of megabytes.
-    std::vector<Block>().swap(m_blocks);
-    std::vector<double>().swap(m_blockX);
-    std::vector<qsizetype>().swap(m_blockBreaks);
+    // Blocks beyond the reuse limit go back: a pane that was full held tens of megabytes. The
+    // indexes keep their room, a few bytes per block.
+    for (Block& block : m_blocks) {
+        Recycle(std::move(block.narrow));
+    }
+    m_blocks.clear();
+    m_blockX.clear();
+    m_blockBreaks.clear();
+    if (m_nMaxSpare == 0) {
+        std::vector<Block>().swap(m_blocks);
+        std::vector<double>().swap(m_blockX);
+        std::vector<qsizetype>().swap(m_blockBreaks);
+    }
     m_breakCount = 0;
     m_found[0] = m_found[1] = FoundBreak();
     m_length = 0;
@@ -274,10 +360,11 @@ qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
 }
 
 std::size_t TermTextStore::MemoryBytes() const {
-    std::size_t units = 0;
+    std::size_t units = m_spare.size() * kBlockChars;
     for (const Block& block : m_blocks) {
         units += block.wide ? kBlockChars * sizeof(char16_t) : kBlockChars;
     }
     return sizeof(*this) + units + m_blocks.capacity() * sizeof(Block) +
-           m_blockX.capacity() * sizeof(double) + m_blockBreaks.capacity() * sizeof(qsizetype);
+           m_blockX.capacity() * sizeof(double) + m_blockBreaks.capacity() * sizeof(qsizetype) +
+           m_spare.capacity() * sizeof(m_spare[0]);
 }

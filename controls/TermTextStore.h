@@ -37,7 +37,13 @@ public:
 
     // Adds units at the end; '\n' breaks the line.
     void Append(const char16_t* units, qsizetype count);
+    // Adds text that is printable ASCII only (0x20 ... 0x7E, so no line break) as it stands.
+    void AppendPrintable(const char* text, qsizetype count);
+    // Empties the store. The blocks of up to SetReuseLimit characters are kept for the text that
+    // follows: a pane that the limit rule empties fills up again at once, and fresh blocks would
+    // cost it the page faults of all its memory each time.
     void Clear();
+    void SetReuseLimit(qsizetype characters);
     // Measures every line again (after the font changed).
     void RecomputeWidths();
 
@@ -115,7 +121,13 @@ private:
     static auto Visit(const Block& block, Scan scan) {
         return block.wide ? scan(block.wide.get()) : scan(block.narrow.get());
     }
-    static void Widen(Block& block);
+    // width plus the advances of units (U+0000 ... U+00FF), the same as adding them one by one.
+    double SumAdvances(double width, const unsigned char* units, qsizetype count) const;
+    void Widen(Block& block);
+    // Opens the next block, which starts at lineWidth within its line after breaks line breaks.
+    void StartBlock(double lineWidth, qsizetype breaks);
+    // Keeps a narrow block's units for reuse while the reuse limit allows.
+    void Recycle(std::unique_ptr<unsigned char[]> units);
 
     double AdvanceOfLowSurrogate(char16_t high, char16_t low) const;
     // Position of the line break with this index (0 = the first break of the text).
@@ -129,6 +141,8 @@ private:
     std::vector<Block> m_blocks;
     std::vector<double> m_blockX;          // offset of each block's first unit within its line
     std::vector<qsizetype> m_blockBreaks;  // line breaks before each block
+    std::vector<std::unique_ptr<unsigned char[]>> m_spare;  // narrow blocks kept for reuse
+    std::size_t m_nMaxSpare = 0;
     qsizetype m_breakCount = 0;
     qsizetype m_length = 0;
     // The last breaks looked up: painting asks for the same and the following lines in turn.

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "TermTextMetrics.h"
@@ -37,7 +38,6 @@ void TermTextWrap::LayOutPlain(const unsigned char* units, qsizetype count, qsiz
     // The path of every hex view: widths from one small table, and between two line breaks
     // nothing but a sum and a comparison for each character.
     const float* advances = m_store.Metrics().Latin1Advances();
-    const double limit = m_width;
     double width = m_row.width;
     qsizetype i = 0;
     while (i < count) {
@@ -45,13 +45,7 @@ void TermTextWrap::LayOutPlain(const unsigned char* units, qsizetype count, qsiz
             static_cast<const unsigned char*>(std::memchr(units + i, '\n', count - i));
         const qsizetype lineEnd = lineBreak ? lineBreak - units : count;
         while (i < lineEnd) {
-            for (; i < lineEnd; ++i) {
-                const double next = width + advances[units[i]];
-                if (next > limit) {
-                    break;
-                }
-                width = next;
-            }
+            i = FitPlain(units, i, lineEnd, width);
             if (i == lineEnd) {
                 break;
             }
@@ -73,6 +67,51 @@ void TermTextWrap::LayOutPlain(const unsigned char* units, qsizetype count, qsiz
         }
     }
     m_row.width = width;
+}
+
+qsizetype TermTextWrap::FitPlain(const unsigned char* units, qsizetype from, qsizetype end,
+                                 double& width) const {
+    const TermTextMetrics& metrics = m_store.Metrics();
+    if (const int32_t* sixtyfourths = metrics.Latin1Sixtyfourths();
+        sixtyfourths && TermTextMetrics::IsWholeSixtyfourths(width)) {
+        // In whole 64ths the sums are exact, so this compares what the loop below compares:
+        // for a whole number n, n / 64 > limit exactly when n > floor(limit * 64).
+        const auto limit = static_cast<int64_t>(std::floor(m_width * 64));
+        auto sum = static_cast<int64_t>(width * 64);
+        qsizetype i = from;
+        // Eight characters at a time while all of them fit (advances are never negative, so
+        // then each of them fits), then one by one.
+        for (; i + 8 <= end; i += 8) {
+            const unsigned char* next = units + i;
+            const int64_t eight = int64_t{sixtyfourths[next[0]]} + sixtyfourths[next[1]] +
+                                  sixtyfourths[next[2]] + sixtyfourths[next[3]] +
+                                  sixtyfourths[next[4]] + sixtyfourths[next[5]] +
+                                  sixtyfourths[next[6]] + sixtyfourths[next[7]];
+            if (sum + eight > limit) {
+                break;
+            }
+            sum += eight;
+        }
+        for (; i < end; ++i) {
+            const int64_t next = sum + sixtyfourths[units[i]];
+            if (next > limit) {
+                break;
+            }
+            sum = next;
+        }
+        width = static_cast<double>(sum) / 64;
+        return i;
+    }
+    const float* advances = metrics.Latin1Advances();
+    qsizetype i = from;
+    for (; i < end; ++i) {
+        const double next = width + advances[units[i]];
+        if (next > m_width) {
+            break;
+        }
+        width = next;
+    }
+    return i;
 }
 
 void TermTextWrap::LayOut(const char16_t* units, qsizetype count, qsizetype first) {

@@ -64,6 +64,10 @@ private:
     };
     // Lay out a block's part: units of one byte, or UTF-16.
     void LayOutPlain(const unsigned char* units, qsizetype count, qsizetype first);
+    // The characters from units[from] on (before end) that still fit the open row, whose width so
+    // far is width: returns the first that does not, width grown by those that do.
+    qsizetype FitPlain(const unsigned char* units, qsizetype from, qsizetype end,
+                       double& width) const;
     void LayOut(const char16_t* units, qsizetype count, qsizetype first);
     // Starts a new row for the character c at position, which no longer fits the open row: after
     // the row's last blank when the rest fits, else at c.

@@ -1,6 +1,7 @@
 // The pane's storage: line index and positions across storage blocks, pixel offsets that agree
-// with a plain sum and with Qt's own text layout, hit testing as their inverse, and the memory
-// it takes per character: one byte for plain text, two for wider text.
+// with a plain sum and with Qt's own text layout, hit testing as their inverse, printable text
+// stored straight as it is stored from UTF-16, and the memory it takes per character: one byte
+// for plain text, two for wider text, blocks kept for the next fill up to a limit.
 
 #include <gtest/gtest.h>
 
@@ -213,4 +214,75 @@ TEST_F(TermViewStore, ABlockTakesTwoBytesAUnitFromItsFirstWideCharacterOnWithout
     plainOnly.Append(same.data(), static_cast<qsizetype>(same.size()));
     EXPECT_EQ(m_store.MemoryBytes() - plainOnly.MemoryBytes(),
               std::size_t(TermTextStore::kBlockChars));
+}
+
+TEST_F(TermViewStore, PrintableTextStoredStraightEqualsTheSameTextFromUtf16) {
+    // Printable runs between UTF-16 appends, into narrow and widened blocks and across blocks:
+    // the same text, lines and widths as the same characters given as UTF-16, to the last bit.
+    std::mt19937 random(5);
+    TermTextStore fromUtf16(m_metrics);
+    for (int i = 0; i < 300; ++i) {
+        std::string printable(random() % 300, ' ');
+        for (char& c : printable) {
+            c = static_cast<char>(0x20 + random() % 95);
+        }
+        m_store.AppendPrintable(printable.data(), static_cast<qsizetype>(printable.size()));
+        const std::u16string same(printable.begin(), printable.end());
+        fromUtf16.Append(same.data(), static_cast<qsizetype>(same.size()));
+        m_text += same;
+        const std::u16string other = i % 7 == 0 ? u"\n" : i % 5 == 0 ? u"\ud55c\x1b" : u"";
+        Append(other);
+        fromUtf16.Append(other.data(), static_cast<qsizetype>(other.size()));
+    }
+    ASSERT_GT(m_store.Length(), 8 * TermTextStore::kBlockChars);
+    EXPECT_EQ(m_store.Text(), QString::fromStdU16String(m_text));
+    EXPECT_EQ(m_store.LineCount(), fromUtf16.LineCount());
+    EXPECT_EQ(m_store.MaxLineWidth(), fromUtf16.MaxLineWidth());
+    EXPECT_EQ(m_store.LastLineWidth(), fromUtf16.LastLineWidth());
+    EXPECT_EQ(m_store.MemoryBytes(), fromUtf16.MemoryBytes());
+    for (qsizetype position = 0; position <= m_store.Length(); position += 97) {
+        const qsizetype line = m_store.LineOfPosition(position);
+        ASSERT_EQ(m_store.XOfPosition(line, position), fromUtf16.XOfPosition(line, position));
+    }
+}
+
+TEST_F(TermViewStore, EmptyingKeepsBlocksUpToTheReuseLimitForTheNextFill) {
+    struct Case {
+        const char* name;
+        qsizetype reuseLimit;
+        qsizetype fill;  // characters before each emptying
+    };
+    constexpr qsizetype kBlock = TermTextStore::kBlockChars;
+    const Case cases[] = {{"FillsWithinTheLimit", 40 * kBlock, 40 * kBlock},
+                          {"FillsPastTheLimit", 10 * kBlock, 40 * kBlock},
+                          {"NoReuse", 0, 40 * kBlock}};
+    const std::string text(kBlock / 2 + 3, '4');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TermTextStore store(m_metrics);
+        store.SetReuseLimit(c.reuseLimit);
+        const auto fill = [&] {
+            while (store.Length() < c.fill) {
+                store.AppendPrintable(text.data(), static_cast<qsizetype>(text.size()));
+            }
+        };
+        fill();
+        const std::size_t full = store.MemoryBytes();
+        store.Clear();
+        const std::size_t kept = static_cast<std::size_t>(std::min(c.reuseLimit, c.fill));
+        EXPECT_GE(store.MemoryBytes(), kept);
+        EXPECT_LT(store.MemoryBytes(), kept + 16 * 1024);
+        EXPECT_EQ(store.Length(), 0);
+        EXPECT_EQ(store.LineCount(), 1);
+        // The next fill takes the kept blocks: no more memory than the first one held.
+        for (int round = 0; round < 3; ++round) {
+            fill();
+            EXPECT_LE(store.MemoryBytes(), full);
+            store.Clear();
+        }
+        fill();
+        EXPECT_EQ(store.Text(),
+                  QString::fromLatin1(QByteArray::fromStdString(text))
+                      .repeated(store.Length() / static_cast<qsizetype>(text.size())));
+    }
 }

@@ -1,13 +1,16 @@
 // What the pane makes of the bytes it is given: line breaks (also split across appends), control
 // characters as themselves, UTF-8 across appends, replacement marks for bad bytes, nothing for
-// 0x00, and a text length that counts each stored character once.
+// 0x00, and a text length that counts each stored character once. Printable ASCII that the pane
+// stores without decoding it must read exactly as the decoder alone makes it.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
-#include "controls/TermTextDecoder.h"
 #include "TermViewSupport.h"
+#include "controls/TermTextDecoder.h"
 
 using namespace termview_test;
 
@@ -115,6 +118,85 @@ TEST_F(TermViewPane, LongAppendCrossesStorageBlocks) {
     EXPECT_EQ(U16(pane.Text()), expected);
     EXPECT_EQ(pane.LineCount(), 5000 / 700 + 1);
     EXPECT_EQ(U16(pane.TextRange(4090, 4100)), expected.substr(4090, 10));
+}
+
+TEST_F(TermViewPane, PrintableRunsStoredStraightReadAsTheDecoderAloneMakesThem) {
+    // Streams of printable runs (short and long), line breaks, zeros, control characters and
+    // UTF-8 - whole, broken off, or a bad byte - cut into appends at random places, so that
+    // runs, pairs and sequences straddle the appends. The oracle is the decoder given the
+    // whole stream in one call.
+    static const char* const kPieces[] = {"\r\n",     "\r",           "\n",
+                                          "\0",       "\x1b[0m",      "\x7f",
+                                          "\xc3\xa9", "\xed\x95\x9c", "\xf0\x9f\x98\x80",
+                                          "\xe2\x82", "\xc3",         "\xff",
+                                          "\x80"};
+    struct Case {
+        const char* name;
+        int longestRun;  // printable characters between two pieces, at most
+        int longestAppend;
+    };
+    const Case cases[] = {{"HexLikeLongRuns", 3000, 5000},
+                          {"TextLines", 80, 700},
+                          {"MostlyPieces", 3, 40},
+                          {"ByteByByte", 20, 1},
+                          {"ShortRunsLongAppends", 15, 4096}};
+    std::mt19937 random(17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stream;
+        while (stream.size() < 60000) {
+            const int run = static_cast<int>(random() % (c.longestRun + 1));
+            for (int i = 0; i < run; ++i) {
+                stream += static_cast<char>(0x20 + random() % 95);
+            }
+            const char* piece = kPieces[random() % std::size(kPieces)];
+            stream.append(piece, std::max<size_t>(1, std::strlen(piece)));
+        }
+        CTermView pane;
+        for (size_t at = 0; at < stream.size();) {
+            const size_t count =
+                std::min<size_t>(stream.size() - at, 1 + random() % c.longestAppend);
+            pane.AppendText(std::string_view(stream).substr(at, count));
+            at += count;
+        }
+        TermTextDecoder decoder;
+        std::u16string expected(TermTextDecoder::OutputCapacity(stream.size()), u'\0');
+        expected.resize(decoder.Decode(stream, expected.data()));
+        ASSERT_EQ(U16(pane.Text()), expected);
+        EXPECT_EQ(pane.TextLength(), static_cast<qsizetype>(expected.size()));
+    }
+}
+
+TEST(TermViewDecoder, PrintablePrefixEndsAtTheFirstOtherByteAndWaitsForAPendingSequence) {
+    struct Case {
+        std::string bytes;
+        size_t printable;
+    };
+    // Every byte value right after seven and after fifteen printable ones (inside and at the end
+    // of a word of eight), and the edges of the printable range.
+    std::vector<Case> cases = {{"", 0}, {" ~", 2}, {"~\x7f", 1}, {"\x1f ", 0}};
+    for (int value = 0; value < 256; ++value) {
+        const bool printable = value >= 0x20 && value < 0x7f;
+        for (const size_t before : {size_t(7), size_t(15)}) {
+            cases.push_back({std::string(before, 'A') + static_cast<char>(value) + "BCDEFGHIJ",
+                             printable ? before + 10 : before});
+        }
+    }
+    for (const Case& c : cases) {
+        TermTextDecoder decoder;
+        EXPECT_EQ(decoder.TakePrintablePrefix(c.bytes), c.printable)
+            << testing::PrintToString(c.bytes);
+    }
+    // A pending sequence takes the next byte first, even a printable one (it breaks the sequence
+    // off), and a carriage return before a printable run waits for its line feed no more.
+    TermTextDecoder decoder;
+    char16_t out[8];
+    decoder.Decode("\xc3", out);
+    EXPECT_EQ(decoder.TakePrintablePrefix("AB"), 0u);
+    ASSERT_EQ(decoder.Decode("\r", out), 2u);
+    EXPECT_EQ(decoder.TakePrintablePrefix("AB"), 2u);
+    ASSERT_EQ(decoder.Decode("\n", out), 1u);
+    EXPECT_EQ(out[0], u'\n');
 }
 
 TEST(TermViewDecoder, CarriedBytesFitTheAdvertisedOutput) {
