@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "SendPause.h"
 #include "controls/CHexAsciiEdit.h"
@@ -226,7 +227,7 @@ private:
 
     bool m_bLineFeedStale = true;   // the line-feed field changed since m_lineFeedByte was taken
     uint8_t m_lineFeedByte = 0xFF;  // no line feed
-    std::string m_rxText;           // a run of received bytes' text; kept to reuse its buffer
+    std::vector<char> m_rxText;     // room for a run of received bytes' text, grown only
     int m_refusedFieldId = 0;       // an integer field the receive path already prompted for
     QString m_refusedFieldText;     // ... and the text it held then
 };

@@ -69,9 +69,13 @@ void CTerminalDlg::ShowRxBytes(const uint8_t* bytes, int count) {
     const uint8_t lineFeed = GetLineFeedByte();
     while (count > 0) {
         const int run = PaneRun(m_rxView, count);
-        m_rxText.clear();
-        hextext::FormatPaneBytes(m_nRxMode, bytes, run, lineFeed, m_rxText);
-        WriteToPane(m_rxView, m_rxText);
+        const std::size_t room = hextext::PaneTextCapacity(run);
+        if (m_rxText.size() < room) {
+            m_rxText.resize(room);
+        }
+        const char* end =
+            hextext::FormatPaneBytes(m_nRxMode, bytes, run, lineFeed, m_rxText.data());
+        WriteToPane(m_rxView, std::string_view(m_rxText.data(), end - m_rxText.data()));
         bytes += run;
         count -= run;
     }

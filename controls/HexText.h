@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -47,32 +48,68 @@ std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder)
 // The line-feed byte that stands for "no line feed".
 constexpr uint8_t kNoLineFeed = 0xFF;
 
-// Appends the bytes as the log panes show them: FormatBytes of each byte in order, with "\r\n" in
-// front of every byte equal to lineFeed (none for kNoLineFeed), in either notation. The receive
-// path hands whole runs of bytes: the text grows once, by the most the run can need, and the
-// bytes are written in place.
-inline void FormatPaneBytes(int mode, const uint8_t* bytes, int count, uint8_t lineFeed,
-                            std::string& text) {
-    const std::size_t start = text.size();
-    const std::size_t most = mode ? 5 : 3;  // "\r\n" and "%02X " or "%c"
-    text.resize(start + most * static_cast<std::size_t>(count > 0 ? count : 0));
-    char* out = text.data() + start;
+namespace detail {
+
+// "%02X " of every byte, each padded to four characters so that one four-byte copy writes it.
+struct HexPairs {
+    char text[256][4];
+    constexpr HexPairs() : text() {
+        for (int byte = 0; byte < 256; ++byte) {
+            text[byte][0] = kDigits[byte >> 4];
+            text[byte][1] = kDigits[byte & 0x0F];
+            text[byte][2] = ' ';
+        }
+    }
+};
+inline constexpr HexPairs kHexPairs;
+
+}  // namespace detail
+
+// The most characters that FormatPaneBytes makes of count bytes: "\r\n" and "%02X " each.
+constexpr std::size_t PaneTextCapacity(int count) {
+    return 5 * static_cast<std::size_t>(count > 0 ? count : 0);
+}
+
+// Writes the bytes as the log panes show them to out, which has room for
+// PaneTextCapacity(count) characters, and returns the end of the text: FormatBytes of each byte
+// in order, with "\r\n" in front of every byte equal to lineFeed (none for kNoLineFeed), in
+// either notation. The receive path formats whole blocks, so each case has a loop of its own.
+inline char* FormatPaneBytes(int mode, const uint8_t* bytes, int count, uint8_t lineFeed,
+                             char* out) {
+    const bool breaks = lineFeed != kNoLineFeed;
+    if (mode) {
+        // Four characters are copied and the next pair overwrites the fourth; PaneTextCapacity
+        // leaves room for the last one's.
+        for (int k = 0; k < count; ++k) {
+            const uint8_t byte = bytes[k];
+            if (breaks && byte == lineFeed) {
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            std::memcpy(out, detail::kHexPairs.text[byte], 4);
+            out += 3;
+        }
+        return out;
+    }
     for (int k = 0; k < count; ++k) {
         const uint8_t byte = bytes[k];
-        if (byte == lineFeed && lineFeed != kNoLineFeed) {
+        if (breaks && byte == lineFeed) {
             *out++ = '\r';
             *out++ = '\n';
         }
-        if (mode) {
-            out[0] = detail::kDigits[byte >> 4];
-            out[1] = detail::kDigits[byte & 0x0F];
-            out[2] = ' ';
-            out += 3;
-        } else if (byte != 0) {
-            *out++ = static_cast<char>(byte);
-        }
+        *out = static_cast<char>(byte);
+        out += byte != 0 ? 1 : 0;  // a zero byte adds nothing
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
+    return out;
+}
+
+// The same, appended to text.
+inline void FormatPaneBytes(int mode, const uint8_t* bytes, int count, uint8_t lineFeed,
+                            std::string& text) {
+    const std::size_t start = text.size();
+    text.resize(start + PaneTextCapacity(count));
+    const char* end = FormatPaneBytes(mode, bytes, count, lineFeed, text.data() + start);
+    text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 // '0'-'9', 'A'-'F' and 'a'-'f'.
