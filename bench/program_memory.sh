@@ -3,16 +3,20 @@
 # random bytes as fast as the line takes them (the hex view, no line-feed byte): its resident
 # memory before the data and at its peak (VmHWM), the time until it has shown everything, and its
 # RX pane read back through the clipboard against the tail of the stream that the pane's limit
-# rule leaves.
-#   bench/program_memory.sh build/veltrix-terminal [MiB, default 16]
+# rule leaves. With "wrap", the RX pane wraps its lines ("Wrap lines" on in the settings file).
+#   bench/program_memory.sh build/veltrix-terminal [MiB, default 16] [wrap]
 # Target: peak resident memory at most 60 MiB for 16 MiB of hex.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$(realpath "$1")
 mib=${2:-16}
+wrap=${3:-}
 source "$here/../tests/e2e/common.bash"
 
 start_display
+if [ "$wrap" = wrap ]; then
+    printf '[panes]\nrx_wrap_lines=true\n' >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf"
+fi
 head -c $((mib * 1024 * 1024)) /dev/urandom >"$work/data"
 # The far end: a pseudo-terminal of its own, pinned as COM255, written from a plain loop.
 python3 - "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM255" "$work" <<'EOF' &
@@ -79,8 +83,8 @@ for _ in $(seq 50); do
 done
 if cmp -s "$work/pane" "$work/expected"; then pane="equal to"; else pane="NOT EQUAL to"; fi
 
-printf '%d MiB of hex: resident %.1f MiB before the data, peak %.1f MiB (target <= 60); shown ' \
-    "$mib" "$(echo "$rss_before / 1024" | bc -l)" "$(echo "$peak / 1024" | bc -l)"
+printf '%d MiB of hex%s: resident %.1f MiB before the data, peak %.1f MiB (target <= 60); shown ' \
+    "$mib" "${wrap:+ (wrapped)}" "$(echo "$rss_before / 1024" | bc -l)" "$(echo "$peak / 1024" | bc -l)"
 printf 'after %s s (%.1f MiB/s); the RX pane (%s characters) is %s the tail of the stream\n' \
     "$seconds" "$(echo "$mib / $seconds" | bc -l)" "$(stat -c %s "$work/pane")" "$pane"
 # The program ends before the far end goes away, which it would report as a lost link.
