@@ -434,7 +434,8 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     }
     widget->setGeometry(rect);
     if (control.kind == ControlKind::Text || control.kind == ControlKind::CheckBox ||
-        control.kind == ControlKind::RadioButton) {
+        control.kind == ControlKind::RadioButton || control.kind == ControlKind::DropList ||
+        control.kind == ControlKind::DropDown) {
         FitTextToWidth(widget, rect.width());
     }
     widget->setEnabled(!(style & kDisabled));

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "app/CTxDataDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxRecorder.h"
+#include "res/DialogTemplates.h"
 #include "res/resource.h"
 #include "support/ByteList.h"
 #include "support/QtTestApp.h"
@@ -216,6 +219,33 @@ TEST_F(TxDataDlgTest, ScreenReadersFindEveryControlByName) {
         EXPECT_TRUE(testing_support::WaitUntil([&] { return !dlg.isVisible(); }));
     });
     EXPECT_EQ(m_dlg->m_entry.data, QByteArray());
+}
+
+TEST_F(TxDataDlgTest, TheNotationShowsWholeAndEveryControlKeepsItsPlace) {
+    Run({}, [&](CTxDataDlg& dlg) {
+        // The combo's text is fitted to the box, not the box to the text: every control keeps
+        // the place and width the template gives it.
+        for (const ControlTemplate& control : res::TxDataDialog().controls) {
+            const QRect design =
+                Dialog::MapDialogRect(control.x, control.y, control.cx, control.cy);
+            const QRect shown = dlg.GetDlgItem(control.id)->geometry();
+            EXPECT_EQ(shown.topLeft(), design.topLeft()) << control.id;
+            EXPECT_EQ(shown.width(), design.width()) << control.id;
+        }
+        QLineEdit* text = dlg.m_modeCombo.lineEdit();
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(text->hasFocus());  // no cursor in the pictures
+        for (int mode : {0, 1}) {
+            dlg.m_modeCombo.setCurrentIndex(mode);
+            // A text wider than its field scrolls when the cursor goes to its end, and its first
+            // letters are cut off.
+            text->home(false);
+            const QImage atStart = text->grab().toImage();
+            text->end(false);
+            EXPECT_TRUE(text->grab().toImage() == atStart) << text->text().toStdString();
+        }
+        Click(dlg, IDCANCEL);
+    });
 }
 
 }  // namespace
