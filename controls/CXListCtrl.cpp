@@ -284,3 +284,25 @@ void CXListCtrl::NotifyCheckChanged(int row, int column) {
         QAccessible::updateAccessibility(&event);
     }
 }
+
+void CXListCtrl::TellReaders(const QModelIndex& index, QAccessible::Event event) {
+    if (!index.isValid() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent told(this, event);
+    told.setChild(CXListCtrlAccessible::ChildIndex(this, index.row(), index.column()));
+    QAccessible::updateAccessibility(&told);
+}
+
+void CXListCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    TellReaders(current, QAccessible::Focus);
+    // Past QTableView's own, which would tell it by its numbering.
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void CXListCtrl::selectionChanged(const QItemSelection& selected,
+                                  const QItemSelection& deselected) {
+    TellReaders(selected.indexes().value(0), QAccessible::SelectionAdd);
+    TellReaders(deselected.indexes().value(0), QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
+}

@@ -5,6 +5,7 @@
 // list controls of the desktop the program was designed for are; the operations answer
 // success or failure instead of asserting, so callers may ask about rows that are not there.
 
+#include <QAccessible>
 #include <QString>
 #include <QTableWidget>
 
@@ -67,11 +68,18 @@ public:
     QString HeaderCheckboxName() const { return m_headerCheckName; }
 
 protected:
+    // Qt's table view numbers the cells for readers as if a row-header column were there; the
+    // list's accessible table has none, so these tell readers of focus and selection by the
+    // list's own numbering (Qt's would name a cell one over, or none at all).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void TellReaders(const QModelIndex& index, QAccessible::Event event);
     bool IsCell(int row, int column) const;
     void ToggleCheckbox(int row, int column);
     // Header boxes show ticked when every row of their column is ticked.

@@ -66,8 +66,12 @@ int CXListCtrlAccessible::indexOfChild(const QAccessibleInterface* child) const 
     if (!cell) {
         return -1;
     }
-    const int header = HeaderShown() ? 1 : 0;
-    return (cell->rowIndex() + header) * columnCount() + cell->columnIndex();
+    return ChildIndex(List(), cell->rowIndex(), cell->columnIndex());
+}
+
+int CXListCtrlAccessible::ChildIndex(const CXListCtrl* list, int row, int column) {
+    const int header = list->horizontalHeader()->isHidden() ? 0 : 1;
+    return (row + header) * list->columnCount() + column;
 }
 
 QAccessibleInterface* CXListCtrlAccessible::childAt(int x, int y) const {
@@ -116,9 +120,50 @@ void CXListCtrlAccessible::ClearCache() {
     m_cells.clear();
 }
 
-void CXListCtrlAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
-    // Rows moved, came or went: a cached cell would now name another cell.
-    ClearCache();
+void CXListCtrlAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
+    // A reader holds the cells it found: a cell keeps its one interface while its text or box
+    // changes, and while rows come and go elsewhere it moves with its row. Only the cells of
+    // rows that went, and every cell when the columns change, are let go.
+    switch (event->modelChangeType()) {
+        case QAccessibleTableModelChangeEvent::DataChanged:
+            return;
+        case QAccessibleTableModelChangeEvent::RowsInserted:
+            MoveRows(event->firstRow(), event->lastRow() - event->firstRow() + 1);
+            return;
+        case QAccessibleTableModelChangeEvent::RowsRemoved:
+            DropRows(event->firstRow(), event->lastRow());
+            MoveRows(event->lastRow() + 1, -(event->lastRow() - event->firstRow() + 1));
+            return;
+        default:
+            ClearCache();
+    }
+}
+
+void CXListCtrlAccessible::MoveRows(int from, int by) {
+    QHash<QPair<int, int>, QAccessible::Id> moved;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        QPair<int, int> key = it.key();
+        if (key.first >= from) {
+            key.first += by;
+            if (auto* cell = static_cast<CXListCellAccessible*>(
+                    QAccessible::accessibleInterface(it.value()))) {
+                cell->SetRow(key.first);
+            }
+        }
+        moved.insert(key, it.value());
+    }
+    m_cells = moved;
+}
+
+void CXListCtrlAccessible::DropRows(int first, int last) {
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (it.key().first >= first && it.key().first <= last) {
+            QAccessible::deleteAccessibleInterface(it.value());
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 int CXListCtrlAccessible::columnCount() const {

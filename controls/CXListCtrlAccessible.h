@@ -17,6 +17,9 @@ public:
     // Registers the factory once per process; the list's constructor calls it.
     static void InstallFactory();
 
+    // The child index of a body cell: the header sections first (when shown), then the cells
+    // row by row.
+    static int ChildIndex(const CXListCtrl* list, int row, int column);
     // The interface of a header section, null out of range.
     QAccessibleInterface* HeaderCell(int column) const;
 
@@ -52,10 +55,13 @@ public:
 private:
     CXListCtrl* List() const;
     bool HeaderShown() const;
-    // Cell interfaces live in the accessibility cache, one per cell (row -1: header), until the
-    // rows change.
+    // Cell interfaces live in the accessibility cache, one per cell (row -1: header), until
+    // their row goes or the columns change.
     QAccessibleInterface* CachedCell(int row, int column) const;
     void ClearCache();
+    // The cached body cells of rows from on now sit by rows further down (by < 0: up).
+    void MoveRows(int from, int by);
+    void DropRows(int first, int last);
 
     mutable QHash<QPair<int, int>, QAccessible::Id> m_cells;
 };

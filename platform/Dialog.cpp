@@ -23,6 +23,7 @@
 #include "ControlNames.h"
 #include "DataExchange.h"
 #include "FontSubstitutes.h"
+#include "LineEditAccessible.h"
 #include "MenuItemAccessible.h"
 #include "MessageGate.h"
 #include "NumberFieldValidator.h"
@@ -67,6 +68,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
         [this] { QCoreApplication::postEvent(this, new QEvent(kRunPendingEvent)); });
     PreTranslateFilter::Install();
     ToggleButtonAccessible::InstallFactory();
+    LineEditAccessible::InstallFactory();
     MenuItemAccessible::InstallFactory();
     InstallFontSubstitutes();
 }

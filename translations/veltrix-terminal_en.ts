@@ -328,6 +328,11 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
         <translation>%1 needs %2 hexadecimal digit pairs; nothing was written.</translation>
     </message>
+    <message>
+        <source>%1 (bit %2)</source>
+        <extracomment>A screen reader&apos;s name for one of several MODE/OPTION bits of the same label; %1 is the label (&quot;OPTION : reserved&quot;), %2 the bit number in its byte (0-7).</extracomment>
+        <translation>%1 (bit %2)</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QThread>
+#include <algorithm>
 
 #include "ModuleSettings.h"
 #include "WirelessMessages.h"
@@ -465,8 +466,18 @@ void CWirelessUartDlg::NameFieldsForScreenReaders() {
             GetDlgItem(row.readButton)->setAccessibleName(tr("READ %1").arg(rowName));
         }
     }
-    for (const ModeOptionBit& bit : kModeOptionBitRows) {
-        const QString label = QCoreApplication::translate(kTemplateContext, bit.label);
+    for (size_t k = 0; k < kModeOptionBitRows.size(); ++k) {
+        const ModeOptionBit& bit = kModeOptionBitRows[k];
+        QString label = QCoreApplication::translate(kTemplateContext, bit.label);
+        // Five OPTION bits share "OPTION : reserved": only the bit tells them apart.
+        if (std::count_if(kModeOptionBitRows.begin(), kModeOptionBitRows.end(),
+                          [&bit](const ModeOptionBit& other) {
+                              return qstrcmp(other.label, bit.label) == 0;
+                          }) > 1) {
+            //: A screen reader's name for one of several MODE/OPTION bits of the same label;
+            //: %1 is the label ("OPTION : reserved"), %2 the bit number in its byte (0-7).
+            label = tr("%1 (bit %2)").arg(label).arg(k % 8);
+        }
         GetDlgItem(bit.edit)->setAccessibleName(tr("%1 write").arg(label));
         GetDlgItem(bit.field)->setAccessibleName(tr("%1 read").arg(label));
     }

@@ -159,8 +159,10 @@ def said_by(acc):
 
 
 def check_names(window, what, decoration=()):
-    """Every showing control of the window has a name a reader can say; in English nothing in
-    the window says a word of Korean."""
+    """Every showing control of the window has a name a reader can say, no two controls of one
+    kind the same name, and a read-only text does not claim to be editable as well; in English
+    nothing in the window says a word of Korean."""
+    seen = set()
     for acc in walk(window):
         role = acc.get_role_name()
         if ENGLISH:
@@ -168,6 +170,12 @@ def check_names(window, what, decoration=()):
                    "%s: a %s says '%s' in English" % (what, role, said_by(acc)))
         if not has(acc, "SHOWING"):
             continue
+        expect(not (has(acc, "READ_ONLY") and has(acc, "EDITABLE")),
+               "%s: the %s '%s' is read-only and editable at once" % (what, role, acc.get_name()))
+        if role in NAMED_ROLES and acc.get_name().strip() and role not in ("label", "image"):
+            expect((role, acc.get_name()) not in seen,
+                   "%s: two of the %ss are named '%s'" % (what, role, acc.get_name()))
+            seen.add((role, acc.get_name()))
         if role == "combo box":
             expect(label_of(acc) or acc.get_description(),
                    "%s: the combo box showing '%s' says nowhere what it is for" %
@@ -222,7 +230,7 @@ def main_window(app):
                 ("radio button", "TX HEX", {"CHECKED": True}),
                 ("radio button", "RX HEX", {"CHECKED": True}),
                 ("text", "Period [ms]", {"EDITABLE": True}),
-                ("text", "Port state", {"READ_ONLY": True}),
+                ("text", "Port state", {"READ_ONLY": True, "EDITABLE": False}),
                 ("text", "RX pane", {"READ_ONLY": True, "MULTI_LINE": True, "EDITABLE": False}),
                 ("text", "TX pane", {"READ_ONLY": True, "MULTI_LINE": True, "EDITABLE": False}),
                 ("text", "TX data", {"EDITABLE": True, "READ_ONLY": False})]
@@ -325,18 +333,31 @@ def multi_data(app, main):
     set_text(need(tx_data, "text", "Packet"), "01 02")
     act(need(tx_data, "push button", "OK"), "Press")
     gone(app, "dialog", "TX DATA")
-    # The list makes its cells anew when its rows change: each look is a new look.
-    row = lambda: need(table, "check box", "Send row 1", showing=False)  # noqa: E731
-    expect(not has(row(), "CHECKED"), "a new row is ticked")
+    # A reader holds on to what it found: the row's box stays the same object while it is
+    # ticked and unticked, and reads its state each time.
+    row = need(table, "check box", "Send row 1", showing=False)
+    expect(not has(row, "CHECKED"), "a new row is ticked")
     # Update wants one ticked row; the notation stays while the list is what is sent.
     act(need(main, "push button", "Update"), "Press")
     read_box(app, "veltrix-terminal", "You must check only one.", "Warning")
     act(need(main, "radio button", "TX ASCII"), "Toggle")
     read_box(app, "Warning", says("multi-packet"), "Warning")
-    act(row(), "Toggle")
-    wait_for("row 1 ticked", lambda: has(row(), "CHECKED"))
+    for ticked in (True, False, True):
+        act(row, "Toggle")
+        wait_for("row 1 %s" % ("ticked" if ticked else "unticked"),
+                 lambda: has(row, "CHECKED") == ticked)
+        expect(row.get_name() == "Send row 1", "the held row box now reads '%s'" % row.get_name())
     values = [c.get_name() for c in walk(table) if c.get_role_name() == "table cell"]
     expect(any(v.strip() == "01 02" for v in values), "the row reads %s" % values)
+    # A second row: the first row's box is still the first row's.
+    act(insert, "Press")
+    tx_data = window(app, "dialog", "TX DATA")
+    set_text(need(tx_data, "text", "Packet"), "03")
+    act(need(tx_data, "push button", "OK"), "Press")
+    gone(app, "dialog", "TX DATA")
+    need(table, "check box", "Send row 2", showing=False)
+    expect(row.get_name() == "Send row 1" and has(row, "CHECKED"),
+           "the held row box reads '%s' after a row came" % row.get_name())
     act(need(main, "check box", "Multi-Data"), "Toggle")
     wait_for("the list hidden", lambda: not has(table, "SHOWING"))
 
@@ -356,6 +377,10 @@ def wireless(app, main):
     check_names(dlg, "Wireless UART")
     expect(text_of(need(dlg, "text", "Channel write")) == "19", "the channel's write field")
     expect(has(need(dlg, "text", "Channel read"), "READ_ONLY"), "the read field is writable")
+    # The five reserved OPTION bits are told apart by their bit.
+    for bit in range(2, 7):
+        for side in ("write", "read"):
+            need(dlg, "text", "OPTION : reserved (bit %d) %s" % (bit, side))
     for purpose in ("Wait for status answers", "Device type"):
         expect(any(acc.get_role_name() == "combo box" and acc.get_description() == purpose
                    for acc in walk(dlg)), "no combo box says '%s'" % purpose)

@@ -46,6 +46,9 @@ for run in "${runs[@]}"; do
     timeout 60 "$python" "$here/a11y_check.py" 203 "$work/sim.log" "${run#*:}" ||
         fail "over the accessibility bus, LANG=$LANG (program log: $(tail -5 "$work/app.log"))"
     end_with_escape
+    # Qt says so when a reader asks for an object the program has let go of.
+    ! grep -q "Cannot create accessible" "$work/app.log" ||
+        fail "the bridge lost objects, LANG=$LANG: $(grep -m3 "Cannot create accessible" "$work/app.log")"
     kill "$sim_pid"
     wait "$sim_pid" 2>/dev/null || true
 done
