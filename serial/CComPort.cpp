@@ -34,6 +34,8 @@ uint8_t g_rxBuffer[kRxBufferSize];
 // Bounded this tight, a flood from a pseudo-terminal or a USB CDC device (both flow-controlled)
 // costs the program a few megabytes, not the whole burst.
 constexpr size_t kQueueResume = CComPort::kQueueLimit / 2;
+// What a network port keeps while it opens goes into the queue: no more than the queue takes.
+static_assert(PortTransport::kEarlyDataLimit == CComPort::kQueueLimit);
 
 // A URL names a network port; anything else is a device path.
 std::unique_ptr<PortTransport> MakeTransport(const QString& device) {
@@ -120,6 +122,8 @@ void CComPort::StartReceiveThread() {
         // Reserved whole: growing by doubling would, for a moment, hold the queue twice.
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queue.reserve(kQueueLimit + PortTransport::kReadChunk);
+        // A network port's early bytes may fill the queue already: one read more would grow it.
+        m_bReaderPaused = m_queue.size() >= kQueueLimit;
     }
     m_bRunning = 1;
     if (!m_thread.Start([this] { ReceiveThreadProc(); })) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NetworkAddress.h"
+#include "PortTransport.h"
 
 namespace {
 
@@ -115,6 +116,20 @@ QString NetworkText(const PortError& error) {
         case PortError::Kind::ProtocolError:
             return PortError::tr("서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.")
                 .arg(server, reason);
+        case PortError::Kind::DataBeforeNegotiation:
+            //: %1 is the server's URL, %2 the most the port keeps, in MiB. An RFC 2217 port
+            //: answers the telnet negotiation before the device's data flows.
+            return PortError::tr(
+                       "The server %1 sends data before the negotiation is done (more than %2 "
+                       "MiB). If it is a raw TCP port, pin it as tcp:// instead.")
+                .arg(server)
+                .arg(PortTransport::kEarlyDataLimit >> 20);
+        case PortError::Kind::AnswersNotRead:
+            //: %1 is the server's URL.
+            return PortError::tr(
+                       "The server %1 sends telnet negotiation requests but does not read the "
+                       "answers.")
+                .arg(server);
         default:
             return QString();
     }

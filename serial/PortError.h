@@ -34,6 +34,8 @@ public:
         NoAnswer,           // the server left a request unanswered (subject: the request)
         SettingChanged,     // the server runs another value (subject: the request, answer: it)
         ProtocolError,      // the server broke the telnet protocol
+        DataBeforeNegotiation,  // the server sent more data than the port keeps before it was set
+        AnswersNotRead,         // the server sends telnet requests but does not read the answers
         Other,
     };
 

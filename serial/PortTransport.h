@@ -37,6 +37,9 @@ public:
     // The most one Read asks the device or socket for: as much as a driver has in one call (a
     // pseudo-terminal hands out at most its line-discipline buffer, a USB device whole packets).
     static constexpr size_t kReadChunk = 64 * 1024;
+    // The most a network port keeps of what its server sends while it opens: the port's queue
+    // cap (CComPort::kQueueLimit), which the bytes go into afterwards.
+    static constexpr size_t kEarlyDataLimit = 4 * 1024 * 1024;
 
     virtual ~PortTransport() = default;
 
@@ -53,7 +56,8 @@ public:
     // Owner's thread: writes count data bytes, waiting for room until deadline; returns how
     // many went out. Sets end when the write finds the device or connection gone.
     virtual int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) = 0;
-    // Data bytes that came while Open waited for the server; the port delivers them first.
+    // Data bytes that came while Open waited for the server (at most kEarlyDataLimit and one
+    // read more); the port delivers them first.
     virtual std::vector<uint8_t> TakeEarlyData() { return {}; }
 
     // The line beside the bytes (LineControl.h), owner's thread, once open. What a transport

@@ -1,20 +1,13 @@
 #include "Rfc2217Transport.h"
 
 #include <cerrno>
-#include <map>
 
-#include "ComPortOption.h"
 #include "NetworkTimeLimits.h"
+#include "Rfc2217Handshake.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace cpo = com_port_option;
-
-QString RequestText(const cpo::Request& request) {
-    return cpo::CommandName(request.command) + QLatin1Char(' ') +
-           cpo::ValueText(request.command, request.value);
-}
 
 }  // namespace
 
@@ -22,132 +15,40 @@ bool Rfc2217Transport::Open(const QString&, const PortSettings& settings, PortEr
     if (!m_connection.Connect(m_address, Clock::now() + network_time_limits::kConnect, error)) {
         return false;
     }
-    if (!Negotiate(error) || !ApplySettings(settings, error)) {
+    if (!Handshake(settings, error)) {
         m_connection.Close();
         return false;
     }
     return true;
 }
 
-bool Rfc2217Transport::Negotiate(PortError& error) {
-    using Codec = TelnetCodec;
-    std::vector<uint8_t> wire;
-    m_codec.Request(Codec::kWill, Codec::kOptionBinary, wire);
-    m_codec.Request(Codec::kDo, Codec::kOptionBinary, wire);
-    m_codec.Request(Codec::kWill, Codec::kOptionSuppressGoAhead, wire);
-    m_codec.Request(Codec::kDo, Codec::kOptionSuppressGoAhead, wire);
-    m_codec.Request(Codec::kWill, Codec::kOptionComPort, wire);
-    LinkEnd end;
-    SendControl(wire, Clock::now() + network_time_limits::kAnswer, end);
-
-    // Go-ahead suppression is asked for but not needed: a GA is removed like any command.
-    QString refused;
-    auto settled = [&] {
-        if (m_codec.Refused(Codec::kWill, Codec::kOptionComPort)) {
-            refused = QStringLiteral("COM-PORT-OPTION (RFC 2217)");
-        } else if (m_codec.Refused(Codec::kWill, Codec::kOptionBinary) ||
-                   m_codec.Refused(Codec::kDo, Codec::kOptionBinary)) {
-            // Outside binary mode CR and NUL would be changed on the way.
-            //: The telnet option the server refused, shown in "The server ... refused %2".
-            refused = PortError::tr("BINARY (8비트 그대로 전송)");
-        }
-        return !refused.isEmpty() || (m_codec.LocalEnabled(Codec::kOptionBinary) &&
-                                      m_codec.RemoteEnabled(Codec::kOptionBinary) &&
-                                      m_codec.LocalEnabled(Codec::kOptionComPort));
-    };
-    switch (AwaitServer(settled, Clock::now() + network_time_limits::kAnswer, error)) {
-        case Wait::Done:
-            break;
-        case Wait::TimedOut:
-            //: What the server left unanswered, shown in "The server ... did not answer %2".
-            error.subject = PortError::tr("텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)");
-            return error.Set(PortError::Kind::NoAnswer, 0);
-        case Wait::Failed:
-            return false;
-    }
-    if (!refused.isEmpty()) {
-        error.subject = refused;
-        return error.Set(PortError::Kind::OptionRefused, 0);
-    }
-    return true;
-}
-
-bool Rfc2217Transport::ApplySettings(const PortSettings& settings, PortError& error) {
-    std::map<uint8_t, cpo::Request> pending;
-    std::vector<uint8_t> wire;
-    for (const cpo::Request& request : cpo::SettingRequests(settings)) {
-        std::vector<uint8_t> payload{request.command};
-        payload.insert(payload.end(), request.value.begin(), request.value.end());
-        m_codec.Subnegotiate(TelnetCodec::kOptionComPort, payload, wire);
-        pending.emplace(request.command, request);
-    }
-    (void)m_codec.TakeComPortMessages();  // notifications that came with the negotiation
-    LinkEnd end;
-    SendControl(wire, Clock::now() + network_time_limits::kAnswer, end);
-
-    // All four go out at once and are answered in turn: one round trip, not four. Each answer is
-    // awaited within the time limit counted from the one before.
-    Deadline deadline = Clock::now() + network_time_limits::kAnswer;
-    bool changed = false;
-    auto answered = [&] {
-        for (const std::vector<uint8_t>& message : m_codec.TakeComPortMessages()) {
-            const std::optional<uint8_t> command = cpo::AnsweredCommand(message);
-            const auto request = command ? pending.find(*command) : pending.end();
-            if (request == pending.end()) {
-                continue;  // a notification, or an answer already had
-            }
-            const std::vector<uint8_t> value(message.begin() + 1, message.end());
-            if (value != request->second.value) {
-                error.subject = RequestText(request->second);
-                error.answer = cpo::ValueText(*command, value);
-                changed = true;
-                return true;
-            }
-            pending.erase(request);
-            deadline = Clock::now() + network_time_limits::kAnswer;
-        }
-        return pending.empty();
-    };
-    for (;;) {
-        switch (AwaitServer(answered, deadline, error)) {
-            case Wait::Done:
-                return changed ? error.Set(PortError::Kind::SettingChanged, 0) : true;
-            case Wait::TimedOut:
-                // An answer that came just now moved the deadline on.
-                if (Clock::now() < deadline) {
-                    continue;
-                }
-                error.subject = RequestText(pending.begin()->second);
-                return error.Set(PortError::Kind::NoAnswer, 0);
-            case Wait::Failed:
-                return false;
-        }
-    }
-}
-
-Rfc2217Transport::Wait Rfc2217Transport::AwaitServer(const std::function<bool()>& done,
-                                                     Deadline deadline, PortError& error) {
+bool Rfc2217Transport::Handshake(const PortSettings& settings, PortError& error) {
     // The reader thread does not run yet: the codec is this thread's alone.
-    while (!done()) {
-        if (!m_connection.WaitReadable(deadline)) {
-            return Wait::TimedOut;
+    std::vector<uint8_t> wire;
+    Rfc2217Handshake handshake(m_codec, settings, Clock::now(), wire);
+    while (handshake.Running()) {
+        // A send that finds the connection gone is left to the receive side, which has the
+        // server's last words.
+        LinkEnd sendEnd;
+        if (!QueueControl(wire, sendEnd)) {
+            handshake.AnswersNotRead();
+            break;
+        }
+        wire.clear();
+        if (!m_connection.WaitReadable(handshake.Deadline())) {
+            handshake.Wait(Clock::now());
+            continue;
         }
         LinkEnd end;
         m_raw.clear();
         m_connection.Receive(m_raw, end);
-        std::vector<uint8_t> wire;
-        m_codec.Receive(m_raw.data(), m_raw.size(), m_earlyData, wire);
-        SendControl(wire, Clock::now() + network_time_limits::kAnswer, end);
-        if (m_codec.Broken()) {
-            error.Set(PortError::Kind::ProtocolError, EPROTO);
-            return Wait::Failed;
-        }
+        handshake.Receive(m_raw.data(), m_raw.size(), Clock::now(), wire);
         if (end.gone) {
-            TcpConnection::RefuseClosed(m_earlyData, end, error);
-            return Wait::Failed;
+            handshake.ConnectionEnded(end);
         }
     }
-    return Wait::Done;
+    m_earlyData = handshake.TakeEarlyData();
+    return handshake.Succeeded() || handshake.Report(error);
 }
 
 void Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
@@ -166,11 +67,11 @@ void Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
         broken = m_codec.Broken();
     }
     LinkEnd sendEnd;
-    SendControl(wire, Clock::now() + network_time_limits::kAnswer, sendEnd);
+    const bool queued = QueueControl(wire, sendEnd);
     if (!end.gone && sendEnd.gone) {
         end = sendEnd;
     }
-    if (!end.gone && broken) {
+    if (!end.gone && (broken || !queued)) {
         end.Set(EPROTO);
     }
 }
@@ -181,7 +82,7 @@ int Rfc2217Transport::Write(const uint8_t* bytes, int count, Deadline deadline, 
         std::lock_guard<std::mutex> lock(m_codecMutex);
         m_codec.Send(bytes, static_cast<size_t>(count), wire);
     }
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::unique_lock<std::mutex> lock(m_sendMutex);
     const size_t sent = SendLocked(wire, deadline, end);
     // Count the data bytes whose escaped form went out whole. One cut between the two bytes of
     // an escaped 0xFF counts as sent: its second half is owed and goes out first next time, so
@@ -200,23 +101,38 @@ int Rfc2217Transport::Write(const uint8_t* bytes, int count, Deadline deadline, 
         }
         at += length;
     }
+    lock.unlock();
+    // What the reader queued while this send held the lock: it tried the lock and left it here.
+    LinkEnd controlEnd;
+    FlushControl(controlEnd);
     return written;
 }
 
-void Rfc2217Transport::SendControl(const std::vector<uint8_t>& wire, Deadline deadline,
-                                   LinkEnd& end) {
-    if (wire.empty()) {
-        return;
+bool Rfc2217Transport::QueueControl(const std::vector<uint8_t>& wire, LinkEnd& end) {
+    if (!wire.empty()) {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        if (m_control.size() + wire.size() > kControlLimit) {
+            return false;
+        }
+        m_control.insert(m_control.end(), wire.begin(), wire.end());
     }
-    std::lock_guard<std::mutex> lock(m_sendMutex);
-    const size_t sent = SendLocked(wire, deadline, end);
-    if (sent < wire.size() && !end.gone) {
-        m_owed.insert(m_owed.end(), wire.begin() + static_cast<ptrdiff_t>(sent), wire.end());
+    FlushControl(end);
+    return true;
+}
+
+void Rfc2217Transport::FlushControl(LinkEnd& end) {
+    std::unique_lock<std::mutex> lock(m_sendMutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+        (void)SendLocked({}, Clock::now(), end);
     }
 }
 
 size_t Rfc2217Transport::SendLocked(const std::vector<uint8_t>& wire, Deadline deadline,
                                     LinkEnd& end) {
+    if (m_owed.empty()) {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        m_owed.swap(m_control);
+    }
     if (!m_owed.empty()) {
         const size_t paid = m_connection.Send(m_owed.data(), m_owed.size(), deadline, end);
         m_owed.erase(m_owed.begin(), m_owed.begin() + static_cast<ptrdiff_t>(paid));
@@ -234,8 +150,7 @@ bool Rfc2217Transport::SendComPortPayload(const std::vector<uint8_t>& payload) {
         m_codec.Subnegotiate(TelnetCodec::kOptionComPort, payload, wire);
     }
     LinkEnd end;
-    SendControl(wire, Clock::now() + network_time_limits::kAnswer, end);
-    return !end.gone;
+    return QueueControl(wire, end) && !end.gone;
 }
 
 LineFault Rfc2217Transport::RequestControl(uint8_t command, uint8_t value) {

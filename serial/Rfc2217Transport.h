@@ -2,18 +2,17 @@
 // A serial port served by RFC 2217 (rfc2217://host:port; ser2net's "telnet(rfc2217)" accepter):
 // a telnet connection in binary mode both ways, whose COM-PORT-OPTION carries the line settings.
 //
-// Open negotiates BINARY both ways, SUPPRESS-GO-AHEAD and COM-PORT-OPTION, then sends
-// SET-BAUDRATE, SET-DATASIZE, SET-PARITY and SET-STOPSIZE and awaits the server's answer to each,
-// within a time limit. It fails, with the reason, when the server refuses an option it needs,
-// does not answer, or answers a different value than was asked: the user must never believe a
-// line runs settings it does not run.
-//
-// Afterwards data travels escaped (TelnetCodec); the server's notifications and commands are
-// removed from what is received, and libtelnet's own answers to a renegotiation are sent from
-// the reader thread. One lock keeps the codec to one thread at a time, another keeps the bytes
-// of one send together on the socket.
+// Open runs the handshake (Rfc2217Handshake: the telnet options, then the four line settings,
+// each answer checked) against the socket, within its time limits whatever the server sends: the
+// user must never believe a line runs settings it does not run. Afterwards data travels escaped
+// (TelnetCodec); the server's notifications and commands are removed from what is received, and
+// libtelnet's answers to a renegotiation are queued by the reader thread and sent as far as the
+// socket takes them at once. The reader only ever tries the send lock (a Write waiting for room
+// takes the queue along) and never waits for the network, so a server that floods requests and
+// reads nothing stalls neither Write nor Close; once the unsent answers pass a bound, its
+// connection ends. One lock keeps the codec to one thread at a time, another keeps the bytes of one
+// send together on the socket.
 
-#include <functional>
 #include <mutex>
 
 #include "NetworkAddress.h"
@@ -41,19 +40,22 @@ public:
     FlowControl FlowControlInForce() override { return m_lineControl.FlowInForce(); }
 
 private:
-    // Owner's thread: a COM-PORT-OPTION payload to the server; false when the link is gone.
+    // Answers and requests queued and not yet sent, beyond what the socket holds.
+    static constexpr size_t kControlLimit = 64 * 1024;
+
+    // Owner's thread: a COM-PORT-OPTION payload to the server, queued as the reader's answers
+    // are; false when the link is gone or the server reads nothing.
     bool SendComPortPayload(const std::vector<uint8_t>& payload);
     LineFault RequestControl(uint8_t command, uint8_t value);
-    enum class Wait { Done, TimedOut, Failed };
 
-    bool Negotiate(PortError& error);
-    bool ApplySettings(const PortSettings& settings, PortError& error);
-    // Open only: reads from the server until done() holds or deadline passes. Failed (with error)
-    // when the server closes the connection or breaks the protocol meanwhile.
-    Wait AwaitServer(const std::function<bool()>& done, Deadline deadline, PortError& error);
-    // Telnet control bytes (not data): what cannot go out by deadline goes first next time.
-    void SendControl(const std::vector<uint8_t>& wire, Deadline deadline, LinkEnd& end);
-    // Under m_sendMutex: what is owed first, then wire; returns how much of wire went out.
+    bool Handshake(const PortSettings& settings, PortError& error);
+    // Any thread: queues telnet control bytes (not data) and sends what the socket takes now.
+    // False when the queue would pass kControlLimit (the server does not read).
+    bool QueueControl(const std::vector<uint8_t>& wire, LinkEnd& end);
+    // Any thread, never waits: sends what is owed and queued, unless a Write is sending.
+    void FlushControl(LinkEnd& end);
+    // Under m_sendMutex: what is owed and queued first, then wire; returns how much of wire
+    // went out.
     size_t SendLocked(const std::vector<uint8_t>& wire, Deadline deadline, LinkEnd& end);
 
     NetworkAddress m_address;
@@ -64,7 +66,9 @@ private:
     // Bytes that must reach the server before any other (under m_sendMutex): the rest of a telnet
     // sequence that a send cut short, which would otherwise run into the next one.
     std::vector<uint8_t> m_owed;
-    std::vector<uint8_t> m_raw;  // the reader's
+    std::mutex m_controlMutex;       // held for no more than a copy
+    std::vector<uint8_t> m_control;  // queued control bytes (under m_controlMutex)
+    std::vector<uint8_t> m_raw;      // the reader's
     std::vector<uint8_t> m_earlyData;
     Rfc2217LineControl m_lineControl;
     bool m_bWatchingInputs = false;  // SET-MODEMSTATE-MASK sent (owner's thread)

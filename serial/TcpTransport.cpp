@@ -14,8 +14,14 @@ bool TcpTransport::Open(const QString&, const PortSettings&, PortError& error) {
         std::clamp<Clock::duration>(4 * (Clock::now() - start), network_time_limits::kRefusalWatch,
                                     network_time_limits::kRefusalWatchMax);
     const Deadline until = Clock::now() + watch;
+    // Reserved whole, as the port's queue that takes it over is.
+    m_earlyData.reserve(kEarlyDataLimit + kReadChunk);
     LinkEnd end;
-    while (!end.gone && m_connection.WaitReadable(until)) {
+    // A server that sends all the time is watched until the time is up all the same; one that
+    // has sent the port's queue cap is a device talking, no refusal, and the rest of what it
+    // sends waits in the socket for the reader.
+    while (!end.gone && m_earlyData.size() < kEarlyDataLimit && Clock::now() < until &&
+           m_connection.WaitReadable(until)) {
         m_connection.Receive(m_earlyData, end);
     }
     if (end.gone) {

@@ -5,7 +5,8 @@
 //
 // ser2net takes a second user's connection and then refuses it in words ("Port already in use")
 // before it closes. Open therefore watches the new connection for a moment: a server that closes
-// it at once has refused it, and the user hears why; what a device sends meanwhile is kept.
+// it at once has refused it, and the user hears why; what a device sends meanwhile is kept (up to
+// the port's queue cap, which ends the watch: a refusal is a few words).
 
 #include "NetworkAddress.h"
 #include "PortTransport.h"
