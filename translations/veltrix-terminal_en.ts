@@ -1097,8 +1097,17 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</source>
-        <extracomment>What the server left unanswered, shown in &quot;The server ... did not answer %2&quot;.</extracomment>
         <translation>the telnet option negotiation (it may be no RFC 2217 port)</translation>
+    </message>
+    <message>
+        <source>The server %1 sends data before the negotiation is done (more than %2 MiB). If it is a raw TCP port, pin it as tcp:// instead.</source>
+        <extracomment>%1 is the server&apos;s URL, %2 the most the port keeps, in MiB. An RFC 2217 port answers the telnet negotiation before the device&apos;s data flows.</extracomment>
+        <translation>The server %1 sends data before the negotiation is done (more than %2 MiB). If it is a raw TCP port, pin it as tcp:// instead.</translation>
+    </message>
+    <message>
+        <source>The server %1 sends telnet negotiation requests but does not read the answers.</source>
+        <extracomment>%1 is the server&apos;s URL.</extracomment>
+        <translation>The server %1 sends telnet negotiation requests but does not read the answers.</translation>
     </message>
 </context>
 <context>
