@@ -279,7 +279,8 @@ void CTerminalDlg::Connect() {
     m_nTxIntervalMs = settingsDlg.m_nTxIntervalMs;
 
     const PortSettings settings = MakePortSettings(m_selection);
-    ShowStatusRow(settings);
+    const bool serverSetsLine = CComPort::ServerSetsLine(settings.port);
+    ShowStatusRow(settings, serverSetsLine);
     const QString caption = QStringLiteral("COM %1").arg(settings.port);
     if (!m_port.Open(this, settings)) {
         //: The first line of the box; the reason why follows on the next line.
@@ -297,7 +298,14 @@ void CTerminalDlg::Connect() {
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
-    MessageBox(this, tr("시리얼 통신 연결에 성공하였습니다."), caption, MB_ICONEXCLAMATION);
+    QString connected = tr("시리얼 통신 연결에 성공하였습니다.");
+    if (serverSetsLine) {
+        //: Under the success line of a raw TCP (tcp://) port's connection.
+        connected += u'\n' + tr("The server's configuration sets the line (speed, data bits, "
+                                "parity, stop bits); the settings chosen here do not reach the "
+                                "device.");
+    }
+    MessageBox(this, connected, caption, MB_ICONEXCLAMATION);
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
@@ -309,12 +317,23 @@ void CTerminalDlg::Connect() {
     ReportLineFault(lineFaults);
 }
 
-void CTerminalDlg::ShowStatusRow(const PortSettings& settings) {
+void CTerminalDlg::ShowStatusRow(const PortSettings& settings, bool serverSetsLine) {
     SetDlgItemText(IDC_SETTINGS_PORT, QStringLiteral("COM %1").arg(settings.port));
-    SetDlgItemText(IDC_SETTINGS_DATA, g_dataBitsText[m_selection.dataBitsIndex]);
-    SetDlgItemText(IDC_SETTINGS_PARITY, QString::number(m_selection.parityIndex));
-    SetDlgItemText(IDC_SETTINGS_STOP, g_stopBitsText[m_selection.stopBitsIndex]);
-    SetDlgItemText(IDC_SETTINGS_RATE, g_baudRateText[m_selection.baudIndex]);
+    // The dialog's choice does not reach the device behind a raw TCP port, and what the
+    // server's configuration runs is not known here: the row says so instead of showing values
+    // that may be false.
+    //: In the status row's rate, data bits, parity and stop bits fields of a raw TCP (tcp://)
+    //: port, whose server's configuration sets them. At most about 9 characters: the field holds
+    //: "115200".
+    const QString byServer = tr("by server");
+    SetDlgItemText(IDC_SETTINGS_DATA,
+                   serverSetsLine ? byServer : g_dataBitsText[m_selection.dataBitsIndex]);
+    SetDlgItemText(IDC_SETTINGS_PARITY,
+                   serverSetsLine ? byServer : QString::number(m_selection.parityIndex));
+    SetDlgItemText(IDC_SETTINGS_STOP,
+                   serverSetsLine ? byServer : g_stopBitsText[m_selection.stopBitsIndex]);
+    SetDlgItemText(IDC_SETTINGS_RATE,
+                   serverSetsLine ? byServer : g_baudRateText[m_selection.baudIndex]);
     SetDlgItemText(IDC_SETTINGS_INTERVAL,
                    m_bTxInterval ? QString::number(m_nTxIntervalMs) : QStringLiteral("0"));
 }

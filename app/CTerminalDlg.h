@@ -150,7 +150,7 @@ private:
     void Disconnect();
     // Disconnect's steps up to the closed port: status row, flags, check boxes, port.
     void ReleasePort();
-    void ShowStatusRow(const PortSettings& settings);
+    void ShowStatusRow(const PortSettings& settings, bool serverSetsLine);
     void WriteToPane(CTermView& pane, std::string_view text);
     // How many of count received bytes can go into pane as one text and look as if appended
     // one by one (at least one).

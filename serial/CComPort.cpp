@@ -330,6 +330,12 @@ size_t CComPort::PendingBytes() {
     return m_queue.size() - m_queueHead;
 }
 
+bool CComPort::ServerSetsLine(int port) {
+    const std::optional<NetworkAddress> address =
+        ParseNetworkAddress(PortDirectory().DevicePath(port));
+    return address && address->scheme == NetworkAddress::Scheme::RawTcp;
+}
+
 int CComPort::WriteTimeLimitMs(int count, const PortSettings& settings) {
     // Start bit, data bits, parity bit, stop bits (1.5 counted as 2).
     const int64_t bitsPerByte = 1 + settings.byteSize + (settings.parity != NOPARITY ? 1 : 0) +

@@ -90,6 +90,9 @@ public:
     size_t PendingBytes();
     int Port() const { return m_nPort; }
 
+    // Whether the line settings of port number n are its server's (a tcp:// pin): Open leaves the
+    // settings it is given to no device then, and the server's configuration runs the line.
+    static bool ServerSetsLine(int port);
     // How long Write may take for count bytes: twice the line time plus a second of slack.
     static int WriteTimeLimitMs(int count, const PortSettings& settings);
 

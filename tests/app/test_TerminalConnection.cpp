@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "TerminalFixture.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/FloodServer.h"
 
 using namespace platform;
 
@@ -257,4 +259,39 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
     m_dlg->Item<QAbstractButton>(IDC_CONNECTION)->click();
     delete watcher.data();
     EXPECT_EQ(preselected, 12);
+}
+
+TEST_F(TerminalConnectionTest, ARawTcpPortShowsThatTheServerSetsTheLine) {
+    // A raw port whose server takes the connection and sends nothing.
+    FloodServer server({FloodServer::Answers::Nothing, FloodServer::Flood::Nothing, true});
+    m_map->Pin(8, server.RawUrl());
+    const QString byServer = QStringLiteral("by server");
+    RunConnection(8, [](CPortSettingsDlg& s) {
+        s.Item<QComboBox>(IDC_BAUD_RATE)->setCurrentIndex(0);
+        s.OnSelChangeBaudRate();
+        s.Item<QComboBox>(IDC_STOP_BITS)->setCurrentIndex(2);
+        s.OnSelChangeStopBits();
+    });
+    ASSERT_EQ(State().m_bConnected.load(), 1);
+    EXPECT_EQ(StatusRow(*m_dlg),
+              (QStringList{"COM 8", byServer, byServer, byServer, byServer, "0"}));
+    for (int id : {IDC_SETTINGS_RATE, IDC_SETTINGS_DATA, IDC_SETTINGS_PARITY, IDC_SETTINGS_STOP}) {
+        const auto* field = m_dlg->Item<QLineEdit>(id);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+                  field->contentsRect().width() - 4)
+            << "field " << id;
+    }
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("시리얼 통신 연결에 성공하였습니다.\nThe server's configuration sets "
+                             "the line (speed, data bits, parity, stop bits); the settings chosen "
+                             "here do not reach the device."));
+    Disconnect();
+
+    // A port whose line the dialog sets shows the settings again.
+    m_boxes->Clear();
+    RunConnection(kPort);
+    EXPECT_EQ(StatusRow(*m_dlg), (QStringList{"COM 7", "300", "8", "0", "2", "0"}));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 연결에 성공하였습니다."));
 }
