@@ -206,6 +206,16 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>Error</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
+        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
+        <translation>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</translation>
+    </message>
+    <message>
+        <source>by server</source>
+        <extracomment>In the status row&apos;s rate, data bits, parity and stop bits fields of a raw TCP (tcp://) port, whose server&apos;s configuration sets them. At most about 9 characters: the field holds &quot;115200&quot;.</extracomment>
+        <translation>by server</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
