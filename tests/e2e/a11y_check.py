@@ -5,10 +5,9 @@
 
 LANGUAGE is the one the program was started in: "design" (C or Korean, the default: the design's
 texts) or "en" (English: the catalogue's texts, and no Hangul in any name, description or text of
-any window read); "short" reads the design's texts as far as the first connection only. Before
-the connection the highest port, COM250, pinned to /dev/null, fails with its reason; TX DATA's and
-the list's refusals, the Wireless UART window's short-field warning and an unanswered READ's box
-are read too.
+any window read). Before the connection the highest port, COM250, pinned to /dev/null, fails with
+its reason; TX DATA's and the list's refusals, the Wireless UART window's short-field warning and
+an unanswered READ's box are read too.
 
 Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
 Wireless UART, the RX pane's context menu, the Line menu): each control has its role and a name a reader can
@@ -497,10 +496,6 @@ def main():
     line_menu(app, main_win, connected=False)
     fail_to_connect(app, main_win)
     connect(app, main_win)
-    if LANGUAGE == "short":
-        disconnect(app, main_win)
-        print("accessibility: the design's texts as far as the connection")
-        return
     line_menu(app, main_win, connected=True)
     send_and_clear(main_win)
     multi_data(app, main_win)

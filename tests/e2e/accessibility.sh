@@ -4,7 +4,7 @@
 # beside the module simulator, and a11y_check.py reading and driving every window over the bus.
 #   accessibility.sh <veltrix-terminal> <module-sim> [LOCALE:CHECK ...]
 # Each LOCALE:CHECK starts the program once more in that locale (LANG) beside a fresh simulator
-# and checks it as a11y_check.py's CHECK says (design, en, short); the default is C.UTF-8:design.
+# and checks it as a11y_check.py's CHECK says (design or en); the default is C.UTF-8:design.
 source "$(dirname "$0")/common.bash"
 exe=$1
 sim=$2
