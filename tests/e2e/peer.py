@@ -7,6 +7,9 @@ side of a socat pseudo-terminal pair.
                                    is made once the port is open (opening discards what waits)
   peer.py DEVICE burst N SEED      write N pseudo-random bytes; print their hex display text
   peer.py DEVICE timed HEX READY   as expect, and print every read as "<ms since the first> <hex>"
+  peer.py DEVICE quiet HEX GOT SECONDS READY
+                                   read exactly those bytes, make the file GOT, then fail if any
+                                   byte comes within SECONDS
   peer.py DEVICE xonxoff N AFTER HOLD READY
                                    read N bytes of the letters A..Z over and over; after AFTER of
                                    them send XOFF, and XON HOLD seconds later. Fails when a byte
@@ -49,6 +52,19 @@ def main():
         if got != want:
             sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
         print("\n".join(lines))
+    elif verb == "quiet":
+        want, seconds = bytes.fromhex(sys.argv[3]), float(sys.argv[5])
+        with open(sys.argv[6], "w"):
+            pass
+        got = port.read(len(want))
+        if got != want:
+            sys.exit(f"peer: expected {want.hex()} got {got.hex()}")
+        with open(sys.argv[4], "w"):
+            pass
+        port.timeout = seconds
+        late = port.read(65536)
+        if late:
+            sys.exit(f"peer: {late.hex()} came after {want.hex()}")
     elif verb == "xonxoff":
         total, after, hold = int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
         want = bytes(65 + i % 26 for i in range(total))

@@ -3,7 +3,8 @@
 # (openbox), to a third-party serial client (pyserial) on a socat pair pinned as COM255, whose
 # timestamps measure the gaps. Periodic sending with a 50 ms period; Multi-Data with three rows
 # typed into the TX DATA dialog, the first and third ticked, a 100 ms interval; then the list
-# repeating and the window closed with its close box (Alt+F4) in the middle of the sending.
+# repeating and the window closed with its close box (Alt+F4) in the middle of the sending. In
+# between, Multi-Data unticked in the middle of a pass: no row goes out after it.
 #   sending.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
@@ -92,6 +93,20 @@ third=$(awk '{ before = seen; seen += length($2) / 2 } before < 3 && seen >= 3 {
     "$work/reads")
 awk -v t="$third" 'BEGIN { exit !(t >= 80 && t <= 400) }' ||
     fail "the second row came ${third} ms after the first: $(cat "$work/reads")"
+
+# Multi-Data mode left in the middle of a pass ends it: after the first row, nothing more.
+set_field "$field_x" "$interval_y" 1500
+rm -f "$work/ready" "$work/first"
+peer quiet 0102 "$work/first" 2 "$work/ready" >"$work/quiet" 2>&1 &
+listener=$!
+wait_for 10 test -e "$work/ready" || fail "the peer did not start"
+click "$send_x" "$edit_y"
+wait_for 10 test -e "$work/first" || fail "the first row did not come"
+click "$multi_x" "$box_y"
+wait "$listener" || fail "a row came after Multi-Data was left: $(cat "$work/quiet")"
+click "$multi_x" "$box_y"
+wait_for 10 sh -c "xdotool getwindowgeometry $win | grep -q 'x679'" || fail "the window did not grow"
+set_field "$field_x" "$interval_y" 100
 
 # The list repeating (Periodic in Multi-Data mode, period 0), then the close box mid-send.
 set_field "$field_x" "$period_y" 0
