@@ -65,9 +65,10 @@ inline constexpr HexPairs kHexPairs;
 
 }  // namespace detail
 
-// The most characters that FormatPaneBytes makes of count bytes: "\r\n" and "%02X " each.
+// The room FormatPaneBytes needs for count bytes: "\r\n" and "%02X " each, and one more for the
+// fourth character that the last hex pair's copy writes past its text.
 constexpr std::size_t PaneTextCapacity(int count) {
-    return 5 * static_cast<std::size_t>(count > 0 ? count : 0);
+    return count > 0 ? 5 * static_cast<std::size_t>(count) + 1 : 0;
 }
 
 // Writes the bytes as the log panes show them to out, which has room for

@@ -74,6 +74,22 @@ TEST(HexText, PaneTextBreaksInFrontOfEveryLineFeedByte) {
     }
 }
 
+TEST(HexText, FormatPaneBytesWritesNothingBeyondItsCapacity) {
+    // The most a byte can take, a line break in front of it, in both notations and for runs of
+    // one byte and of many.
+    for (int mode : {0, 1}) {
+        for (int count : {1, 2, 7}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << count << " bytes");
+            const QByteArray bytes(count, '\x0A');
+            const std::size_t room = PaneTextCapacity(count);
+            std::string out(room + 8, '#');
+            const char* end = FormatPaneBytes(mode, Data(bytes), count, 0x0A, out.data());
+            EXPECT_LE(end - out.data(), static_cast<std::ptrdiff_t>(room));
+            EXPECT_EQ(out.substr(room), std::string(8, '#'));
+        }
+    }
+}
+
 TEST(HexText, HexValueOfEveryCharacterClass) {
     EXPECT_EQ(HexValue(u'0'), 0);
     EXPECT_EQ(HexValue(u'9'), 9);
