@@ -1,5 +1,6 @@
 #include "CTerminalDlg.h"
 
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <array>
 #include <utility>
 
@@ -157,7 +159,11 @@ bool CTerminalDlg::OnInitDialog() {
 
 void CTerminalDlg::RestorePaneWrapping() {
     const SettingsFile settings;
-    ReportSettingsProblemOnce(this, settings);
+    if (!settings.Problem().isEmpty()) {
+        // Told once the window runs, over it rather than before it shows.
+        QTimer::singleShot(0, this,
+                           [this, settings] { ReportSettingsProblemOnce(this, settings); });
+    }
     const std::pair<CTermView*, const char*> panes[] = {{&m_rxView, kRxWrapLinesKey},
                                                         {&m_txView, kTxWrapLinesKey}};
     for (const auto& [pane, key] : panes) {

@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 
 #include "platform/SettingsFile.h"
 
@@ -90,17 +89,20 @@ void LineMenu::OnFlowTriggered(QAction* action) {
 }
 
 void LineMenu::Restore() {
-    const QSettings settings(platform::SettingsFilePath(), QSettings::IniFormat);
-    m_flow = FlowControlFromKey(settings.value(QLatin1String(kFlowControlKey)).toString());
-    m_bDtr = settings.value(QLatin1String(kDtrKey), true).toBool();
-    m_bRts = settings.value(QLatin1String(kRtsKey), true).toBool();
+    // Read with its bounds; a file that cannot be used gives the defaults (the main window
+    // tells why).
+    const platform::SettingsFile settings;
+    m_flow = FlowControlFromKey(settings.Value(QLatin1String(kFlowControlKey)).toString());
+    m_bDtr = settings.Value(QLatin1String(kDtrKey), true).toBool();
+    m_bRts = settings.Value(QLatin1String(kRtsKey), true).toBool();
 }
 
 void LineMenu::Save() const {
-    QSettings settings(platform::SettingsFilePath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kFlowControlKey), FlowControlKey(m_flow));
-    settings.setValue(QLatin1String(kDtrKey), m_bDtr);
-    settings.setValue(QLatin1String(kRtsKey), m_bRts);
+    // One key at a time, the user's other lines left as they are; a file that cannot be used
+    // stays untouched.
+    platform::SettingsFile::Write(QLatin1String(kFlowControlKey), FlowControlKey(m_flow));
+    platform::SettingsFile::Write(QLatin1String(kDtrKey), m_bDtr);
+    platform::SettingsFile::Write(QLatin1String(kRtsKey), m_bRts);
 }
 
 void LineMenu::Connected(const LineAbilities& abilities) {

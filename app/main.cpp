@@ -64,6 +64,13 @@ int main(int argc, char** argv) {
     if (commandLine.QuitAfterMs() >= 0) {
         // The timer fires from the main window's own event loop, so only once it is showing.
         QTimer::singleShot(commandLine.QuitAfterMs(), &application, [] {
+            // A box over the window (a settings file that cannot be used) would hold the
+            // window's end until someone answers it: nobody does in an unattended check.
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (modal == g_hMainWnd || !modal->close()) {
+                    break;
+                }
+            }
             if (g_hMainWnd) {
                 g_hMainWnd->close();
             }

@@ -3,6 +3,8 @@
 // build's values, no enable code the user did not set goes out, and the program's own writes
 // leave the user's lines as they are. The file's reading and writing alone: tests/platform.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -49,6 +51,13 @@ const Unusable kUnusable[] = {
      "is not UTF-8 text"},
     {"NotIni", [] { WriteFile("[wireless]\nenable_code 5A A5 C3 3C 01 02 03 04\n"); },
      "is not in the INI format: line 2"},
+    // Nothing that reads settings may wait on it: the window would never come.
+    {"Pipe",
+     [] {
+         QFile::remove(SettingsFilePath());
+         ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFilePath()), 0600), 0);
+     },
+     "is not a regular file"},
 };
 
 void PrintTo(const Unusable& c, std::ostream* os) {
@@ -108,6 +117,8 @@ TEST_P(UnusableFileTest, IsToldOnceAndNoEnableCodeGoesOut) {
     c.make();
     // The first use of a value from it: the panes' wrapping, as the window starts.
     RestartMainWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     ExpectWarning(0, "The settings file " + SettingsFilePath() + ' ' + c.reason);
     ConnectToPty();
