@@ -120,7 +120,7 @@
     <message>
         <source>Wireless UART 실행 시 임의로 선택하실 수 없습니다.</source>
         <extracomment>The box cannot be changed while the Wireless UART window is open.</extracomment>
-        <translation>This cannot be changed while Wireless UART runs.</translation>
+        <translation>This cannot be changed while the Wireless UART window is open.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -142,7 +142,7 @@
     <message>
         <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
         <extracomment>The TX notation cannot be switched while the list of packets is being sent.</extracomment>
-        <translation>This cannot be changed while Multi-Packet Data is sent.</translation>
+        <translation>This cannot be changed while Multi-Packet Data is being sent.</translation>
     </message>
     <message>
         <source>Flow control</source>
@@ -1039,7 +1039,7 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.</source>
-        <translation>Could not connect to the server %1: the time ran out%2.</translation>
+        <translation>Could not connect to the server %1: timed out%2.</translation>
     </message>
     <message>
         <source>서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 연결만 받습니다.</source>
@@ -1052,7 +1052,7 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     <message>
         <source>서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 tcp://로 연결하십시오.</source>
         <extracomment>%1 is the server, %2 the telnet option it refused.</extracomment>
-        <translation>The server %1 refused %2. If it is no RFC 2217 port, connect with tcp://.</translation>
+        <translation>The server %1 refused %2. If it is not an RFC 2217 port, connect with tcp://.</translation>
     </message>
     <message>
         <source>서버 %1이(가) %2에 응답하지 않았습니다.</source>
@@ -1107,7 +1107,7 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</source>
-        <translation>the telnet option negotiation (it may be no RFC 2217 port)</translation>
+        <translation>the telnet option negotiation (it may not be an RFC 2217 port)</translation>
     </message>
     <message>
         <source>The server %1 sends data before the negotiation is done (more than %2 MiB). If it is a raw TCP port, pin it as tcp:// instead.</source>

@@ -38,7 +38,7 @@ TEXTS = {
     "failed": ("시리얼 연결에 실패하였습니다.\n/dev/null은(는) 시리얼 장치가 아닙니다",
                "The serial connection failed.\n/dev/null is not a serial device"),
     "multi-packet": ("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.",
-                     "This cannot be changed while Multi-Packet Data is sent."),
+                     "This cannot be changed while Multi-Packet Data is being sent."),
     "no information": ("information 응답이 없습니다.", "There is no information answer."),
 }
 
