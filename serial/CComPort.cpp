@@ -148,44 +148,40 @@ void CComPort::ReceiveThreadProc() {
     std::vector<uint8_t> received;
     const int portFd = m_transport->Descriptor();
     bool watchPort = true;
-    // Set while the last read brought bytes: the reader then reads again at once and polls only
-    // once the port has nothing more (EAGAIN). A poll before every read costs a pseudo-terminal a
-    // wait for its flush of the line each time, which alone held the reader to some 85 % of what
-    // the line delivers.
-    bool readAgain = false;
+    // The reader polls before every read, also in the middle of a flood, although reading on
+    // until EAGAIN would save a pseudo-terminal's poll the wait for its flush of the line: when
+    // the other side hangs up while a read is under way, the kernel empties the line
+    // discipline's buffer and yet hands that read bytes that were still in flight behind it - a
+    // gap of up to 4 KiB before the end (16 of 40 floods with a plain loop that read on, none of
+    // 40 with a poll before each read).
     while (m_bRunning.load()) {
         bool paused;
         {
             std::lock_guard<std::mutex> lock(m_queueMutex);
             paused = m_bReaderPaused;
         }
-        if (!readAgain || paused) {
-            // A negative fd is left out by poll: after a hang-up the port would report POLLHUP
-            // on every call, and the reader must then wait for Close without spinning.
-            pollfd fds[2] = {{m_wakeFd, POLLIN, 0},
-                             {watchPort && !paused ? portFd : -1, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                break;
-            }
-            if (fds[0].revents & POLLIN) {
-                uint64_t count;
-                (void)::read(m_wakeFd, &count, sizeof count);
-            }
-            if (!m_bRunning.load()) {
-                break;
-            }
-            if (fds[1].revents == 0) {
-                readAgain = false;
+        // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
+        // every call, and the reader must then wait for Close without spinning.
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? portFd : -1, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
                 continue;
             }
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            (void)::read(m_wakeFd, &count, sizeof count);
+        }
+        if (!m_bRunning.load()) {
+            break;
+        }
+        if (fds[1].revents == 0) {
+            continue;
         }
         received.clear();
         LinkEnd end;
         m_transport->Read(received, end);
-        readAgain = !received.empty() && !end.gone;
         if (!received.empty()) {
             bool post;
             {

@@ -48,10 +48,9 @@ public:
     virtual bool Open(const QString& device, const PortSettings& settings, PortError& error) = 0;
     // The descriptor the reader waits on (poll) for received bytes.
     virtual int Descriptor() const = 0;
-    // Reader thread, once poll has found the descriptor ready or right after a read that brought
-    // bytes: reads what is there and appends the data bytes among it to data (possibly none, at
-    // most kReadChunk). Nothing there is no end; sets end when the device or connection has gone
-    // for good.
+    // Reader thread, once poll has found the descriptor ready: reads what is there and appends
+    // the data bytes among it to data (possibly none, at most kReadChunk). Sets end when the device
+    // or connection has gone for good.
     virtual void Read(std::vector<uint8_t>& data, LinkEnd& end) = 0;
     // Owner's thread: writes count data bytes, waiting for room until deadline; returns how
     // many went out. Sets end when the write finds the device or connection gone.

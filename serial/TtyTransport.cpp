@@ -131,9 +131,9 @@ void TtyTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
         data.insert(data.end(), m_buffer.data(), m_buffer.data() + n);
     }
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        // Nothing there reads as EAGAIN (VMIN 1), so this is the other side gone for good (a
-        // pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent before has
-        // been read on the earlier turns.
+        // poll reported the port ready and it gave nothing: the other side is gone for good
+        // (a pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent before
+        // has been read on the earlier turns.
         end.Set(n == 0 ? 0 : errno);
     }
 }
