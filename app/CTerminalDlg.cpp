@@ -147,6 +147,7 @@ bool CTerminalDlg::OnInitDialog() {
     InitMultiDataList();
     HideMultiDataControls();
     InitLineControl();
+    AddLogMenuItems();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -248,6 +249,12 @@ void CTerminalDlg::OnCommand(unsigned command) {
         case ID_INFO_ABOUT:
             OnAbout();
             break;
+        case ID_FILE_START_LOG:
+            OnStartLog();
+            break;
+        case ID_FILE_STOP_LOG:
+            OnStopLog();
+            break;
         default:
             break;
     }
@@ -316,6 +323,11 @@ void CTerminalDlg::Connect() {
         return;  // the link was lost while the box was open, and the user has been told
     }
     m_bConnected = 1;
+    LogEvent(QStringLiteral("connected COM%1 %2%3")
+                 .arg(settings.port)
+                 .arg(LineSettingsText(settings))
+                 .arg(m_bTxInterval ? QStringLiteral(", TX interval %1 ms").arg(m_nTxIntervalMs)
+                                    : QString()));
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
@@ -345,6 +357,7 @@ void CTerminalDlg::ShowStatusRow(const PortSettings& settings, bool serverSetsLi
 }
 
 void CTerminalDlg::Disconnect() {
+    LogEvent(QStringLiteral("disconnected COM%1").arg(m_port.Port()));
     ReleasePort();
     MessageBox(this, tr("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
     SetDlgItemText(IDC_CONNECTION, tr("Connection"));
@@ -359,6 +372,7 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
     const QString caption = QStringLiteral("COM %1").arg(m_port.Port());
     // The window is disconnected before the box opens: nothing is sent to the dead port while
     // the user reads it, and Connect works as soon as the device is back.
+    LogEvent(QStringLiteral("device gone COM%1: %2").arg(m_port.Port()).arg(reason));
     ReleasePort();
     SetDlgItemText(IDC_CONNECTION, tr("Connection"));
     //: The first line of the box; the reason why follows on the next line.
@@ -427,6 +441,8 @@ void CTerminalDlg::OnClose() {
 }
 
 void CTerminalDlg::OnDestroy() {
+    // The log is written out and closed by its writer; the window's destruction waits for it.
+    OnStopLog();
     Dialog::OnDestroy();
     m_bConnected = 0;
     AskWorkersToStop();

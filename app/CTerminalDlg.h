@@ -6,11 +6,14 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SendPause.h"
+#include "SessionLog.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
 #include "controls/CTermView.h"
@@ -27,6 +30,7 @@
 class LineMenu;
 class ModemLamps;
 class QTimer;
+class QAction;
 
 class CTerminalDlg : public platform::Dialog, public RxReceiver, public ModuleLink {
     Q_OBJECT
@@ -43,6 +47,8 @@ public:
     // taken from the front of the block.
     int OnRxData(const uint8_t* bytes, int count) override;
     void OnLineLost(int error) override;
+    // The block shown and handed on to an open wireless dialog; the count it took.
+    int ShowAndForwardRxBytes(const uint8_t* bytes, int count);
     // The port's device is gone: one box, then the Disconnected state as after Disconnect.
     LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);
     void ShowRxByte(uint8_t byte);
@@ -74,6 +80,14 @@ public:
 
     // The multi-data list (CTerminalDlgMultiData.cpp).
     void InitMultiDataList();
+
+    // The session log (CTerminalDlgLog.cpp). OnStartLog asks for the file with Qt's own file
+    // dialog and runs StartLog, which asks before it replaces a file; false: nothing started
+    // (the user said no, or a box told why).
+    void OnStartLog();
+    void OnStopLog();
+    bool StartLog(const QString& path, SessionLog::Format format);
+    bool IsLogging() const { return m_log != nullptr; }
 
     // Button and menu handlers, in the order of the message map.
     void OnConnection();
@@ -144,6 +158,18 @@ private:
     QIcon m_hIcon;
 
     void ConnectHandlers();
+    // The File menu's log items, in front of Exit.
+    void AddLogMenuItems();
+    void UpdateLogMenuItems();
+    void LogEvent(const QString& text);
+    void LogTx(const uint8_t* bytes, int count);
+    // A few times a second while logging: the status field, and the box when the writer gave up.
+    void OnLogTimer();
+    void ShowLogStatus();
+    void ReportLogFailure(const SessionLog& log);
+    static QString DescribeLogFailure(int failure);
+    // "115200 8N1": the line settings as the log's event lines name them.
+    static QString LineSettingsText(const PortSettings& settings);
     // Each pane's "Wrap lines" as the user left it, kept in the settings file.
     void RestorePaneWrapping();
     void Connect();
@@ -230,4 +256,11 @@ private:
     std::vector<char> m_rxText;     // room for a run of received bytes' text, grown only
     int m_refusedFieldId = 0;       // an integer field the receive path already prompted for
     QString m_refusedFieldText;     // ... and the text it held then
+
+    std::unique_ptr<SessionLog> m_log;
+    // Logs stopped by the user whose writers are still writing out what they were given.
+    std::vector<std::unique_ptr<SessionLog>> m_endingLogs;
+    QTimer m_logTimer;
+    QAction* m_pStartLogAction = nullptr;
+    QAction* m_pStopLogAction = nullptr;
 };

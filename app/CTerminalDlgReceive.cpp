@@ -18,6 +18,16 @@
 using namespace platform;
 
 int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
+    const int taken = ShowAndForwardRxBytes(bytes, count);
+    if (m_log && taken > 0) {
+        // Only what was taken: the rest comes again with the next delivery.
+        m_log->AddBytes(SessionLog::Direction::Rx, bytes, static_cast<std::size_t>(taken),
+                        GetLineFeedByte(), QDateTime::currentMSecsSinceEpoch());
+    }
+    return taken;
+}
+
+int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count) {
     ReadControlsWhileReceiving();
     if (count <= 0) {
         return 0;

@@ -100,6 +100,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, int count
         int refused = 0;
         const int n =
             m_port.WriteFor(bytes + result.written, count - result.written, kStepMs, refused);
+        LogTx(bytes + result.written, n);
         result.written += n;
         if (result.written == count) {
             break;

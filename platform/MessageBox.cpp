@@ -46,7 +46,9 @@ QString IconName(unsigned icon) {
     }
 }
 
-int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned icon) {
+int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+    const unsigned icon = type & MB_ICONMASK;
+    const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
     const int recorded = MessageBoxRecorder::Record(text, caption, icon);
     if (recorded >= 0) {
         return recorded;
@@ -54,7 +56,8 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     // The box blocks the window it belongs to (a box without a window belongs to the main
     // window), not every window of the program: a modeless window stays usable meanwhile.
     QWidget* parent = owner ? owner->window() : g_hMainWnd;
-    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, parent);
+    QMessageBox box(QtIcon(icon), caption, text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (parent) {
         box.setWindowModality(Qt::WindowModal);
     }
@@ -63,6 +66,12 @@ int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigne
     }
     if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
         picture->setAccessibleName(IconName(icon));
+    }
+    if (yesNo) {
+        // Escape and the close box answer No: nothing is done that the user did not ask for.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
     }
     box.exec();
     return IDOK;
@@ -77,7 +86,7 @@ QString ApplicationTitle() {
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
-    return ShowBox(owner, text, caption, type & MB_ICONMASK);
+    return ShowBox(owner, text, caption, type & (MB_ICONMASK | MB_TYPEMASK));
 }
 
 int AfxMessageBox(const QString& text, unsigned type) {
@@ -85,7 +94,7 @@ int AfxMessageBox(const QString& text, unsigned type) {
     if (icon == 0) {
         icon = MB_ICONEXCLAMATION;
     }
-    return ShowBox(nullptr, text, ApplicationTitle(), icon);
+    return ShowBox(nullptr, text, ApplicationTitle(), icon | (type & MB_TYPEMASK));
 }
 
 }  // namespace platform

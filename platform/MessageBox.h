@@ -12,7 +12,8 @@ namespace platform {
 // The executable's file name without its extension.
 QString ApplicationTitle();
 
-// A box raised by a window, with its own caption (which may be empty).
+// A box raised by a window, with its own caption (which may be empty). type: an MB_ICON* value,
+// with MB_YESNO for a question; returns IDOK, or IDYES / IDNO.
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
 // A box raised without a window: the application title as caption.
 int AfxMessageBox(const QString& text, unsigned type = 0);

@@ -15,9 +15,13 @@ constexpr unsigned WM_USER = 0x0400;
 // Dialog results.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Message box types: buttons in the low nibble, the icon in the next one.
 constexpr unsigned MB_OK = 0x00000000;
+constexpr unsigned MB_YESNO = 0x00000004;
+constexpr unsigned MB_TYPEMASK = 0x0000000F;
 constexpr unsigned MB_ICONERROR = 0x00000010;
 constexpr unsigned MB_ICONQUESTION = 0x00000020;
 constexpr unsigned MB_ICONEXCLAMATION = 0x00000030;

@@ -37,6 +37,9 @@ constexpr unsigned ID_INRICH_SELECT_ALL = 32795;
 constexpr unsigned ID_INRICH_COPY = 32798;
 constexpr unsigned ID_INRICH_CLEAR = 32799;
 constexpr unsigned ID_INRICH_WRAP_LINES = 32800;  // beyond the design: long lines wrap
+// Beyond the design: the session log (File menu).
+constexpr unsigned ID_FILE_START_LOG = 32801;
+constexpr unsigned ID_FILE_STOP_LOG = 32802;
 constexpr unsigned ID_APP_EXIT = 57602;
 constexpr unsigned ID_HELP = 57670;
 

@@ -107,10 +107,10 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         }
         bar << action->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(bar,
-              (QStringList{QStringLiteral("File: Exit"), QStringLiteral("Tools: Wireless UART"),
-                           QStringLiteral("Line: Flow control, DTR, RTS, , Send Break"),
-                           QStringLiteral("Veltrix info...: About...")}));
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Start Log..., Stop Log, , Exit"),
+                                QStringLiteral("Tools: Wireless UART"),
+                                QStringLiteral("Line: Flow control, DTR, RTS, , Send Break"),
+                                QStringLiteral("Veltrix info...: About...")}));
 
     const QList<QAction*> system = m_dlg->SystemMenu()->actions();
     ASSERT_GE(system.size(), 2);

@@ -1,0 +1,223 @@
+// The session log as the main window runs it, on a real pseudo-terminal: File > Start Log... with
+// Qt's file dialog, the log going on across a reconnect and a vanished device and parsing back to
+// exactly what went over the line, the question before a file is replaced, the status field, and
+// the one box when the writer gives up while panes and port go on. The writer's own failure
+// cases are test_SessionLog.cpp's.
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TerminalFixture.h"
+#include "TextLogReader.h"
+#include "platform/SettingsFile.h"
+
+namespace {
+
+using namespace platform;
+using testing_support::WaitUntil;
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TerminalLogTest : public TerminalFixture {
+protected:
+    void SetUp() override {
+        TerminalFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QAction* FileMenuItem(const QString& text) const {
+        for (QAction* action : m_dlg->MenuBar()->actions().first()->menu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    void StopLogFromTheMenu() {
+        QAction* stop = FileMenuItem(QStringLiteral("Stop Log"));
+        ASSERT_NE(stop, nullptr);
+        ASSERT_TRUE(stop->isEnabled());
+        stop->trigger();
+        EXPECT_FALSE(m_dlg->IsLogging());
+    }
+    // Sends hex text through the TX edit and SEND; returns what reached the far end.
+    QByteArray Send(const char* hex, int count) {
+        State().m_txEdit.setText(QString::fromLatin1(hex));
+        m_dlg->Item<QPushButton>(IDC_SEND)->click();
+        return m_pty.ReadExactly(static_cast<size_t>(count));
+    }
+    QString StatusField() const { return m_dlg->GetDlgItemText(IDC_STATUS_SPARE); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TerminalLogTest, ALogParsesBackToTheLineAcrossAReconnectAndAVanishedDevice) {
+    const QString path = Path("session.log");
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    QByteArray rx;
+    QByteArray tx;
+    const auto exchange = [&](const QByteArray& in, const char* out, int outCount) {
+        Receive(in);
+        rx += in;
+        tx += Send(out, outCount);
+    };
+    ConnectToPty();
+    exchange(QByteArray("\x00\x01hello\r\n\xFF", 10), "41 42 0D 0A", 4);
+    Disconnect();
+    ConnectToPty();
+    exchange(QByteArray(5000, 'x'), "00 FF", 2);
+    m_pty.CloseSlave();
+    m_pty.CloseMaster();
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    ASSERT_EQ(State().m_bConnected.load(), 0);
+    StopLogFromTheMenu();
+
+    // The log is complete once its writer has closed it, at the latest when the window goes.
+    m_dlg.reset();
+    const std::vector<TextLogLine> lines = ReadTextLog(ReadAll(path));
+    EXPECT_EQ(LoggedBytes(lines, QStringLiteral("RX")), rx);
+    EXPECT_EQ(LoggedBytes(lines, QStringLiteral("TX")), tx);
+    const std::vector<QString> events = LoggedEvents(lines);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0], QStringLiteral("log started"));
+    EXPECT_EQ(events[1], QStringLiteral("connected COM7 9600 8N1"));
+    EXPECT_EQ(events[2], QStringLiteral("disconnected COM7"));
+    EXPECT_EQ(events[3], QStringLiteral("connected COM7 9600 8N1"));
+    EXPECT_TRUE(events[4].startsWith(QStringLiteral("device gone COM7: ")))
+        << events[4].toStdString();
+    EXPECT_EQ(events[5], QStringLiteral("log stopped"));
+}
+
+TEST_F(TerminalLogTest, TheFileDialogChoosesFileAndFormatAndIsKeptInItsFolder) {
+    const auto chooseInDialog = [&](const QString& name, bool raw, QString* folderShown) {
+        const QPointer<QObject> watcher = testing_support::WhenModalShown([=](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            *folderShown = dialog->directory().absolutePath();
+            const QStringList filters = dialog->nameFilters();
+            ASSERT_EQ(filters.size(), 2);
+            dialog->selectNameFilter(filters[raw ? 1 : 0]);
+            emit dialog->filterSelected(filters[raw ? 1 : 0]);
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            nameField->setText(name);
+            QTest::keyClick(nameField, Qt::Key_Return);
+        });
+        FileMenuItem(QStringLiteral("Start Log..."))->trigger();
+        delete watcher.data();
+    };
+    QString folderShown;
+    chooseInDialog(m_dir.filePath(QStringLiteral("first")), true, &folderShown);
+    ASSERT_TRUE(m_dlg->IsLogging());
+    EXPECT_FALSE(FileMenuItem(QStringLiteral("Start Log..."))->isEnabled());
+    ConnectToPty();
+    Receive(QByteArray("\x10\x20\x30"));
+    StopLogFromTheMenu();
+    m_dlg.reset();
+    // A raw log is named .bin when no suffix was typed, and holds the bytes alone.
+    EXPECT_EQ(ReadAll(Path("first.bin")), QByteArray("\x10\x20\x30"));
+
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("log/folder")).toString(), m_dir.path());
+
+    // The next window opens the dialog in that folder, with the format chosen last.
+    m_dlg = std::make_unique<CTerminalDlg>();
+    ASSERT_TRUE(m_dlg->Create());
+    m_dlg->show();
+    chooseInDialog(QStringLiteral("second"), false, &folderShown);
+    EXPECT_EQ(folderShown, m_dir.path());
+    ASSERT_TRUE(m_dlg->IsLogging());
+    StopLogFromTheMenu();
+    m_dlg.reset();
+    EXPECT_EQ(LoggedEvents(ReadTextLog(ReadAll(Path("second.log")))),
+              (std::vector<QString>{QStringLiteral("log started"), QStringLiteral("log stopped")}));
+}
+
+TEST_F(TerminalLogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    const QString path = Path("kept.bin");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("yesterday");
+    }
+    EXPECT_FALSE(
+        m_dlg->StartLog(path, SessionLog::Format::Raw));  // the recorder answers OK, not Yes
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONQUESTION);
+    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_EQ(ReadAll(path), QByteArray("yesterday"));
+
+    const MessageBoxRecorder yes(IDYES);
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    StopLogFromTheMenu();
+    m_dlg.reset();
+    EXPECT_EQ(ReadAll(path), QByteArray());
+}
+
+TEST_F(TerminalLogTest, TheStatusFieldShowsTheFileAndItsGrowingSizeWhileLogging) {
+    EXPECT_TRUE(StatusField().isEmpty());
+    ASSERT_TRUE(m_dlg->StartLog(Path("s.bin"), SessionLog::Format::Raw));
+    EXPECT_TRUE(StatusField().startsWith(QStringLiteral("s.bin "))) << StatusField().toStdString();
+    ConnectToPty();
+    Receive(QByteArray(3000, 'z'));
+    // In the user's own notation of sizes.
+    const QString size =
+        QLocale::system().formattedDataSize(3000, 1, QLocale::DataSizeTraditionalFormat);
+    EXPECT_TRUE(WaitUntil([&] { return StatusField() == QStringLiteral("s.bin ") + size; }))
+        << StatusField().toStdString();
+    StopLogFromTheMenu();
+    EXPECT_TRUE(StatusField().isEmpty());
+}
+
+TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {
+    {
+        const MessageBoxRecorder answerYes(IDYES);  // /dev/full exists
+        ASSERT_TRUE(m_dlg->StartLog(QStringLiteral("/dev/full"), SessionLog::Format::Raw));
+    }
+    ConnectToPty();
+    Receive(QByteArray("\x41\x42"));
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("Logging to /dev/full stopped: the disk is full.\n"
+                             "Bytes written to the file: 0."));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_TRUE(FileMenuItem(QStringLiteral("Start Log..."))->isEnabled());
+    EXPECT_TRUE(StatusField().isEmpty());
+
+    Receive(QByteArray("\x43"));
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("41 42 43 ")));
+    EXPECT_EQ(State().m_bConnected.load(), 1);
+    QTest::qWait(300);  // two more turns of the log timer: still one box
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+}
+
+TEST_F(TerminalLogTest, AFileThatCannotBeCreatedIsToldAndNothingStarts) {
+    const QString path = Path("no/such/folder/x.log");
+    EXPECT_FALSE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("The log file %1 could not be opened:\nthe folder does not exist")
+                  .arg(path));
+    EXPECT_FALSE(m_dlg->IsLogging());
+}
+
+}  // namespace
