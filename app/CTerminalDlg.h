@@ -261,6 +261,8 @@ private:
     // Logs stopped by the user whose writers are still writing out what they were given.
     std::vector<std::unique_ptr<SessionLog>> m_endingLogs;
     QTimer m_logTimer;
+    // The writer's queue and pace; benchmarks give it a disk that sleeps.
+    SessionLog::Options m_logOptions;
     QAction* m_pStartLogAction = nullptr;
     QAction* m_pStopLogAction = nullptr;
 };

@@ -136,7 +136,7 @@ bool CTerminalDlg::StartLog(const QString& path, SessionLog::Format format) {
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
-    SessionLog::Options options;
+    SessionLog::Options options = m_logOptions;
     options.gapMs = GapMsSetting();
     auto log = std::make_unique<SessionLog>(path, format, options);
     if (!log->Open()) {

@@ -30,7 +30,9 @@ public:
           m_nMultiIntervalMs(dlg.m_nMultiIntervalMs),
           m_hIcon(dlg.m_hIcon),
           m_pLineMenu(dlg.m_pLineMenu),
-          m_pModemLamps(dlg.m_pModemLamps) {}
+          m_pModemLamps(dlg.m_pModemLamps),
+          m_log(dlg.m_log),
+          m_logOptions(dlg.m_logOptions) {}
 
     std::atomic<int>& m_bConnected;
     QPointer<CWirelessUartDlg>& m_pWirelessDlg;
@@ -55,4 +57,6 @@ public:
     QIcon& m_hIcon;
     LineMenu*& m_pLineMenu;
     ModemLamps*& m_pModemLamps;
+    std::unique_ptr<SessionLog>& m_log;
+    SessionLog::Options& m_logOptions;
 };

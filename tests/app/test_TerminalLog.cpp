@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "TerminalFixture.h"
 #include "TextLogReader.h"
@@ -106,7 +107,13 @@ TEST_F(TerminalLogTest, TheFileDialogChoosesFileAndFormatAndIsKeptInItsFolder) {
     const auto chooseInDialog = [&](const QString& name, bool raw, QString* folderShown) {
         const QPointer<QObject> watcher = testing_support::WhenModalShown([=](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog but " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            // A failed check below leaves the dialog open: it is rejected then.
+            QTimer::singleShot(5000, dialog, &QFileDialog::reject);
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
             *folderShown = dialog->directory().absolutePath();
             const QStringList filters = dialog->nameFilters();

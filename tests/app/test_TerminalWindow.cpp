@@ -215,7 +215,7 @@ TEST_F(TerminalWindowTest, EscapeInTheLineFeedFieldDoesNotEndTheWindow) {
 }
 
 TEST_F(TerminalWindowTest, ExitEndsTheWindow) {
-    m_dlg->MenuBar()->actions()[0]->menu()->actions()[0]->trigger();
+    m_dlg->MenuBar()->actions()[0]->menu()->actions().last()->trigger();  // Exit
     EXPECT_TRUE(m_dlg->IsDestroyed());
     EXPECT_EQ(State().m_nPeriodMs, 1000);
 }
