@@ -216,6 +216,72 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <extracomment>In the status row&apos;s rate, data bits, parity and stop bits fields of a raw TCP (tcp://) port, whose server&apos;s configuration sets them. At most about 9 characters: the field holds &quot;115200&quot;.</extracomment>
         <translation>by server</translation>
     </message>
+    <message>
+        <source>Start Log...</source>
+        <translation>Start Log...</translation>
+    </message>
+    <message>
+        <source>Stop Log</source>
+        <translation>Stop Log</translation>
+    </message>
+    <message>
+        <source>Text log (*.log)</source>
+        <translation>Text log (*.log)</translation>
+    </message>
+    <message>
+        <source>Raw bytes (*.bin)</source>
+        <translation>Raw bytes (*.bin)</translation>
+    </message>
+    <message>
+        <source>Start Log</source>
+        <translation>Start Log</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>The log file %1 could not be opened:
+%2</source>
+        <translation>The log file %1 could not be opened:
+%2</translation>
+    </message>
+    <message>
+        <source>Logging to %1 stopped: %2.
+Bytes written to the file: %3.</source>
+        <translation>Logging to %1 stopped: %2.
+Bytes written to the file: %3.</translation>
+    </message>
+    <message>
+        <source>the disk did not keep up with the data</source>
+        <translation>the disk did not keep up with the data</translation>
+    </message>
+    <message>
+        <source>the file is no longer there (its folder was removed or renamed)</source>
+        <translation>the file is no longer there (its folder was removed or renamed)</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>Logging to %1</source>
+        <translation>Logging to %1</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
