@@ -6,7 +6,8 @@
 #
 # Time per target: the argument, else VELTRIX_FUZZ_SECONDS, else the target's own default
 # (fuzz/CMakeLists.txt); VELTRIX_FUZZ_SECONDS_<name> sets one target's time (0 leaves it out).
-# VELTRIX_FUZZ_JOBS targets run at once (default: the number of cores). A longer run:
+# VELTRIX_FUZZ_JOBS targets run at once (default: the number of cores). One input that takes
+# longer than VELTRIX_FUZZ_INPUT_TIMEOUT seconds (default 10) is a finding, as a hang. A longer run:
 #   VELTRIX_FUZZ_SECONDS=1800 bash scripts/fuzz.sh
 # A finding is kept in build-fuzz/findings/<name>/; replay it with
 #   build-fuzz/fuzz/fuzz_<name> build-fuzz/findings/<name>/crash-...
@@ -16,6 +17,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-${VELTRIX_FUZZ_SECONDS:-}}
 jobs=${VELTRIX_FUZZ_JOBS:-$(nproc)}
+input_timeout=${VELTRIX_FUZZ_INPUT_TIMEOUT:-10}
 
 if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ is not installed (bash scripts/install-deps.sh installs it)" >&2
@@ -38,7 +40,8 @@ run_target() {
     local log=build-fuzz/logs/$name.log
     mkdir -p "$work" "$findings" build-fuzz/logs
     rm -f build-fuzz/logs/$name.failed
-    "$binary" -max_total_time="$time" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$binary" -max_total_time="$time" -timeout="$input_timeout" -print_final_stats=1 \
+        -artifact_prefix="$findings/" \
         "$work" "$seeds" >"$log" 2>&1
     local status=$?
     local execs rate

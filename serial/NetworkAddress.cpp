@@ -38,8 +38,12 @@ bool IsHostName(const QString& host) {
 }
 
 bool IsIpv4(const QString& host) {
+    // Digits and dots only, checked before inet_pton reads the text as a C string: a NUL would
+    // end it early and let what follows pass unread.
+    static const QRegularExpression dotted(QStringLiteral("^[0-9.]+\\z"));
     in_addr address{};
-    return ::inet_pton(AF_INET, host.toLatin1().constData(), &address) == 1;
+    return dotted.match(host).hasMatch() &&
+           ::inet_pton(AF_INET, host.toLatin1().constData(), &address) == 1;
 }
 
 bool IsIpv6(const QString& host) {

@@ -71,6 +71,12 @@ TEST(NetworkAddress, RefusesWhatIsNoHostAndPortWithAReason) {
         EXPECT_FALSE(ParseNetworkAddress(QString::fromUtf8(target), &why).has_value()) << target;
         EXPECT_FALSE(why.isEmpty()) << target;
     }
+    // A NUL after an address (found by fuzz_network_address): the system reads the host as a C
+    // string, and what follows the NUL must not pass unread.
+    for (const QString& host : {QStringLiteral("10.1.2.3"), QStringLiteral("lab-pi")}) {
+        QString target = QStringLiteral("tcp://") + host + QChar(0) + QStringLiteral("x:2000");
+        EXPECT_FALSE(ParseNetworkAddress(target).has_value()) << host.toStdString();
+    }
     const std::string longLabel(64, 'a');
     EXPECT_FALSE(ParseNetworkAddress(QString::fromStdString("tcp://" + longLabel + ":1")));
     const std::string longName = std::string(63, 'a') + "." + std::string(63, 'b') + "." +

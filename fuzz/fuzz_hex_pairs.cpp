@@ -1,0 +1,107 @@
+// The hex byte pairs of the settings file (enable code, security key) against any text a user
+// may write there.
+//
+// Input: the count of pairs asked for (one byte, 0 ... 31), then the text as UTF-8. Checked
+// against a reading of the text of the target's own: the text is taken exactly when its words
+// (split at white space) are count pairs of two hex digits, and then the bytes are those pairs'
+// values in order; the bytes written back as pairs are read as the same bytes.
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+#include "wireless/ModuleSettings.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_hex_pairs: %s\n", what);
+        std::abort();
+    }
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+// White space as Unicode's space property has it: the separators (a no-break space pasted from a
+// web page among them) and the ASCII controls tab, line feed, vertical tab, form feed and
+// carriage return; not NEL (U+0085), which is a control character.
+bool IsWhiteSpace(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph || (c >= u'\t' && c <= u'\r');
+}
+
+// The words of text, split at white space.
+QStringList Words(const QString& text) {
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (IsWhiteSpace(c)) {
+            if (!word.isEmpty()) {
+                words << word;
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty()) {
+        words << word;
+    }
+    return words;
+}
+
+std::optional<QByteArray> ReadPairs(const QString& text, int count) {
+    const QStringList words = Words(text);
+    if (words.size() != count) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    for (const QString& word : words) {
+        if (word.size() != 2 || HexValue(word[0]) < 0 || HexValue(word[1]) < 0) {
+            return std::nullopt;
+        }
+        bytes.append(static_cast<char>(HexValue(word[0]) * 16 + HexValue(word[1])));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const int count = input[0] % 32;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(input + 1),
+                                           static_cast<qsizetype>(size - 1));
+    const std::optional<QByteArray> bytes = ModuleSettings::ParseHexPairs(text, count);
+    const std::optional<QByteArray> expected = ReadPairs(text, count);
+    Check(bytes.has_value() == expected.has_value(),
+          "taken or refused otherwise than the pairs say");
+    if (!bytes) {
+        return 0;
+    }
+    Check(*bytes == *expected, "bytes other than the pairs' values");
+    QStringList pairs;
+    for (const char byte : *bytes) {
+        pairs << QStringLiteral("%1").arg(static_cast<uint8_t>(byte), 2, 16, QLatin1Char('0'));
+    }
+    Check(ModuleSettings::ParseHexPairs(pairs.join(u' '), count) == bytes,
+          "the bytes written back read otherwise");
+    return 0;
+}
