@@ -1,6 +1,7 @@
 // The port under a flood when things go wrong: the other side hangs up in the middle, the user
 // connects and disconnects a thousand times, the window closes the port while its handler is
-// slow. Each test prints its figures.
+// slow; on a pseudo-terminal, and the first two on network ports too (a flooding server of the
+// tests' own, FloodServer). Each test prints its figures.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "SequenceChecker.h"
 #include "serial/CComPort.h"
+#include "support/FloodServer.h"
 #include "support/ProcessFigures.h"
 #include "support/PtyFlood.h"
 #include "support/PtyPair.h"
@@ -225,5 +227,137 @@ TEST_P(CComPortSlowHandlerTest, CloseIsPromptAndFinal) {
 
 INSTANTIATE_TEST_SUITE_P(Where, CComPortSlowHandlerTest,
                          testing::Values(CloseFrom::Handler, CloseFrom::BetweenBlocks));
+
+// The same faults on network ports: a server that floods the port with the sequence stream, by
+// RFC 2217 (escaped, after answering the handshake) or raw TCP.
+enum class Network { Rfc2217, RawTcp };
+
+void PrintTo(Network network, std::ostream* out) {
+    *out << (network == Network::Rfc2217 ? "RFC 2217" : "raw TCP");
+}
+
+FloodServer::Behaviour DataFlood(Network network, uint64_t hangUpAfter = 0) {
+    return {network == Network::Rfc2217 ? FloodServer::Answers::Everything
+                                        : FloodServer::Answers::Nothing,
+            FloodServer::Flood::Data, true, hangUpAfter};
+}
+
+QString UrlOf(const FloodServer& server, Network network) {
+    return network == Network::Rfc2217 ? server.Rfc2217Url() : server.RawUrl();
+}
+
+class NetworkFaultTest : public testing::TestWithParam<Network> {
+protected:
+    TempPortMap m_map;
+    SequenceChecker m_window;
+    CComPort m_port;
+};
+
+TEST_P(NetworkFaultTest, AServerThatHangsUpInTheMiddleOfAFloodEndsCleanly) {
+    // Unlike a pseudo-terminal's, a TCP connection hands over everything sent before its end.
+    constexpr uint64_t kBeforeHangUp = 8 << 20;
+    FloodServer server(DataFlood(GetParam(), kBeforeHangUp));
+    m_map.Pin(kPort, UrlOf(server, GetParam()));
+    ASSERT_EQ(m_port.Open(&m_window, kSettings), 1)
+        << DescribePortError(m_port.LastError()).toStdString();
+    m_port.StartReceiveThread();
+    ASSERT_TRUE(WaitUntil([&] { return m_window.LineLostNotices() > 0; }, 30s));
+    EXPECT_EQ(m_window.Received(), kBeforeHangUp);
+    EXPECT_EQ(m_window.Mismatches(), 0u) << "first at byte " << m_window.FirstMismatchAt();
+    EXPECT_EQ(m_window.BadBlocks(), 0u);
+    EXPECT_TRUE(m_port.IsHungUp());
+
+    const std::optional<uint64_t> cpuBefore = testing_support::ThreadCpuNs("veltrix-rx");
+    ASSERT_TRUE(cpuBefore.has_value()) << "the reader is gone before Close";
+    QElapsedTimer span;
+    span.start();
+    WaitUntil([] { return false; }, 300ms);  // a span to measure over, not a wait for anything
+    const double spanMs = MsSince(span);
+    const double readerCpuMs =
+        static_cast<double>(testing_support::ThreadCpuNs("veltrix-rx").value_or(0) - *cpuBefore) /
+        1e6;
+    EXPECT_LT(readerCpuMs, 5.0) << "in " << spanMs << " ms";
+
+    // The socket may still take a write after the server's end; either way it is prompt.
+    const uint8_t bytes[64] = {};
+    QElapsedTimer write;
+    write.start();
+    const int written = m_port.Write(bytes, sizeof bytes);
+    const double writeMs = MsSince(write);
+    EXPECT_LT(writeMs, kPromptMs);
+    const double closeMs = TimedClose(m_port);
+    EXPECT_LT(closeMs, kPromptMs);
+    EXPECT_EQ(m_window.LineLostNotices(), 1);
+    std::printf(
+        "[ figures  ] %s server hung up after %llu bytes: %llu received in order, reader CPU "
+        "%.3f ms in %.0f ms after it, write %d in %.3f ms, Close %.3f ms\n",
+        GetParam() == Network::Rfc2217 ? "RFC 2217" : "raw TCP",
+        static_cast<unsigned long long>(kBeforeHangUp),
+        static_cast<unsigned long long>(m_window.Received()), readerCpuMs, spanMs, written, writeMs,
+        closeMs);
+}
+
+TEST_P(NetworkFaultTest, ManyConnectionsUnderAFloodLeaveNothingBehind) {
+    // A raw TCP connect reads up to the queue cap before it ends (its refusal watch): a few
+    // milliseconds more per cycle than an RFC 2217 handshake, and fewer cycles in the same time.
+    const int cycles = GetParam() == Network::Rfc2217 ? 1000 : 100;
+    const int warmUp = cycles / 10;
+    constexpr uint64_t kHeapSlack = 256 * 1024;
+    FloodServer server(DataFlood(GetParam()));
+    m_map.Pin(kPort, UrlOf(server, GetParam()));
+
+    const int descriptorsBefore = testing_support::OpenDescriptors();
+    const int threadsBefore = testing_support::ThreadCount();
+    uint64_t heapAfterWarmUp = 0;
+    uint64_t heapHighest = 0;
+    int cyclesWithoutBytes = 0;
+    double slowestOpenMs = 0;
+    double slowestCloseMs = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        QElapsedTimer open;
+        open.start();
+        ASSERT_EQ(m_port.Open(&m_window, kSettings), 1)
+            << "cycle " << cycle << ": " << DescribePortError(m_port.LastError()).toStdString();
+        slowestOpenMs = std::max(slowestOpenMs, MsSince(open));
+        m_window.Restart();
+        m_port.StartReceiveThread();
+        if (!WaitUntil([&] { return m_window.Received() > 0; }, 5s)) {
+            ++cyclesWithoutBytes;
+        }
+        slowestCloseMs = std::max(slowestCloseMs, TimedClose(m_port));
+        m_window.ExpectNoMore();
+        ASSERT_TRUE(RunQueuedEvents());
+        ASSERT_EQ(m_window.LateBlocks(), 0u) << "delivered after Close, cycle " << cycle;
+        if (cycle + 1 == warmUp) {
+            heapAfterWarmUp = testing_support::HeapInUse();
+        } else if (cycle + 1 > warmUp) {
+            heapHighest = std::max(heapHighest, testing_support::HeapInUse());
+        }
+    }
+    const double allMs = MsSince(all);
+    // The name lookup's thread of the last connect ends on its own, just after it.
+    WaitUntil([&] { return testing_support::ThreadCount() == threadsBefore; }, 2s);
+    EXPECT_EQ(cyclesWithoutBytes, 0);
+    EXPECT_EQ(testing_support::OpenDescriptors(), descriptorsBefore);
+    EXPECT_EQ(testing_support::ThreadCount(), threadsBefore);
+    EXPECT_LE(heapHighest, heapAfterWarmUp + kHeapSlack);
+    EXPECT_EQ(server.Connections(), cycles);
+    std::printf(
+        "[ figures  ] %d %s connections under a flood in %.0f ms: descriptors %d -> %d, threads "
+        "%d -> %d, heap after %d cycles %.1f KiB, highest after that %.1f KiB; slowest connect "
+        "%.1f ms, slowest Close %.3f ms\n",
+        cycles, GetParam() == Network::Rfc2217 ? "RFC 2217" : "raw TCP", allMs, descriptorsBefore,
+        testing_support::OpenDescriptors(), threadsBefore, testing_support::ThreadCount(), warmUp,
+        heapAfterWarmUp / 1024.0, heapHighest / 1024.0, slowestOpenMs, slowestCloseMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, NetworkFaultTest,
+                         testing::Values(Network::Rfc2217, Network::RawTcp),
+                         [](const testing::TestParamInfo<Network>& info) {
+                             return std::string(info.param == Network::Rfc2217 ? "Rfc2217"
+                                                                               : "RawTcp");
+                         });
 
 }  // namespace

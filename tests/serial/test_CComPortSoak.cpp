@@ -1,6 +1,8 @@
 // A long flood at the highest rate the pseudo-terminal takes, through the port into a window that
 // checks every byte: nothing lost, nothing reordered, and the memory held for a window that falls
-// behind stays within the port's queue cap. 5 s in the test command; a longer run:
+// behind stays within the port's queue cap. The same through network ports, from a flooding
+// server of the tests' own (FloodServer). 5 s in the test command (3 s for each network port);
+// a longer run:
 //     VELTRIX_SOAK_SECONDS=60 build/tests/test_serial --gtest_filter='*Soak*'
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include "SequenceChecker.h"
 #include "serial/CComPort.h"
+#include "support/FloodServer.h"
 #include "support/ProcessFigures.h"
 #include "support/PtyFlood.h"
 #include "support/PtyPair.h"
@@ -31,10 +34,10 @@ constexpr uint64_t kReadChunk = 64ull << 10;
 // The window may see the queue without the block it is handling.
 constexpr uint64_t kQueueFull = kQueueCap - kRxBufferSize;
 
-int SoakSeconds() {
+int SoakSeconds(int byDefault = 5) {
     const char* text = std::getenv("VELTRIX_SOAK_SECONDS");
     const int seconds = text != nullptr ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 5;
+    return seconds > 0 ? seconds : byDefault;
 }
 
 TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
@@ -106,5 +109,78 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     // window's own events and the sanitizer's bookkeeping.
     EXPECT_LE(heapHighest - heapBefore, 1u << 20);
 }
+
+class NetworkSoakTest : public testing::TestWithParam<bool> {};
+
+TEST_P(NetworkSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
+    const bool rfc2217 = GetParam();
+    const int seconds = SoakSeconds(3);
+    TempPortMap map;
+    // By RFC 2217 the stream is escaped (every 0xFF doubled) after the handshake.
+    FloodServer server({rfc2217 ? FloodServer::Answers::Everything : FloodServer::Answers::Nothing,
+                        FloodServer::Flood::Data, true});
+    map.Pin(kPort, rfc2217 ? server.Rfc2217Url() : server.RawUrl());
+    SequenceChecker window;
+    CComPort port;
+    ASSERT_EQ(port.Open(&window, {kPort, 8, NOPARITY, ONESTOPBIT, 115200}), 1)
+        << DescribePortError(port.LastError()).toStdString();
+    port.StartReceiveThread();
+    const uint64_t heapBefore = testing_support::HeapInUse();
+
+    // A quarter of the way in the window stops until the queue is full, as in the soak above.
+    QElapsedTimer clock;
+    const qint64 stallAt = seconds * 1000 / 4;
+    bool stalled = false;
+    size_t pendingHighest = 0;
+    uint64_t heapHighest = heapBefore;
+    const auto note = [&] {
+        pendingHighest = std::max(pendingHighest, port.PendingBytes());
+        heapHighest = std::max(heapHighest, testing_support::HeapInUse());
+    };
+    window.OnBlock([&](int) {
+        if (window.Blocks() % 64 == 0) {
+            note();
+        }
+        if (stalled || clock.elapsed() < stallAt) {
+            return;
+        }
+        stalled = true;
+        QElapsedTimer stall;
+        stall.start();
+        while (port.PendingBytes() < kQueueFull && stall.elapsed() < 30000) {
+            std::this_thread::sleep_for(1ms);
+        }
+        note();
+    });
+
+    clock.start();
+    WaitUntil([] { return false; }, std::chrono::seconds(seconds));  // the soak's own length
+    server.Finish();
+    // The server closes after its last whole chunk: everything it sent comes before the end.
+    ASSERT_TRUE(WaitUntil([&] { return window.LineLostNotices() == 1; }, 60s));
+    const double floodSeconds = clock.elapsed() / 1000.0;
+    const uint64_t sent = server.Flooded();
+    port.Close();
+
+    std::printf(
+        "[ figures  ] %s soak %.1f s: %.1f MiB sent, %.1f MiB received, %llu out of order, %.1f "
+        "MiB/s; queued at most %.1f MiB (cap %.0f MiB), heap at most %.1f MiB above the start\n",
+        rfc2217 ? "RFC 2217" : "raw TCP", floodSeconds, sent / 1048576.0,
+        window.Received() / 1048576.0, static_cast<unsigned long long>(window.Mismatches()),
+        sent / 1048576.0 / floodSeconds, pendingHighest / 1048576.0, kQueueCap / 1048576.0,
+        (heapHighest - heapBefore) / 1048576.0);
+    EXPECT_EQ(window.Received(), sent);
+    EXPECT_EQ(window.Mismatches(), 0u) << "first at byte " << window.FirstMismatchAt();
+    EXPECT_EQ(window.BadBlocks(), 0u);
+    EXPECT_GE(pendingHighest, kQueueFull)
+        << "the flood never filled the queue of the stopped window";
+    EXPECT_LE(pendingHighest, kQueueCap + kReadChunk);
+    EXPECT_LE(heapHighest - heapBefore, 1u << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, NetworkSoakTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Rfc2217" : "RawTcp");
+                         });
 
 }  // namespace

@@ -201,7 +201,8 @@ void FloodServer::FloodClient(int client) {
     while (!m_bStop) {
         if (at == chunk.size() && m_behaviour.flood != Flood::Nothing) {
             m_flooded = m_behaviour.flood == Flood::Data ? dataByte : m_flooded + chunk.size();
-            if (m_behaviour.hangUpAfter != 0 && dataByte == m_behaviour.hangUpAfter) {
+            if ((m_behaviour.hangUpAfter != 0 && dataByte == m_behaviour.hangUpAfter) ||
+                m_bFinish.load()) {
                 return;  // the line pulled in the middle of the flood
             }
             NextFlood(chunk, dataByte);

@@ -37,6 +37,9 @@ public:
 
     // Ends the flood and closes the connection (a test's way out of a client that never ends).
     void Stop() { m_bStop = true; }
+    // Ends the flood after the chunk in hand has gone out whole, and closes the connection, so
+    // that Flooded() is exactly what the client can receive.
+    void Finish() { m_bFinish = true; }
     QString Rfc2217Url() const;
     QString RawUrl() const;
     // Bytes of the flood the current connection has handed to its socket (data bytes before
@@ -61,6 +64,7 @@ private:
     int m_listener = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bFinish{false};
     std::atomic<uint64_t> m_flooded{0};
     std::atomic<int> m_connections{0};
     std::thread m_thread;
