@@ -337,8 +337,14 @@ TEST_P(NetworkFaultTest, ManyConnectionsUnderAFloodLeaveNothingBehind) {
         }
     }
     const double allMs = MsSince(all);
-    // The name lookup's thread of the last connect ends on its own, just after it.
-    WaitUntil([&] { return testing_support::ThreadCount() == threadsBefore; }, 2s);
+    // The name lookup's thread of the last connect ends on its own just after it, and the
+    // server (in this process) closes its side once it has seen the client's end.
+    WaitUntil(
+        [&] {
+            return testing_support::ThreadCount() == threadsBefore &&
+                   testing_support::OpenDescriptors() == descriptorsBefore;
+        },
+        5s);
     EXPECT_EQ(cyclesWithoutBytes, 0);
     EXPECT_EQ(testing_support::OpenDescriptors(), descriptorsBefore);
     EXPECT_EQ(testing_support::ThreadCount(), threadsBefore);
