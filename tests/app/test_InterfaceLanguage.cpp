@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTranslator>
 
 #include "TerminalFixture.h"
+#include "WirelessFixture.h"
 #include "app/CTerminalDlg.h"
 #include "app/InterfaceLanguage.h"
 #include "platform/SettingsFile.h"
@@ -191,4 +194,36 @@ TEST_F(EnglishTerminalTest, AFailedConnectionGivesItsReasonInEnglish) {
     EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(),
               "The serial connection failed.\nThis computer has no port COM9.");
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("COM 9"));
+}
+
+// The Wireless UART window in English: its template's texts, the labels inside its screen-reader
+// names and its boxes come from the catalogue (where the design's spelling slips are mended).
+class EnglishWirelessTest : public WirelessFixture {
+protected:
+    void SetUp() override {
+        testing_support::QtApp();
+        ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
+        WirelessFixture::SetUp();
+    }
+    void TearDown() override {
+        WirelessFixture::TearDown();
+        InstallInterfaceLanguage(kDesign);
+    }
+};
+
+TEST_F(EnglishWirelessTest, TheWindowSaysItsTextsInEnglish) {
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_EQ(m_wl->Item<QComboBox>(IDC_WAIT_STATUS)->itemText(0), "No Waiting Status");
+    QStringList labels;
+    for (QLabel* label : m_wl->Client()->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    EXPECT_TRUE(labels.contains("Network ID")) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.contains("Netwokr ID"));
+    EXPECT_EQ(m_wl->GetDlgItem(IDC_NETWORK_ID_EDIT)->accessibleName(), "Network ID write");
+    EXPECT_EQ(m_wl->GetDlgItem(IDC_NETWORK_ID_WRITE)->accessibleName(), "WRITE Network ID");
+    Click(IDC_CHANNEL_READ);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "Serial is not connected.");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Warning");
 }
