@@ -121,9 +121,21 @@ bool Rfc2217Transport::QueueControl(const std::vector<uint8_t>& wire, LinkEnd& e
 }
 
 void Rfc2217Transport::FlushControl(LinkEnd& end) {
-    std::unique_lock<std::mutex> lock(m_sendMutex, std::try_to_lock);
-    if (lock.owns_lock()) {
+    // Whoever finds the lock taken leaves its bytes to the holder, and every holder looks at the
+    // queue again once it has let go: bytes queued while it sent (by the other thread, which
+    // found the lock taken) go out then, and none wait for a later read or write.
+    for (;;) {
+        std::unique_lock<std::mutex> lock(m_sendMutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            return;
+        }
         (void)SendLocked({}, Clock::now(), end);
+        const bool full = !m_owed.empty();  // the socket took not all: the next send goes on
+        lock.unlock();
+        std::lock_guard<std::mutex> control(m_controlMutex);
+        if (full || end.gone || m_control.empty()) {
+            return;
+        }
     }
 }
 
