@@ -11,7 +11,8 @@
 //       without a line-feed byte with "Wrap lines" on.
 //
 // Every byte is checked against the sent sequence: lost, repeated or reordered bytes show as
-// errors. In (c) a run ends when the last byte is on screen (the pane's frame painted); the pane's
+// errors. (a), (b) and the baseline give the CPU time of the thread that takes the bytes (for the
+// port: the UI thread) as a share of the run. In (c) a run ends when the last byte is on screen (the pane's frame painted); the pane's
 // text must then be the tail of the stream that the limit rule leaves; the UI thread's CPU time
 // over the run gives its busy fraction, also scaled to the plain-read rate of the same round (how
 // busy the window would be if it kept up with the line exactly); a 10 ms timer on the UI thread
@@ -162,6 +163,7 @@ double ThreadCpuSeconds() {
 struct Result {
     double seconds = 0;
     double writerSeconds = 0;
+    double cpuSeconds = 0;  // of the thread that takes the bytes (the port's: the UI thread)
     uint64_t received = 0;
     uint64_t errors = 0;
     uint64_t blocks = 0;
@@ -178,6 +180,7 @@ Result RunPlainRead(const Sequence& sequence, uint64_t total) {
     ::fcntl(pty.slave, F_SETFL, ::fcntl(pty.slave, F_GETFL) & ~O_NONBLOCK);
     Result result;
     Clock::time_point writerDone;
+    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
     std::vector<uint8_t> buffer(65536);
@@ -200,6 +203,7 @@ Result RunPlainRead(const Sequence& sequence, uint64_t total) {
         result.largest = std::max(result.largest, static_cast<int>(n));
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     writer.join();
     result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
     return result;
@@ -258,14 +262,17 @@ Result RunThroughPort(const QString& mapDir, uint64_t total, int sleepMsPerBlock
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);  // a broken path ends the run too
 
     Clock::time_point writerDone;
+    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
     loop.exec();
+    const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
     writer.join();
     port.Close();
     PortDirectory::Unpin(mapDir, kPort, pty.slavePath);
 
     Result result = receiver.m_result;
+    result.cpuSeconds = cpuSeconds;
     const Clock::time_point end = result.received >= total ? receiver.m_done : Clock::now();
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.writerSeconds = std::chrono::duration<double>(writerDone - start).count();
@@ -505,9 +512,9 @@ struct ViewFigures {
 
 void Print(const char* name, uint64_t total, const Result& r) {
     std::printf(
-        "%-36s %6.1f MiB in %6.3f s = %7.2f MiB/s   lost %llu, order errors %llu, "
-        "blocks %llu (largest %d), line drained after %.3f s\n",
-        name, static_cast<double>(total) / kMiB, r.seconds, Rate(r),
+        "%-36s %6.1f MiB in %6.3f s = %7.2f MiB/s, its thread busy %3.0f %%   lost %llu, order "
+        "errors %llu, blocks %llu (largest %d), line drained after %.3f s\n",
+        name, static_cast<double>(total) / kMiB, r.seconds, Rate(r), 100 * r.cpuSeconds / r.seconds,
         static_cast<unsigned long long>(total - std::min(total, r.received)),
         static_cast<unsigned long long>(r.errors), static_cast<unsigned long long>(r.blocks),
         r.largest, r.writerSeconds);
