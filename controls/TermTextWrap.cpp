@@ -17,7 +17,7 @@ void TermTextWrap::Layout(double width) {
 }
 
 void TermTextWrap::Clear() {
-    std::vector<Wrap>().swap(m_wraps);
+    std::deque<Wrap>().swap(m_wraps);
     m_done = 0;
     m_row = OpenRow{};
 }

@@ -11,7 +11,7 @@
 // before a combining mark). Blanks may hang past the width rather than begin a row.
 
 #include <QtGlobal>
-#include <vector>
+#include <deque>
 
 class TermTextStore;
 
@@ -41,8 +41,8 @@ public:
     Row RowAt(qsizetype row) const;
     // The row holding position; a position where a wrap starts a row belongs to that row.
     qsizetype RowOfPosition(qsizetype position) const;
-    // Bytes held for the wraps.
-    std::size_t MemoryBytes() const { return m_wraps.capacity() * sizeof(Wrap); }
+    // Bytes held for the wraps, about.
+    std::size_t MemoryBytes() const { return (m_wraps.size() + 32) * sizeof(Wrap); }
 
 private:
     struct Wrap {
@@ -75,7 +75,9 @@ private:
 
     const TermTextStore& m_store;
     double m_width = 0;
-    std::vector<Wrap> m_wraps;
+    // In a deque, which grows by small pieces: a vector would double, and while it moves a
+    // long line's wraps it holds them three times over.
+    std::deque<Wrap> m_wraps;
 
     qsizetype m_done = 0;  // positions laid out
     OpenRow m_row;
