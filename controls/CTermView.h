@@ -51,7 +51,6 @@ public:
     // height > 0: the character cell height in pixels (as a font request by cell height);
     // height < 0: the character height without internal leading. Normal weight, upright.
     void SetPaneFont(int height, const QString& faceName);
-    const QFont& PaneFont() const { return m_font; }
     // Characters beyond which the next append empties the pane; 0 means no limit.
     void SetTextLimit(int limit);
     int GetTextLimit() const { return m_nTextLimit; }
@@ -68,7 +67,6 @@ public:
     // The limit rule, then the bytes at the end of the text.
     void AppendText(std::string_view bytes);
     void SetBackgroundColor(const QColor& color);
-    QColor BackgroundColor() const { return m_background; }
 
     // The writing steps of the receive display and the transmit echo, in this order:
     // SetSelectionToEnd, AppendText, ScrollToBottom, RepaintNow.

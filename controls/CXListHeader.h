@@ -13,7 +13,6 @@ public:
     explicit CXListHeader(QWidget* parent = nullptr);
 
     void SetImageList(const CImageList& images);
-    const CImageList& GetImageList() const { return m_images; }
     // -1 shows no image.
     void SetSectionImage(int section, int image);
     int GetSectionImage(int section) const;

@@ -42,8 +42,8 @@ void TermTextMetrics::SetFont(const QFont& font) {
     const int symbolPixels = std::max(6, static_cast<int>(std::lround(m_lineHeight * 0.6)));
     m_symbolFont.setPixelSize(symbolPixels);
     const QFontMetricsF symbolMetrics(m_symbolFont);
-    m_symbolAscent = static_cast<int>(std::ceil(symbolMetrics.ascent()));
-    m_symbolHeight = m_symbolAscent + static_cast<int>(std::ceil(symbolMetrics.descent()));
+    const int symbolAscent = static_cast<int>(std::ceil(symbolMetrics.ascent()));
+    m_symbolHeight = symbolAscent + static_cast<int>(std::ceil(symbolMetrics.descent()));
 
     for (auto& page : m_pages) {
         page.reset();

@@ -26,7 +26,6 @@ public:
 
     int LineHeight() const { return m_lineHeight; }
     int Ascent() const { return m_ascent; }
-    int SymbolAscent() const { return m_symbolAscent; }
     int SymbolHeight() const { return m_symbolHeight; }
     double AverageCharWidth() const { return m_averageCharWidth; }
 
@@ -71,7 +70,6 @@ private:
     QFont m_symbolFont;
     int m_lineHeight = 0;
     int m_ascent = 0;
-    int m_symbolAscent = 0;
     int m_symbolHeight = 0;
     double m_averageCharWidth = 0;
     // 256 pages of 256 advances, filled on first use; -1 marks "not measured yet".

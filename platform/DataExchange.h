@@ -18,7 +18,6 @@ public:
         : m_dialog(dialog), m_pass(pass), m_bQuiet(quiet) {}
 
     Dialog& GetDialog() const { return m_dialog; }
-    Pass GetPass() const { return m_pass; }
     bool Binding() const { return m_pass == Pass::Bind; }
     bool Saving() const { return m_pass == Pass::ToMembers; }
     // A quiet exchange refuses a field without prompting and leaves the focus where it is.

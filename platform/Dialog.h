@@ -41,7 +41,6 @@ public:
     void EndDialog(int result);
     // Destroys the window: OnDestroy runs once, later messages from other threads return 0.
     void DestroyWindow();
-    bool IsCreated() const { return m_bCreated; }
     bool IsDestroyed() const { return m_bDestroyed; }
 
     // Synchronous from any thread. On the dialog's thread a direct call; from another thread the
@@ -116,7 +115,6 @@ private:
     void BuildMenuBar(int menuId);
     void BuildSystemMenu();
     void FocusFirstControl();
-    void RunPendingMessages();
 
     const DialogTemplate& m_template;
     QWidget* m_client = nullptr;

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     # the interface's translations: Qt Linguist's lupdate and lrelease, and their CMake functions
     qt6-l10n-tools qt6-tools-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     fonts-nanum fonts-liberation
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial

@@ -29,7 +29,6 @@ public:
     // the connection (by deadline). False with error filled in.
     bool Connect(const NetworkAddress& address, Deadline deadline, PortError& error);
     int Descriptor() const { return m_fd; }
-    bool IsConnected() const { return m_fd >= 0; }
     void Close();
 
     // Appends what the socket has now to bytes (nothing when it has nothing). Sets end when the
