@@ -1,6 +1,5 @@
 #include "CPortSettingsDlg.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -44,8 +43,7 @@ bool CPortSettingsDlg::OnInitDialog() {
     onSelect(IDC_DATA_BITS, &CPortSettingsDlg::OnSelChangeDataBits);
     onSelect(IDC_BAUD_RATE, &CPortSettingsDlg::OnSelChangeBaudRate);
     onSelect(IDC_STOP_BITS, &CPortSettingsDlg::OnSelChangeStopBits);
-    connect(Item<QAbstractButton>(IDC_CONNECT), &QAbstractButton::clicked, this,
-            &CPortSettingsDlg::OnConnect);
+    OnClicked(IDC_CONNECT, [this] { OnConnect(); });
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "CTerminalDlg.h"
 
-
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -139,7 +137,7 @@ bool CTerminalDlg::OnInitDialog() {
     m_txView.SetTextLimit(kTextLimit);
     RestorePaneWrapping();
 
-    m_lineFeedEdit.Configure(true, true, 1, false, '.');
+    m_lineFeedEdit.Configure({.formatted = true, .hexMode = true, .byteCount = 1});
     SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
@@ -179,24 +177,20 @@ void CTerminalDlg::RestorePaneWrapping() {
 }
 
 void CTerminalDlg::ConnectHandlers() {
-    auto onClick = [this](int id, void (CTerminalDlg::*handler)()) {
-        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
-    };
-    onClick(IDC_CONNECTION, &CTerminalDlg::OnConnection);
-    onClick(IDC_SEND, &CTerminalDlg::OnSend);
-    onClick(IDC_TX_HEX, &CTerminalDlg::OnTxModeRadio);
-    onClick(IDC_PERIODIC, &CTerminalDlg::OnPeriodic);
+    OnClicked(IDC_CONNECTION, [this] { OnConnection(); });
+    OnClicked(IDC_SEND, [this] { OnSend(); });
+    OnClicked(IDC_TX_HEX, [this] { OnTxModeRadio(); });
+    OnClicked(IDC_PERIODIC, [this] { OnPeriodic(); });
     connect(&m_txEdit, &CHexAsciiEdit::TextChanged, this, &CTerminalDlg::OnChangeTxEdit);
-    onClick(IDC_IMMEDIATELY, &CTerminalDlg::OnImmediately);
+    OnClicked(IDC_IMMEDIATELY, [this] { OnImmediately(); });
     GetDlgItem(IDC_PERIOD_MS)->installEventFilter(this);  // OnKillFocusPeriod
-    onClick(IDC_INSERT, &CTerminalDlg::OnInsertEntry);
-    onClick(IDC_UPDATE, &CTerminalDlg::OnUpdateEntry);
-    onClick(IDC_DELETE, &CTerminalDlg::OnDeleteEntries);
-    onClick(IDC_MULTI_DATA, &CTerminalDlg::OnMultiData);
+    OnClicked(IDC_INSERT, [this] { OnInsertEntry(); });
+    OnClicked(IDC_UPDATE, [this] { OnUpdateEntry(); });
+    OnClicked(IDC_DELETE, [this] { OnDeleteEntries(); });
+    OnClicked(IDC_MULTI_DATA, [this] { OnMultiData(); });
     GetDlgItem(IDC_MULTI_INTERVAL_MS)->installEventFilter(this);  // OnKillFocusInterval
-    onClick(IDC_TX_ASCII, &CTerminalDlg::OnTxModeRadio);
-    onClick(IDC_RET, &CTerminalDlg::OnRet);
+    OnClicked(IDC_TX_ASCII, [this] { OnTxModeRadio(); });
+    OnClicked(IDC_RET, [this] { OnRet(); });
     connect(&m_lineFeedEdit, &QLineEdit::textChanged, this, [this] { m_bLineFeedStale = true; });
 }
 

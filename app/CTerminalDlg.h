@@ -149,8 +149,8 @@ private:
     CHexFieldEdit m_lineFeedEdit;  // IDC_LINE_FEED
     // The sending workers read the members below while this window's thread writes them.
     std::atomic<int> m_bPeriodic{0};
-    int m_nRxMode = 1;
-    int m_nTxMode = 1;
+    int m_nRxMode = hextext::kHex;
+    int m_nTxMode = hextext::kHex;
     std::atomic<int> m_nPeriodMs{1000};
     int m_bImmediately = 0;
     std::atomic<int> m_bMultiData{0};

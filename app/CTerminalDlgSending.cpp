@@ -79,7 +79,7 @@ void CTerminalDlg::OnPeriodic() {
     WakeWorkers();
     m_txEdit.setReadOnly(false);
     EnableDlgItem(IDC_SEND, true);
-    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
 }
 
 void CTerminalDlg::StartPeriodicSending() {
@@ -157,7 +157,7 @@ LRESULT CTerminalDlg::EndPeriodicSending() {
     m_bPeriodic = 0;
     UpdateData(false);
     m_txEdit.setReadOnly(false);
-    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
     return 0;
 }
 
@@ -208,7 +208,7 @@ void CTerminalDlg::OnMultiData() {
 }
 
 void CTerminalDlg::HideMultiDataControls() {
-    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
     ShowMultiDataArea(false);
     resize(width(), kShortHeight);
     PlaceStatusRowBelow(IDC_TX_EDIT);

@@ -207,7 +207,7 @@ void CTerminalDlg::OnSend() {
 }
 
 void CTerminalDlg::OnChangeTxEdit() {
-    if (m_nTxMode != 0 || !m_bImmediately || !m_bConnected) {
+    if (m_nTxMode != hextext::kAscii || !m_bImmediately || !m_bConnected) {
         return;
     }
     if (!m_txEdit.text().isEmpty()) {
@@ -232,9 +232,9 @@ void CTerminalDlg::SendFrame(std::span<const uint8_t> frame) {
     // The frame goes as any transmission does, so the user sees it in the TX pane; the TX edit
     // holds it in HEX until it has been sent.
     const std::string text =
-        hextext::FormatBytes(1, frame.data(), static_cast<int>(frame.size()), true);
-    m_nTxMode = 1;
-    m_txEdit.SetHexMode(1);
+        hextext::FormatBytes(hextext::kHex, frame.data(), static_cast<int>(frame.size()), true);
+    m_nTxMode = hextext::kHex;
+    m_txEdit.SetHexMode(hextext::kHex);
     m_txEdit.setText(QString::fromLatin1(text));
     UpdateData(false);
     SendMessage(WM_TX_SEND);
@@ -259,7 +259,7 @@ void CTerminalDlg::OnTxModeRadio() {
     }
     UpdateData(true);
     m_txEdit.SetHexMode(m_nTxMode);
-    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == 0);
+    EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
 }
 
 void CTerminalDlg::OnImmediately() {

@@ -18,7 +18,7 @@ void CTxDataDlg::DoDataExchange(DataExchange& dx) {
 
 bool CTxDataDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    m_modeCombo.setCurrentIndex(m_entry.mode ? 1 : 0);
+    m_modeCombo.setCurrentIndex(m_entry.mode ? hextext::kHex : hextext::kAscii);
     OnSelChangeMode();
     const auto* bytes = reinterpret_cast<const uint8_t*>(m_entry.data.constData());
     m_dataEdit.setText(QString::fromUtf8(

@@ -16,7 +16,7 @@ public:
     QComboBox m_modeCombo;     // IDC_TX_DATA_MODE
     CHexAsciiEdit m_dataEdit;  // IDC_TX_EDIT
     TxDataEntry m_entry;
-    int m_nMode = 1;  // the combo's selected index
+    int m_nMode = hextext::kHex;  // the combo's selected index
 
     void OnSelChangeMode();
 

@@ -3,7 +3,7 @@
 #include "controls/HexText.h"
 
 QString ModeText(int mode) {
-    return mode == 0 ? QStringLiteral("ASCII") : QStringLiteral("HEX");
+    return mode == hextext::kAscii ? QStringLiteral("ASCII") : QStringLiteral("HEX");
 }
 
 int ModeFromText(const QString& text) {
@@ -11,7 +11,7 @@ int ModeFromText(const QString& text) {
 }
 
 QByteArray TextToBytes(const QString& text, int mode) {
-    if (mode == 0) {
+    if (mode == hextext::kAscii) {
         return text.toUtf8();
     }
     QString digits = hextext::RemoveChar(text, u' ');

@@ -7,9 +7,11 @@
 #include <QChar>
 #include <QString>
 
+#include "controls/HexText.h"
+
 struct TxDataEntry {
-    int mode = 1;     // 0 ASCII, any other value HEX
-    QByteArray data;  // the packet in sending order, whole whatever its length
+    int mode = hextext::kHex;  // kAscii, any other value HEX
+    QByteArray data;           // the packet in sending order, whole whatever its length
 };
 
 // "ASCII" for 0, "HEX" for any other value: the list's Type column.

@@ -55,7 +55,7 @@ std::vector<Piece> MakePieces(std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) {
         const auto value = static_cast<uint8_t>(random() & 0xFF);
         text.clear();
-        hextext::FormatBytes(1, &value, 1, true, text);
+        hextext::FormatBytes(hextext::kHex, &value, 1, true, text);
         Piece piece{};
         text.copy(piece.text, sizeof piece.text - 1);
         piece.length = static_cast<int>(text.size());

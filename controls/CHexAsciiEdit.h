@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QLineEdit>
 
+#include "HexText.h"
+
 class CHexAsciiEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,7 +21,7 @@ public:
     QByteArray GetBytes(bool inOrder);
 
     // 1 = hex mode, 0 = ASCII mode. Read it freely; change it only through SetHexMode.
-    int m_bHexMode = 1;
+    int m_bHexMode = hextext::kHex;
 
 signals:
     // Once for every change of the text, typed or set by code, when the regrouping is done: the

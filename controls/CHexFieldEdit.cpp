@@ -45,22 +45,24 @@ bool IsEditingShortcut(const QKeyEvent& key) {
            key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
 }
 
+// The field keeps its separator as one Latin-1 character.
+bool IsUsable(const hextext::FieldFormat& format) {
+    return hextext::IsValidFieldFormat(format) && format.separator.unicode() <= 0xFF;
+}
+
 }  // namespace
 
-CHexFieldEdit::CHexFieldEdit(QWidget* parent)
-    : CHexFieldEdit(false, false, 0, false, '.', parent) {}
+CHexFieldEdit::CHexFieldEdit(QWidget* parent) : CHexFieldEdit(hextext::FieldFormat{}, parent) {}
 
-CHexFieldEdit::CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool useSeparator,
-                             char separator, QWidget* parent)
+CHexFieldEdit::CHexFieldEdit(const hextext::FieldFormat& format, QWidget* parent)
     : QLineEdit(parent) {
     // A setting the field cannot work with leaves it a plain, unformatted edit.
-    if (hextext::IsValidFieldFormat(
-            {formatted, hexMode, byteCount, useSeparator, QChar(QLatin1Char(separator))})) {
-        m_bFormatted = formatted;
-        m_bHexMode = hexMode;
-        m_nByteCount = byteCount;
-        m_bUseSeparator = useSeparator;
-        m_chSeparator = separator;
+    if (IsUsable(format)) {
+        m_bFormatted = format.formatted;
+        m_bHexMode = format.hexMode;
+        m_nByteCount = format.byteCount;
+        m_bUseSeparator = format.useSeparator;
+        m_chSeparator = format.separator.toLatin1();
     }
     // The field keeps to its size itself, after the regrouping: a pasted text with blanks, commas
     // or "0x" prefixes must arrive whole before it is cut, whatever its length.
@@ -70,17 +72,15 @@ CHexFieldEdit::CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool u
     ApplyColours();
 }
 
-bool CHexFieldEdit::Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator,
-                              char separator) {
-    if (!hextext::IsValidFieldFormat(
-            {formatted, hexMode, byteCount, useSeparator, QChar(QLatin1Char(separator))})) {
+bool CHexFieldEdit::Configure(const hextext::FieldFormat& format) {
+    if (!IsUsable(format)) {
         return false;
     }
-    m_bFormatted = formatted;
-    m_bHexMode = hexMode;
-    m_nByteCount = byteCount;
-    m_bUseSeparator = useSeparator;
-    m_chSeparator = separator;
+    m_bFormatted = format.formatted;
+    m_bHexMode = format.hexMode;
+    m_nByteCount = format.byteCount;
+    m_bUseSeparator = format.useSeparator;
+    m_chSeparator = format.separator.toLatin1();
     ApplyColours();
     CommitField(false);
     return true;

@@ -19,14 +19,17 @@ class CHexFieldEdit : public QLineEdit {
 public:
     // Unformatted until Configure: a plain edit that does no regrouping yet.
     explicit CHexFieldEdit(QWidget* parent = nullptr);
-    CHexFieldEdit(bool formatted, bool hexMode, int byteCount, bool useSeparator, char separator,
-                  QWidget* parent = nullptr);
+    // Takes the setting without committing the field; one it cannot work with leaves it
+    // unformatted.
+    explicit CHexFieldEdit(const hextext::FieldFormat& format, QWidget* parent = nullptr);
 
     // Applies a setting at once (state, colours) and commits the field, which notifies the
     // dialog. A byte count of 0 makes the field empty and read-only.
     // A setting the field cannot work with (hextext::IsValidFieldFormat) is refused: false, and
-    // the field keeps the one it had.
-    bool Configure(bool formatted, bool hexMode, int byteCount, bool useSeparator, char separator);
+    // the field keeps the one it had; so is a separator beyond Latin-1.
+    //   field.Configure({.formatted = true, .hexMode = true, .byteCount = 2,
+    //                    .useSeparator = true, .separator = u' '});
+    bool Configure(const hextext::FieldFormat& format);
     // Sets the text (which is regrouped like typed text) and puts the caret at caret; -1 only
     // drops the selection.
     void SetFieldText(const QString& text, int caret);

@@ -15,6 +15,11 @@
 
 namespace hextext {
 
+// The two notations of bytes, under the values the windows store (a radio group's index, a list
+// entry's mode): every mode parameter below is one of these, any non-zero value meaning HEX.
+constexpr int kAscii = 0;
+constexpr int kHex = 1;
+
 // The receive path shows byte after byte, so the display text of bytes is made inline.
 namespace detail {
 

@@ -155,7 +155,7 @@ void CheckHexAsciiEdit(const QString& text) {
     // look-ups); each check empties them first, as a text equal to the one shown is no change.
     static CHexAsciiEdit hex;
     hex.clear();
-    hex.SetHexMode(1);
+    hex.SetHexMode(hextext::kHex);
     hex.setText(text);
     Check(hex.text() == Grouped(digits, QChar(u' ')), "the hex edit does not show the pairs");
     const QByteArray bytes = hex.GetBytes(true);
@@ -166,18 +166,22 @@ void CheckHexAsciiEdit(const QString& text) {
 
     static CHexAsciiEdit ascii;
     ascii.clear();
-    ascii.SetHexMode(0);
+    ascii.SetHexMode(hextext::kAscii);
     ascii.setText(text);
     const QByteArray utf8 = text.toUtf8();
     Check(ascii.GetBytes(true) == utf8, "ASCII edit GetBytes is not the text's bytes");
-    ascii.SetHexMode(1);
+    ascii.SetHexMode(hextext::kHex);
     Check(ascii.GetBytes(true) == utf8, "switching to hex changed the bytes");
 }
 
 void CheckHexFieldEdit(int byteCount, bool useSeparator, const QString& text) {
     static CHexFieldEdit field;
     field.clear();
-    field.Configure(true, true, byteCount, useSeparator, useSeparator ? ' ' : '.');
+    field.Configure({.formatted = true,
+                     .hexMode = true,
+                     .byteCount = byteCount,
+                     .useSeparator = useSeparator,
+                     .separator = useSeparator ? ' ' : '.'});
     field.setText(text);
     const std::optional<QChar> separator =
         useSeparator ? std::optional<QChar>(QChar(u' ')) : std::nullopt;

@@ -605,6 +605,10 @@ QWidget* Dialog::GetDlgItem(int id) const {
     return m_items.value(id, nullptr);
 }
 
+void Dialog::OnClicked(int id, std::function<void()> handler) {
+    connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, std::move(handler));
+}
+
 int Dialog::GetDlgCtrlID(const QWidget* widget) const {
     if (!widget) {
         return 0;

@@ -67,6 +67,8 @@ public:
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
     void EnableDlgItem(int id, bool enable);
+    // Runs handler on every click of the button (push button, check box, radio button) id.
+    void OnClicked(int id, std::function<void()> handler);
     // The area below the menu bar; control positions are in its coordinates.
     QWidget* Client() const { return m_client; }
     QMenuBar* MenuBar() const { return m_menuBar; }

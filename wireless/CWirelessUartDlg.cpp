@@ -212,7 +212,11 @@ bool CWirelessUartDlg::OnInitDialog() {
                 continue;
             }
             CHexFieldEdit& field = m_writeFields[writeField++];
-            field.Configure(true, true, row.fieldBytes, true, ' ');
+            field.Configure({.formatted = true,
+                             .hexMode = true,
+                             .byteCount = row.fieldBytes,
+                             .useSeparator = true,
+                             .separator = u' '});
             const char* initial = row.initialTexts[i];
             field.SetFieldText(initial ? QString::fromLatin1(initial) : defaultKey, -1);
         }
@@ -234,18 +238,15 @@ bool CWirelessUartDlg::OnInitDialog() {
 }
 
 void CWirelessUartDlg::ConnectHandlers() {
-    auto onClick = [this](int id, auto handler) {
-        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
-    };
-    onClick(IDC_ENABLE_READ_WRITE, [this] { OnEnableReadWrite(); });
-    onClick(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
-    onClick(IDC_READ_ALL, [this] { OnReadAll(); });
+    OnClicked(IDC_ENABLE_READ_WRITE, [this] { OnEnableReadWrite(); });
+    OnClicked(IDC_ENABLE_STATUS_RETURN, [this] { OnEnableStatusReturn(); });
+    OnClicked(IDC_READ_ALL, [this] { OnReadAll(); });
     connect(&m_deviceTypeCombo, &QComboBox::activated, this, [this] { OnSelchangeDeviceType(); });
     for (const RegisterRow& row : kRegisterRows) {
         const int write = row.writeButton;
-        onClick(write, [this, write] { OnWrite(write); });
+        OnClicked(write, [this, write] { OnWrite(write); });
         if (const int read = row.readButton) {
-            onClick(read, [this, read] { OnRead(read); });
+            OnClicked(read, [this, read] { OnRead(read); });
         }
     }
 }

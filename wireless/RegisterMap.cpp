@@ -5,7 +5,7 @@
 namespace {
 
 QString HexText(const uint8_t* bytes, int count, bool inOrder) {
-    return QString::fromLatin1(hextext::FormatBytes(1, bytes, count, inOrder));
+    return QString::fromLatin1(hextext::FormatBytes(hextext::kHex, bytes, count, inOrder));
 }
 
 }  // namespace

@@ -64,8 +64,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
         m_field->setFocus();
     }
-    void UseTwoByteField() { m_field->Configure(true, true, 2, true, ' '); }
-    void UseLineFeedField() { m_field->Configure(true, true, 1, false, '.'); }
+    void UseTwoByteField() {
+        m_field->Configure({.formatted = true,
+                            .hexMode = true,
+                            .byteCount = 2,
+                            .useSeparator = true,
+                            .separator = u' '});
+    }
+    void UseLineFeedField() {
+        m_field->Configure({.formatted = true, .hexMode = true, .byteCount = 1});
+    }
 
     KeyRecorder m_window;
     CHexFieldEdit* m_field = nullptr;
@@ -95,7 +103,11 @@ TEST_F(HexFieldEdit, ConstructionValues) {
     EXPECT_EQ(field.text(), QString("zz 1"));
     EXPECT_TRUE(field.GetBytes(false).isEmpty());
 
-    CHexFieldEdit given(true, true, 16, true, ' ');
+    CHexFieldEdit given({.formatted = true,
+                         .hexMode = true,
+                         .byteCount = 16,
+                         .useSeparator = true,
+                         .separator = u' '});
     EXPECT_TRUE(given.m_bFormatted);
     EXPECT_EQ(given.m_nByteCount, 16);
     EXPECT_EQ(given.m_chSeparator, ' ');
@@ -151,7 +163,7 @@ TEST_F(HexFieldEdit, KeyFilterThroughRealKeys) {
 }
 
 TEST_F(HexFieldEdit, PlainModeRefusesLetters) {
-    m_field->Configure(true, false, 4, false, '.');
+    m_field->Configure({.formatted = true, .hexMode = false, .byteCount = 4});
     QTest::keyClicks(m_field, "1a2F3");
     EXPECT_EQ(m_field->text(), QString("123"));
 }
@@ -249,7 +261,11 @@ TEST_F(HexFieldEdit, TypingRegroupsWithTheCaretRules) {
          1},
     };
     for (const Case& c : cases) {
-        m_field->Configure(true, true, c.byteCount, c.separator, c.separator ? ' ' : '.');
+        m_field->Configure({.formatted = true,
+                            .hexMode = true,
+                            .byteCount = c.byteCount,
+                            .useSeparator = c.separator,
+                            .separator = c.separator ? ' ' : '.'});
         m_field->clear();
         for (const auto& [key, modifiers] : c.keys) {
             QTest::keyClick(m_field, key, modifiers);
@@ -337,8 +353,11 @@ TEST_F(HexFieldEdit, GetBytesRewritesAnOddField) {
         {2, '-', "0f-e0", false, Bytes({0x0F, 0xE0}), "0F-E0"},
     };
     for (const Case& c : cases) {
-        m_field->Configure(true, true, c.byteCount, c.separator != 0,
-                           c.separator != 0 ? c.separator : '.');
+        m_field->Configure({.formatted = true,
+                            .hexMode = true,
+                            .byteCount = c.byteCount,
+                            .useSeparator = c.separator != 0,
+                            .separator = c.separator != 0 ? c.separator : '.'});
         m_field->setText(c.text);
         QSignalSpy changes(m_field, &QLineEdit::textChanged);
         EXPECT_EQ(m_field->GetBytes(c.reverse), c.bytes) << c.text;
@@ -369,7 +388,11 @@ TEST_F(HexFieldEdit, ConfigureRefusesAHexDigitSeparatorAndAnUnboundedSize) {
     for (const auto& c : refused) {
         SCOPED_TRACE(c.byteCount);
         SCOPED_TRACE(c.separator);
-        EXPECT_FALSE(m_field->Configure(true, true, c.byteCount, c.useSeparator, c.separator));
+        EXPECT_FALSE(m_field->Configure({.formatted = true,
+                                         .hexMode = true,
+                                         .byteCount = c.byteCount,
+                                         .useSeparator = c.useSeparator,
+                                         .separator = c.separator}));
         // The field keeps its setting and goes on working with it.
         EXPECT_EQ(m_field->m_nByteCount, 2);
         EXPECT_EQ(m_field->m_chSeparator, ' ');
@@ -379,19 +402,27 @@ TEST_F(HexFieldEdit, ConfigureRefusesAHexDigitSeparatorAndAnUnboundedSize) {
         EXPECT_EQ(m_field->GetBytes(false), Bytes({0xAB, 0xCD}));
     }
     // The largest field holds a text the regrouping still takes whole.
-    EXPECT_TRUE(m_field->Configure(true, true, hextext::kMaxFieldBytes, true, ' '));
+    EXPECT_TRUE(m_field->Configure({.formatted = true,
+                                    .hexMode = true,
+                                    .byteCount = hextext::kMaxFieldBytes,
+                                    .useSeparator = true,
+                                    .separator = u' '}));
     EXPECT_EQ(m_field->MaxChars(), 3 * hextext::kMaxFieldBytes - 1);
     EXPECT_LE(m_field->MaxChars(), 4095);
 
     // Given to the constructor, such a setting leaves the field unformatted.
-    CHexFieldEdit given(true, true, 2, true, 'B');
+    CHexFieldEdit given({.formatted = true,
+                         .hexMode = true,
+                         .byteCount = 2,
+                         .useSeparator = true,
+                         .separator = u'B'});
     EXPECT_FALSE(given.m_bFormatted);
     EXPECT_EQ(given.m_nByteCount, 0);
     EXPECT_EQ(given.m_chSeparator, '.');
 }
 
 TEST_F(HexFieldEdit, PlainModeBytesAreTheCharacters) {
-    m_field->Configure(true, false, 4, false, '.');
+    m_field->Configure({.formatted = true, .hexMode = false, .byteCount = 4});
     m_field->setText("1234");
     EXPECT_EQ(m_field->GetBytes(true), QByteArray("4321"));
 }
@@ -406,7 +437,7 @@ TEST_F(HexFieldEdit, EditableFieldIsNavyOnWhite) {
 
 TEST_F(HexFieldEdit, ByteCountZeroIsEmptyReadOnlyAndGrey) {
     m_field->setText("12");
-    m_field->Configure(true, true, 0, false, '.');
+    m_field->Configure({.formatted = true, .hexMode = true, .byteCount = 0});
     EXPECT_TRUE(m_field->m_bReadOnly);
     EXPECT_TRUE(m_field->isReadOnly());
     EXPECT_TRUE(m_field->text().isEmpty());
@@ -491,7 +522,7 @@ TEST_F(HexFieldEdit, ReturnAndEscapeStayInTheFieldOfADialog) {
     dialog.show();
     field->setFocus();
 
-    field->Configure(true, true, 1, false, '.');
+    field->Configure({.formatted = true, .hexMode = true, .byteCount = 1});
     QSignalSpy commits(field, &CHexFieldEdit::Committed);
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClick(field, Qt::Key_Escape);
@@ -503,7 +534,11 @@ TEST_F(HexFieldEdit, ReturnAndEscapeStayInTheFieldOfADialog) {
 }
 
 TEST_F(HexFieldEdit, LongTextByCodeIsCutToTheFieldsSize) {
-    m_field->Configure(true, true, 16, true, ' ');
+    m_field->Configure({.formatted = true,
+                        .hexMode = true,
+                        .byteCount = 16,
+                        .useSeparator = true,
+                        .separator = u' '});
     QString digits;
     for (int i = 0; i < 20000; ++i) {
         digits.append(QChar(u"0123456789abcdef"[i % 16]));

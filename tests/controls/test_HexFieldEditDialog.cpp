@@ -61,7 +61,7 @@ protected:
     }
     bool OnInitDialog() override {
         platform::Dialog::OnInitDialog();
-        m_field.Configure(true, true, 1, false, '.');
+        m_field.Configure({.formatted = true, .hexMode = true, .byteCount = 1});
         return true;
     }
     platform::LRESULT WindowProc(unsigned message, platform::WPARAM wParam,

@@ -23,7 +23,11 @@ namespace {
 QByteArray FieldBytes(int byteCount, const char* text) {
     testing_support::QtApp();
     CHexFieldEdit field;
-    field.Configure(true, true, byteCount, true, ' ');
+    field.Configure({.formatted = true,
+                     .hexMode = true,
+                     .byteCount = byteCount,
+                     .useSeparator = true,
+                     .separator = u' '});
     field.SetFieldText(QString::fromLatin1(text), -1);
     return field.GetBytes(true);
 }
