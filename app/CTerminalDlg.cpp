@@ -440,5 +440,6 @@ void CTerminalDlg::OnDestroy() {
     Dialog::OnDestroy();
     m_bConnected = 0;
     AskWorkersToStop();
+    StopLineControl();
     m_port.Close();
 }

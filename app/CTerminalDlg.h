@@ -217,7 +217,8 @@ private:
     // Writes count bytes, answering the window meanwhile; under flow control for as long as the
     // line holds them back, without for the port's time limit.
     TxResult WriteToLine(const uint8_t* bytes, int count);
-    // Whether the transmission that began while stopTest said so is to end now.
+    // Whether a transmission is to end now: its connection closed, the window closing, or the
+    // sending it belongs to (periodic, multi-packet: as they ran when it began) told to stop.
     bool TransmissionEnded(int connection, bool periodic, bool multi) const;
     // Says what became of a transmission that did not go out whole; nothing when it did.
     void ReportShortTransmission(const TxResult& result, int count);

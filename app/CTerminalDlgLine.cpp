@@ -13,6 +13,8 @@
 #include "LineMenu.h"
 #include "ModemLamps.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsFile.h"
+#include "platform/SettingsProblemBox.h"
 
 using namespace platform;
 
@@ -34,6 +36,15 @@ void CTerminalDlg::InitLineControl() {
     connect(m_pLineMenu, &LineMenu::FlowControlChosen, this, &CTerminalDlg::OnFlowControlChosen);
     connect(m_pLineMenu, &LineMenu::OutputLineChosen, this, &CTerminalDlg::OnOutputLineChosen);
     connect(m_pLineMenu, &LineMenu::BreakChosen, this, &CTerminalDlg::OnSendBreak);
+    connect(m_pLineMenu, &LineMenu::NotKept, this,
+            [this] { ReportSettingsProblemOnce(this, SettingsFile()); });
+    if (!m_pLineMenu->SettingsProblem().isEmpty()) {
+        // Told once the window runs, over it rather than before it shows.
+        QTimer::singleShot(0, this, [this] {
+            MessageBox(this, m_pLineMenu->SettingsProblem(), QStringLiteral("Warning"),
+                       MB_ICONEXCLAMATION);
+        });
+    }
 
     m_pModemLamps = new ModemLamps(GetDlgItem(IDC_STATUS_SPARE));
     m_pModemLamps->hide();
@@ -86,6 +97,10 @@ void CTerminalDlg::StopLineControl() {
     m_pModemTimer->stop();
     m_pModemLamps->hide();
     m_pLineMenu->Disconnected();
+    if (m_bBreakOn && m_port.IsOpen()) {
+        // Not every driver ends a break when the port closes; the line must not stay in it.
+        (void)m_port.SetBreak(false);
+    }
     m_bBreakOn = false;
     ShowLineHeld(QString());
 }

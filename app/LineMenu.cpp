@@ -3,6 +3,8 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <optional>
+#include <utility>
 
 #include "platform/SettingsFile.h"
 
@@ -89,20 +91,46 @@ void LineMenu::OnFlowTriggered(QAction* action) {
 }
 
 void LineMenu::Restore() {
-    // Read with its bounds; a file that cannot be used gives the defaults (the main window
-    // tells why).
-    const platform::SettingsFile settings;
-    m_flow = FlowControlFromKey(settings.Value(QLatin1String(kFlowControlKey)).toString());
-    m_bDtr = settings.Value(QLatin1String(kDtrKey), true).toBool();
-    m_bRts = settings.Value(QLatin1String(kRtsKey), true).toBool();
+    // A value that means nothing is told once, and the default stands for it.
+    const platform::SettingsFile file;
+    QStringList problems;
+    const QString flow = file.Value(QLatin1String(kFlowControlKey)).toString();
+    if (!flow.isEmpty()) {
+        if (const std::optional<FlowControl> choice = FlowControlFromKey(flow)) {
+            m_flow = *choice;
+        } else {
+            //: A key of the settings file holds a value that names no choice.
+            problems.append(tr("%1 is \"%2\"; one of keep, none, rtscts or xonxoff is meant.")
+                                .arg(QLatin1String(kFlowControlKey), flow));
+        }
+    }
+    const std::pair<const char*, bool*> lines[] = {{kDtrKey, &m_bDtr}, {kRtsKey, &m_bRts}};
+    for (const auto& [key, raised] : lines) {
+        const QString value = file.Value(QLatin1String(key)).toString();
+        if (value == QLatin1String("true") || value == QLatin1String("false")) {
+            *raised = value == QLatin1String("true");
+        } else if (!value.isEmpty()) {
+            problems.append(
+                tr("%1 is \"%2\"; true or false is meant.").arg(QLatin1String(key), value));
+        }
+    }
+    if (!problems.isEmpty()) {
+        //: The settings file's name, then one line for each key that means nothing.
+        m_settingsProblem =
+            tr("In the settings file %1:\n%2\nThe Line menu starts with its defaults there.")
+                .arg(file.Path(), problems.join(u'\n'));
+    }
 }
 
-void LineMenu::Save() const {
-    // One key at a time, the user's other lines left as they are; a file that cannot be used
-    // stays untouched.
-    platform::SettingsFile::Write(QLatin1String(kFlowControlKey), FlowControlKey(m_flow));
-    platform::SettingsFile::Write(QLatin1String(kDtrKey), m_bDtr);
-    platform::SettingsFile::Write(QLatin1String(kRtsKey), m_bRts);
+void LineMenu::Save() {
+    // One line each, the rest of the file as the user wrote it.
+    const bool kept =
+        platform::SettingsFile::Write(QLatin1String(kFlowControlKey), FlowControlKey(m_flow)) &&
+        platform::SettingsFile::Write(QLatin1String(kDtrKey), m_bDtr) &&
+        platform::SettingsFile::Write(QLatin1String(kRtsKey), m_bRts);
+    if (!kept) {
+        emit NotKept();
+    }
 }
 
 void LineMenu::Connected(const LineAbilities& abilities) {

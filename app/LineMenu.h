@@ -24,6 +24,9 @@ public:
     bool Dtr() const { return m_bDtr; }
     bool Rts() const { return m_bRts; }
     QMenu* Menu() const { return m_menu; }
+    // What was wrong with the menu's keys in the settings file when it was read (the defaults
+    // took their place), in words for a box; empty when nothing was.
+    const QString& SettingsProblem() const { return m_settingsProblem; }
 
     // What the port that is now open can do; Disconnected() when none is open.
     void Connected(const LineAbilities& abilities);
@@ -32,6 +35,8 @@ public:
     void SetBreakActive(bool active);
 
 signals:
+    // A choice could not be kept in the settings file (the file cannot be used).
+    void NotKept();
     void FlowControlChosen(FlowControl choice);
     void OutputLineChosen(OutputLine line, bool raised);
     void BreakChosen();
@@ -39,7 +44,7 @@ signals:
 private:
     void Build(QMenuBar* bar, QAction* before);
     void Restore();
-    void Save() const;
+    void Save();
     void UpdateItems();
     void OnFlowTriggered(QAction* action);
 
@@ -56,4 +61,5 @@ private:
     bool m_bConnected = false;
     bool m_bBreakActive = false;
     LineAbilities m_abilities;
+    QString m_settingsProblem;
 };

@@ -61,11 +61,11 @@ QString FlowControlKey(FlowControl choice) {
     return QStringLiteral("keep");
 }
 
-FlowControl FlowControlFromKey(const QString& key) {
+std::optional<FlowControl> FlowControlFromKey(const QString& key) {
     for (const FlowControlName& name : kKeys) {
         if (key == QLatin1String(name.key)) {
             return name.choice;
         }
     }
-    return FlowControl::KeepDevice;
+    return std::nullopt;
 }

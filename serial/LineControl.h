@@ -54,6 +54,6 @@ void ApplyFlowControl(FlowControl choice, termios& tio);
 FlowControl FlowControlInForce(const termios& tio);
 
 // The key of the choice in the settings file ("keep", "none", "rtscts", "xonxoff"), and back;
-// an unknown key reads as KeepDevice.
+// nothing for a key that names no choice.
 QString FlowControlKey(FlowControl choice);
-FlowControl FlowControlFromKey(const QString& key);
+std::optional<FlowControl> FlowControlFromKey(const QString& key);

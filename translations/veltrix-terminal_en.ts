@@ -901,69 +901,6 @@ Bytes written to the file: %3.</translation>
     </message>
 </context>
 <context>
-    <name>LineMenu</name>
-    <message>
-        <source>Line</source>
-        <translation>Line</translation>
-    </message>
-    <message>
-        <source>Flow control</source>
-        <translation>Flow control</translation>
-    </message>
-    <message>
-        <source>Keep device setting</source>
-        <extracomment>Flow control: hardware flow control as the serial driver has it, XON/XOFF off.</extracomment>
-        <translation>Keep device setting</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <extracomment>Flow control: none at all.</extracomment>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>RTS/CTS</source>
-        <translation>RTS/CTS</translation>
-    </message>
-    <message>
-        <source>XON/XOFF</source>
-        <translation>XON/XOFF</translation>
-    </message>
-    <message>
-        <source>DTR</source>
-        <extracomment>Menu item: the DTR output line is raised while checked.</extracomment>
-        <translation>DTR</translation>
-    </message>
-    <message>
-        <source>RTS</source>
-        <extracomment>Menu item: the RTS output line is raised while checked.</extracomment>
-        <translation>RTS</translation>
-    </message>
-    <message>
-        <source>Send Break</source>
-        <translation>Send Break</translation>
-    </message>
-    <message>
-        <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
-        <translation>A raw TCP port carries bytes only: it has no control channel for the line.</translation>
-    </message>
-    <message>
-        <source>This device has no modem lines.</source>
-        <translation>This device has no modem lines.</translation>
-    </message>
-    <message>
-        <source>Under RTS/CTS flow control the driver drives RTS.</source>
-        <translation>Under RTS/CTS flow control the driver drives RTS.</translation>
-    </message>
-    <message>
-        <source>Connect first.</source>
-        <translation>Connect first.</translation>
-    </message>
-    <message>
-        <source>A break is being sent.</source>
-        <translation>A break is being sent.</translation>
-    </message>
-</context>
-<context>
     <name>MenuTemplate</name>
     <message>
         <source>Copy	Ctrl+C</source>

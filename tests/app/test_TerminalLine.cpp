@@ -173,6 +173,37 @@ TEST_F(TerminalLineTest, ChoicesAreKeptInTheSettingsFileAndComeBackInTheNextWind
     EXPECT_TRUE(Item(QStringLiteral("RTS"))->isChecked());
 }
 
+TEST_F(TerminalLineTest, TheUsersFileKeepsItsLinesAndAValueThatMeansNothingIsTold) {
+    m_dlg->DestroyWindow();
+    {
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; my lab's settings\n[line]\nflow_control=hardware\ndtr=maybe\nrts=false\n");
+    }
+    m_boxes->Clear();
+    m_dlg = std::make_unique<CTerminalDlg>();
+    ASSERT_TRUE(m_dlg->Create());
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 2s));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    const QString text = m_boxes->Boxes()[0].text;
+    for (const QString& part :
+         {SettingsFilePath(), QStringLiteral("line/flow_control is \"hardware\""),
+          QStringLiteral("line/dtr is \"maybe\"")}) {
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("line/rts"))) << text.toStdString();
+    EXPECT_EQ(Line().Flow(), FlowControl::KeepDevice);
+    EXPECT_TRUE(Line().Dtr());
+    EXPECT_FALSE(Line().Rts());
+    // A choice changes its own line and leaves the user's comment.
+    Item(QStringLiteral("None"))->trigger();
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    EXPECT_TRUE(kept.startsWith("; my lab's settings\n")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("flow_control=none")) << kept.toStdString();
+}
+
 TEST_F(TerminalLineTest, RtsCtsHandsRtsToTheDriver) {
     Item(QStringLiteral("RTS/CTS"))->trigger();
     EXPECT_FALSE(Item(QStringLiteral("RTS"))->isEnabled());

@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, FlowControlFlagsTest, testing::ValuesIn(kFlowC
                              return std::string(info.param.name);
                          });
 
-TEST(FlowControlKeyTest, EveryChoiceComesBackFromItsKeyAndStrangersReadAsKeep) {
+TEST(FlowControlKeyTest, EveryChoiceComesBackFromItsKeyAndStrangersAreNone) {
     for (const FlowControl choice :
          {FlowControl::KeepDevice, FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff}) {
         EXPECT_EQ(FlowControlFromKey(FlowControlKey(choice)), choice);
     }
     EXPECT_EQ(FlowControlKey(FlowControl::XonXoff), QStringLiteral("xonxoff"));
     for (const char* key : {"", "XONXOFF", "rts", "hardware", "none "}) {
-        EXPECT_EQ(FlowControlFromKey(QString::fromLatin1(key)), FlowControl::KeepDevice) << key;
+        EXPECT_EQ(FlowControlFromKey(QString::fromLatin1(key)), std::nullopt) << key;
     }
 }
 
