@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -565,10 +566,13 @@ TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeIsReportedWithTheCountThatWe
     // second), not waited on for ever.
     EXPECT_LT(MsBetween(start, Clock::now()), 5000.0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(TxPane(), QString());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("0 of 3 bytes went out")))
-        << m_boxes->Boxes()[0].text.toStdString();
+    // The line may still have moved a byte on meanwhile; the box and the TX pane say the same.
+    const QString text = m_boxes->Boxes()[0].text;
+    const QRegularExpressionMatch sent =
+        QRegularExpression(QStringLiteral("([0-2]) of 3 bytes went out")).match(text);
+    ASSERT_TRUE(sent.hasMatch()) << text.toStdString();
+    EXPECT_EQ(TxPane(), QStringLiteral("01 02 03 ").left(3 * sent.captured(1).toInt()));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(State().m_bConnected.load(), 1);
     EXPECT_TRUE(State().m_port.IsOpen());
