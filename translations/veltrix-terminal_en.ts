@@ -901,6 +901,87 @@ Bytes written to the file: %3.</translation>
     </message>
 </context>
 <context>
+    <name>LineMenu</name>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>Keep device setting</source>
+        <extracomment>Flow control: hardware flow control as the serial driver has it, XON/XOFF off.</extracomment>
+        <translation>Keep device setting</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Flow control: none at all.</extracomment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>RTS/CTS</source>
+        <translation>RTS/CTS</translation>
+    </message>
+    <message>
+        <source>XON/XOFF</source>
+        <translation>XON/XOFF</translation>
+    </message>
+    <message>
+        <source>DTR</source>
+        <extracomment>Menu item: the DTR output line is raised while checked.</extracomment>
+        <translation>DTR</translation>
+    </message>
+    <message>
+        <source>RTS</source>
+        <extracomment>Menu item: the RTS output line is raised while checked.</extracomment>
+        <translation>RTS</translation>
+    </message>
+    <message>
+        <source>Send Break</source>
+        <translation>Send Break</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
+        <translation>%1 is &quot;%2&quot;; true or false is meant.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults there.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>In the settings file %1:
+%2
+The Line menu starts with its defaults there.</translation>
+    </message>
+    <message>
+        <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
+        <translation>A raw TCP port carries bytes only: it has no control channel for the line.</translation>
+    </message>
+    <message>
+        <source>This device has no modem lines.</source>
+        <translation>This device has no modem lines.</translation>
+    </message>
+    <message>
+        <source>Under RTS/CTS flow control the driver drives RTS.</source>
+        <translation>Under RTS/CTS flow control the driver drives RTS.</translation>
+    </message>
+    <message>
+        <source>Connect first.</source>
+        <translation>Connect first.</translation>
+    </message>
+    <message>
+        <source>A break is being sent.</source>
+        <translation>A break is being sent.</translation>
+    </message>
+</context>
+<context>
     <name>MenuTemplate</name>
     <message>
         <source>Copy	Ctrl+C</source>
