@@ -244,7 +244,8 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     const bool raw = c.logging == Logging::Raw;
-    const QString path = logDir + (raw ? QStringLiteral("/bench.bin") : QStringLiteral("/bench.log"));
+    const QString path =
+        logDir + (raw ? QStringLiteral("/bench.bin") : QStringLiteral("/bench.log"));
     QFile::remove(path);
     if (c.logging == Logging::TextOnASleepingDisk) {
         CTerminalDlgAccess(*dlg).m_logOptions.writeDelayMs = 50;
@@ -326,9 +327,10 @@ int main(int argc, char** argv) {
     const QString logDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
     (void)TheSequence();
 
-    std::printf("receive with the session log (pseudo-terminal -> CComPort -> shown main window, "
-                "RX hex without line-feed byte), %.0f MiB per case, logs in %s\n",
-                static_cast<double>(total) / kMiB, logDir.toLocal8Bit().constData());
+    std::printf(
+        "receive with the session log (pseudo-terminal -> CComPort -> shown main window, "
+        "RX hex without line-feed byte), %.0f MiB per case, logs in %s\n",
+        static_cast<double>(total) / kMiB, logDir.toLocal8Bit().constData());
     const Case cases[] = {{"logging off (baseline)", Logging::Off},
                           {"raw log", Logging::Raw},
                           {"text log", Logging::Text},

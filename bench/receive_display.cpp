@@ -35,6 +35,7 @@
 
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
+#include "support/BenchEnvironment.h"
 #include "tests/app/CTerminalDlgAccess.h"
 
 using namespace platform;
@@ -105,15 +106,6 @@ bool WaitExposed(QWidget& widget) {
     }
     QCoreApplication::processEvents();
     return widget.windowHandle() && widget.windowHandle()->isExposed();
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t rank = static_cast<std::size_t>(fraction * values.size() + 0.999999);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 // Counts the lateness of a repeating timer on the UI thread: each firing against the one before.
@@ -289,8 +281,8 @@ Figures RunCase(const Case& c) {
     }
     figures.frames = pane.PaintCount() - paintsBefore;
     figures.timerFirings = probe.LateMs().size();
-    figures.lateMaxMs = Percentile(probe.LateMs(), 1.0);
-    figures.lateP99Ms = Percentile(probe.LateMs(), 0.99);
+    figures.lateMaxMs = bench::Percentile(probe.LateMs(), 1.0);
+    figures.lateP99Ms = bench::Percentile(probe.LateMs(), 0.99);
     figures.longestBlockMs = longestBlockNs / 1e6;
     figures.longestTurnMs = longestTurnNs / 1e6;
 
@@ -452,10 +444,7 @@ void Report(const std::vector<Case>& cases, const std::vector<Figures>& results,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+    const bench::BenchEnvironment environment(argc, argv);
     const double capSeconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const QByteArray selected = argc > 2 ? QByteArray(argv[2]) : QByteArray("abcd");
     MessageBoxRecorder boxes;

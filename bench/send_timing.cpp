@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -50,6 +49,7 @@
 #include "app/CTerminalDlg.h"
 #include "platform/MessageBoxRecorder.h"
 #include "serial/PortDirectory.h"
+#include "support/BenchEnvironment.h"
 #include "tests/app/CTerminalDlgAccess.h"
 
 using namespace platform;
@@ -67,15 +67,6 @@ double CpuMs(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t rank = static_cast<std::size_t>(fraction * values.size() + 0.999999);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 // --- the device side ----------------------------------------------------------------------
@@ -325,7 +316,7 @@ YieldPause MeasureYieldPause(int v, int repeats) {
         });
         pause.join();
     }
-    return {Percentile(lengths, 0.5), cpu / wall};
+    return {bench::Percentile(lengths, 0.5), cpu / wall};
 }
 
 // --- report ---------------------------------------------------------------------------------
@@ -346,13 +337,13 @@ bool Report(const Row& row) {
         signedErrors.push_back(error);
         errors.push_back(std::abs(error));
     }
-    const double median = Percentile(errors, 0.5);
-    const double p99 = Percentile(errors, 0.99);
+    const double median = bench::Percentile(errors, 0.5);
+    const double p99 = bench::Percentile(errors, 0.99);
     std::printf(
         "%s: %zu gaps, transmission %.3f ms; gap error median %.3f ms, p99 %.3f ms, "
         "signed median %+.3f ms; process CPU while sending %.2f %% of a core\n",
         row.name, row.gaps.gaps.size(), row.transmissionMs, median, p99,
-        Percentile(signedErrors, 0.5), row.gaps.cpuShare * 100);
+        bench::Percentile(signedErrors, 0.5), row.gaps.cpuShare * 100);
     const double baselineError = std::abs(row.baseline.lengthMs - row.pauseMs);
     std::printf(
         "    baseline (v x 1800 yields, v = %d): real pause %.3f ms (%.3f x v), error %.3f ms, "
@@ -365,13 +356,8 @@ bool Report(const Row& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+    const bench::BenchEnvironment environment(argc, argv);
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
     int master = -1;
     int slave = -1;

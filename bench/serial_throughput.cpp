@@ -12,11 +12,11 @@
 //
 // Every byte is checked against the sent sequence: lost, repeated or reordered bytes show as
 // errors. (a), (b) and the baseline give the CPU time of the thread that takes the bytes (for the
-// port: the UI thread) as a share of the run. In (c) a run ends when the last byte is on screen (the pane's frame painted); the pane's
-// text must then be the tail of the stream that the limit rule leaves; the UI thread's CPU time
-// over the run gives its busy fraction, also scaled to the plain-read rate of the same round (how
-// busy the window would be if it kept up with the line exactly); a 10 ms timer on the UI thread
-// measures how late the window lets it fire.
+// port: the UI thread) as a share of the run. In (c) a run ends when the last byte is on screen
+// (the pane's frame painted); the pane's text must then be the tail of the stream that the limit
+// rule leaves; the UI thread's CPU time over the run gives its busy fraction, also scaled to the
+// plain-read rate of the same round (how busy the window would be if it kept up with the line
+// exactly); a 10 ms timer on the UI thread measures how late the window lets it fire.
 //
 // The machine may be shared: each view runs several rounds, each round a plain read and the window
 // back to back, and the figures are the medians of the rounds (the timer's lateness: the worst).
@@ -35,7 +35,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -52,6 +51,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/BenchEnvironment.h"
 #include "tests/app/CTerminalDlgAccess.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
@@ -523,13 +523,7 @@ void Print(const char* name, uint64_t total, const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // A device map and settings of the run's own, so the user's are never touched.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const bench::BenchEnvironment environment(argc, argv);
     const QString mapDir = PortDirectory::DefaultMapDir();
     const uint64_t total = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64) << 20;
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);

@@ -29,6 +29,7 @@
 
 #include "controls/CTermView.h"
 #include "controls/HexText.h"
+#include "support/BenchEnvironment.h"
 
 namespace {
 
@@ -288,10 +289,7 @@ void Report(const char* name, const PaneFigures& pane, const BaselineFigures& ba
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+    const bench::BenchEnvironment environment(argc, argv);
     const double mib = argc > 1 ? std::atof(argv[1]) : 10.0;
     const double capSeconds = argc > 2 ? std::atof(argv[2]) : 30.0;
     const auto bytes = static_cast<std::size_t>(mib * kMiB);
