@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "CAboutDlg.h"
 #include "CPortSettingsDlg.h"
+#include "ProfileMenu.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
@@ -146,6 +148,7 @@ bool CTerminalDlg::OnInitDialog() {
     HideMultiDataControls();
     InitLineControl();
     AddLogMenuItems();
+    InitProfileMenu();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -154,6 +157,19 @@ bool CTerminalDlg::OnInitDialog() {
     }
     ConnectHandlers();
     return true;
+}
+
+void CTerminalDlg::InitProfileMenu() {
+    // In the menu that opens the Wireless UART window, below its item.
+    for (QAction* top : MenuBar() ? MenuBar()->actions() : QList<QAction*>()) {
+        QMenu* menu = top->menu();
+        for (QAction* item : menu ? menu->actions() : QList<QAction*>()) {
+            if (item->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
+                m_pProfileMenu = new ProfileMenu(menu, this);
+                return;
+            }
+        }
+    }
 }
 
 void CTerminalDlg::RestorePaneWrapping() {
@@ -406,6 +422,9 @@ void CTerminalDlg::OnWirelessUart() {
     m_pWirelessDlg = new CWirelessUartDlg(*this);
     m_pWirelessDlg->Create();
     m_pWirelessDlg->show();
+    if (m_pProfileMenu) {
+        m_pProfileMenu->SetWindow(m_pWirelessDlg);
+    }
 }
 
 LRESULT CTerminalDlg::OnUpdateDataMsg(WPARAM, LPARAM lParam) {

@@ -28,6 +28,7 @@
 #include "wireless/ModuleLink.h"
 
 class LineMenu;
+class ProfileMenu;
 class ModemLamps;
 class QTimer;
 class QAction;
@@ -224,6 +225,7 @@ private:
     void ReportShortTransmission(const TxResult& result, int count);
 
     void InitLineControl();
+    void InitProfileMenu();
     // The menu's choices applied to the port just opened; the faults as lines of text.
     QString ApplyLineControl();
     void StartLineControl();
@@ -233,6 +235,7 @@ private:
     void ShowLineHeld(const QString& text);
 
     LineMenu* m_pLineMenu = nullptr;
+    ProfileMenu* m_pProfileMenu = nullptr;  // Tools > Module Profile
     ModemLamps* m_pModemLamps = nullptr;
     QTimer* m_pModemTimer = nullptr;
     bool m_bBreakOn = false;

@@ -147,6 +147,12 @@ void CWirelessUartDlg::WaitForState(int target, std::time_t start, int limit) {
 }
 
 void CWirelessUartDlg::ShowError(const QString& text, const QString& caption) {
+    if (m_bCollectFailure) {
+        if (m_failure.isEmpty()) {
+            m_failure = text;
+        }
+        return;
+    }
     MessageBox(this, text, caption, MB_OK | MB_ICONERROR);
 }
 
@@ -345,19 +351,25 @@ void CWirelessUartDlg::OnReadAll() {
         button->setText(tr(kStartReadAll));
         return;
     }
+    RunReadAll();
+}
+
+void CWirelessUartDlg::RunReadAll() {
+    auto* button = Item<QAbstractButton>(IDC_READ_ALL);
+    // Each READ takes the flag from the button: it stays pressed while the rows are read.
+    button->setChecked(true);
+    m_bReadAll = 1;
     SetReady(false);
     for (const RegisterRow& row : kRegisterRows) {
         EmptyReadFields(row);
     }
     button->setText(tr(kStopReadAll));
     for (const RegisterRow& row : kRegisterRows) {
-        // The NX500M has no active time.
-        const bool absent =
-            m_deviceTypeCombo.currentIndex() == kNX500M && row.code == REG_ACTIVE_TIME;
-        if (row.readButton == 0 || absent) {
+        if (row.readButton == 0 || IsAbsentRow(row)) {
             continue;
         }
-        if (IsDestroyed() || !OnRead(row.readButton)) {
+        // A Write All and Verify's Stop ends its read-back too.
+        if (IsDestroyed() || (m_bWritingAll && m_bStopWriteAll) || !OnRead(row.readButton)) {
             break;
         }
     }
@@ -365,6 +377,11 @@ void CWirelessUartDlg::OnReadAll() {
     m_bReadAll = 0;
     button->setText(tr(kStartReadAll));
     UpdateData(false);
+}
+
+bool CWirelessUartDlg::IsAbsentRow(const RegisterRow& row) const {
+    // The NX500M has no active time.
+    return m_deviceTypeCombo.currentIndex() == kNX500M && row.code == REG_ACTIVE_TIME;
 }
 
 void CWirelessUartDlg::OnSelchangeDeviceType() {
@@ -518,7 +535,11 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
                                  : tr("%1 needs %2 hexadecimal digit pairs; nothing was written.")
                                        .arg(FieldLabel(row, i))
                                        .arg(write.pairsNeeded);
-        MessageBox(this, text, tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
+        if (m_bCollectFailure) {
+            ShowError(text, tr("Warning"));
+        } else {
+            MessageBox(this, text, tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
+        }
         if (QWidget* field = GetDlgItem(write.shortField)) {
             m_focusBeforeBusy = field;
         }

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "ModuleLink.h"
+#include "ModuleProfile.h"
 #include "ModuleProtocol.h"
 #include "RegisterMap.h"
 #include "controls/CGifAnimator.h"
@@ -61,9 +62,24 @@ public:
     // The window shows busy (disabled, animation) or ready (enabled, still picture).
     bool IsBusy() const { return m_bBusy; }
 
+    // Module profiles (CWirelessUartDlgProfile.cpp). The values the read fields hold, the key
+    // only when asked for; a register whose fields are empty is left out.
+    ModuleProfile ProfileOfReadFields(bool includeKey) const;
+    // Fills the write fields, the bit edits and the device type; sends nothing. Returns the
+    // names of the registers the profile lacks, whose fields keep what they hold.
+    QStringList LoadProfile(const ModuleProfile& profile);
+    // Asks (with FLASH Save as a tick), then writes every register as its WRITE button does,
+    // and with verify reads them all back and compares. One box tells the outcome.
+    void OnWriteAll(bool verify);
+    // Ends a running Write All after the command that runs.
+    void StopWriteAll() { m_bStopWriteAll = true; }
+    bool IsWritingAll() const { return m_bWritingAll; }
+
 signals:
     // Every byte the main window hands on, as it arrives.
     void ByteReceived(uint8_t byte);
+    // A Write All has started or ended.
+    void WritingAllChanged(bool running);
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
@@ -94,6 +110,13 @@ private:
     bool TakeWriteFrame(const RegisterRow& row, std::vector<uint8_t>& frame);
     void FillReadFields(const RegisterRow& row);
     int WaitMode() const { return m_waitModeCombo.currentIndex(); }
+    void RunReadAll();
+    bool IsAbsentRow(const RegisterRow& row) const;
+    QStringList ReadFieldTextsOf(const RegisterRow& row) const;
+    // Write All's steps; each returns false at the first failure, whose reason m_failure holds.
+    bool WriteRows(bool flashSave, std::vector<std::pair<const RegisterRow*, QStringList>>& sent);
+    QString CompareReadBack(const std::vector<std::pair<const RegisterRow*, QStringList>>& sent);
+    bool ConfirmWriteAll(bool verify, bool& flashSave);
 
     ModuleLink& m_link;
     bool m_bListening = true;
@@ -108,5 +131,10 @@ private:
     std::array<QLineEdit, kReadFieldCount> m_readFields;
     Clock m_clock = [] { return std::time(nullptr); };
     bool m_bBusy = false;
+    bool m_bWritingAll = false;
+    bool m_bStopWriteAll = false;
+    // While set, failures are kept here (the first one) instead of shown one box each.
+    bool m_bCollectFailure = false;
+    QString m_failure;
     QPointer<QWidget> m_focusBeforeBusy;
 };

@@ -1,0 +1,356 @@
+// Module profiles through the main window's Tools > Module Profile items, as a user drives them:
+// the file dialogs and the Write All confirmation answered with clicks and keys, against the
+// module simulator (a round trip between two simulators) or a module the test plays.
+
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "WirelessFixture.h"
+#include "support/ByteList.h"
+
+using namespace platform;
+using testing_support::Bytes;
+using testing_support::WaitUntil;
+using testing_support::WhenModalShown;
+
+namespace {
+
+class WirelessProfileTest : public WirelessFixture {
+protected:
+    QAction* Item(const QString& text) {
+        for (QAction* action : m_dlg->MenuBar()->findChildren<QAction*>()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+
+    // The file dialog answered as a person does: the key ticked, the name, the accept button.
+    void Choose(const QString& path, bool tickKey = false) {
+        WhenModalShown([path, tickKey](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            if (tickKey) {
+                auto* key = dialog->findChild<QCheckBox*>();
+                ASSERT_NE(key, nullptr);
+                QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(4, key->height() / 2));
+            }
+            // Typed at once: the completer's list would take the keys of a typed path.
+            name->setText(path);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+    }
+    void SaveProfile(const QString& path, bool withKey) {
+        Choose(path, withKey);
+        Item("Save Profile...")->trigger();
+    }
+    void LoadProfile(const QString& path) {
+        Choose(path);
+        Item("Load Profile...")->trigger();
+    }
+    // Write All (or with verify) confirmed with OK, FLASH Save ticked when asked.
+    void WriteAll(bool verify, bool flashSave = false) {
+        WhenModalShown([flashSave](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            if (flashSave) {
+                box->checkBox()->click();
+            }
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        Item(verify ? "Write All and Verify" : "Write All")->trigger();
+    }
+    void Unlock(int waitMode) {
+        Click(IDC_ENABLE_READ_WRITE);
+        if (waitMode == 1) {
+            Click(IDC_ENABLE_STATUS_RETURN);
+        }
+        SetWaitMode(waitMode);
+    }
+    void SetBits(const char* bits) {
+        for (int k = 0; k < kModeOptionBits; ++k) {
+            SetText(kModeOptionBitRows[size_t(k)].edit, QString(QChar(bits[k])));
+        }
+    }
+    std::string LastBox() const {
+        return m_boxes->Boxes().empty() ? std::string()
+                                        : m_boxes->Boxes().back().text.toStdString();
+    }
+    QByteArray FileText(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    QTemporaryDir m_files;
+};
+
+// A module that keeps what is written and answers reads with it, with a status answer in front
+// when status is set; change alters a register's answer before it goes.
+std::function<QByteArray(const QByteArray&)> Memory(
+    std::map<uint8_t, QByteArray>& registers, std::function<void(uint8_t, QByteArray&)> change = {},
+    bool status = false) {
+    return [&registers, change, status](const QByteArray& frame) {
+        const uint8_t first = uint8_t(frame[0]);
+        const QByteArray ok = status ? Bytes({0x80, 0x00, 0x80}) : QByteArray();
+        if (first != 0x1F) {
+            registers[first] = frame.mid(1, frame.size() - 2);
+            return ok;
+        }
+        QByteArray value = registers[uint8_t(frame[1])];
+        if (change) {
+            change(uint8_t(frame[1]), value);
+        }
+        return ok + WithChecksum(Bytes({0x82}) + value);
+    };
+}
+
+}  // namespace
+
+TEST_F(WirelessProfileTest, TheItemsFollowTheWirelessWindow) {
+    QAction* save = Item("Save Profile...");
+    ASSERT_NE(save, nullptr);
+    QMenu* profiles = Item("Module Profile")->menu();
+    EXPECT_FALSE(profiles->isEnabled());
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_TRUE(profiles->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(Item("Stop Write All")->isEnabled());
+    m_wl->close();
+    EXPECT_TRUE(WaitUntil([&] { return !profiles->isEnabled(); }));
+}
+
+TEST_F(WirelessProfileTest, AProfileOfOneSimulatorConfiguresAnotherThatThenHoldsTheSameValues) {
+    StartSimulator();
+    ASSERT_TRUE(OpenWireless());
+    Unlock(1);
+    // The first module gets values of the test's own, through the window.
+    SetText(IDC_CHANNEL_EDIT, "2A");
+    SetText(IDC_NETWORK_ID_EDIT, "BEEF");
+    SetText(IDC_NOACK_RETRY_EDIT, "07");
+    SetBits("1010000101000000");  // MODE 85 with status answers on, OPTION 02
+    WriteAll(false);
+    EXPECT_EQ(LastBox(), "All 16 registers were written.");
+    Click(IDC_READ_ALL);
+    EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "2A ");
+    m_sim->Signal(SIGUSR1);
+    const QString firstState = m_sim->WaitForLine("module-sim: state");
+    ASSERT_TRUE(firstState.contains(" 11=2A 00 ")) << firstState.toStdString();
+    const QString path = m_files.filePath("module.json");
+    m_boxes->Clear();
+    SaveProfile(path, true);
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << LastBox();
+    const QByteArray text = FileText(path);
+    EXPECT_TRUE(text.contains("\"Channel\": \"2A\"")) << text.constData();
+    EXPECT_TRUE(text.contains("\"Netwokr ID\": \"BE EF\"")) << text.constData();
+    EXPECT_TRUE(
+        text.contains("\"Security Key\": \"00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE "
+                      "FF\""))
+        << text.constData();
+    EXPECT_TRUE(text.contains("\"MODE/OPTION\": \"85 02\"")) << text.constData();
+
+    // The second module starts with the simulator's own values; the window starts afresh.
+    m_wl->close();
+    Disconnect();
+    const std::unique_ptr<ModuleSimProcess> first = std::move(m_sim);
+    m_sim = std::make_unique<ModuleSimProcess>(
+        QStringList{"--port", QString::number(kSimPort + 1), "--log"});
+    int port = 0;
+    QString device;
+    ASSERT_TRUE(m_sim->ReadBanner(port, device));
+    RunConnection(kSimPort + 1);
+    m_boxes->Clear();
+    ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
+    ASSERT_TRUE(OpenWireless());
+    Unlock(1);
+    LoadProfile(path);
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << LastBox();
+    EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "2A");
+    EXPECT_EQ(Text(IDC_MODE_BIT0_EDIT), "1");
+    EXPECT_EQ(SimFrames(1), QStringList{"16 80 00 96"});  // Enable Status Return's
+    WriteAll(true);
+    EXPECT_EQ(LastBox(), "All 16 registers match.");
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+    // The writes went in the table's order, FLASH Save not among them, then READ-ALL.
+    const QStringList frames = SimFrames(32);
+    ASSERT_EQ(frames.size(), 32);
+    EXPECT_TRUE(frames[0].startsWith("11 2A 00")) << frames[0].toStdString();
+    EXPECT_TRUE(frames[15].startsWith("16 85 02")) << frames[15].toStdString();
+    EXPECT_TRUE(frames[16].startsWith("1F 11 00")) << frames[16].toStdString();
+    m_sim->Signal(SIGUSR1);
+    EXPECT_EQ(m_sim->WaitForLine("module-sim: state"), firstState);
+}
+
+TEST_F(WirelessProfileTest, FlashSaveIsWrittenOnlyWhenTickedAndLast) {
+    std::map<uint8_t, QByteArray> registers;
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    PlayModule(Memory(registers));
+    SetBits("0000000000000000");
+    WriteAll(false, true);
+    EXPECT_EQ(LastBox(), "All 17 registers were written.");
+    // Without status answers nothing waits: the frames reach the module afterwards.
+    ASSERT_TRUE(WaitUntil([&] { return FramesPlayed().size() >= 17; }));
+    EXPECT_EQ(FramesPlayed().size(), 17);
+    EXPECT_EQ(FramesPlayed().back(), WithChecksum(Bytes({0x1E, 0xFF, 0x00})));
+    WriteAll(false);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPlayed().size() >= 17 + 16; }));
+    EXPECT_EQ(FramesPlayed().size(), 17 + 16);
+    EXPECT_NE(uint8_t(FramesPlayed().back()[0]), 0x1E);
+}
+
+TEST_F(WirelessProfileTest, AFailureStatusStopsWriteAllAtTheFirstRegisterInOneBox) {
+    StartSimulator({"--status", "5"});
+    ASSERT_TRUE(OpenWireless());
+    Unlock(1);
+    EXPECT_EQ(SimFrames(1), QStringList{"16 80 00 96"});  // Enable Status Return's, refused too
+    SetBits("0000000100000000");
+    m_boxes->Clear();
+    WriteAll(false);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(LastBox(),
+              "Write All stopped at Channel: 수행에 실패하였습니다. [STATUS 0x05]\n"
+              "The registers before it were written.");
+    EXPECT_EQ(SimFrames(1), QStringList{"11 19 00 2A"});
+    EXPECT_TRUE(m_sim->WaitForLine("module-sim: frame", 300).isEmpty());
+    EXPECT_FALSE(m_wl->IsBusy());
+    EXPECT_TRUE(Item("Write All")->isEnabled());
+}
+
+TEST_F(WirelessProfileTest, AModuleThatDoesNotAnswerEndsWriteAllAtItsTimeLimit) {
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    PlayModule([](const QByteArray&) { return QByteArray(); });
+    SetWaitMode(1);
+    SetBits("0000000100000000");
+    UseFakeClock();
+    WriteAll(true);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(LastBox(),
+              "Write All stopped at Channel: Status 응답이 없습니다.\n"
+              "The registers before it were written.");
+    EXPECT_EQ(FramesPlayed().size(), 1);
+    EXPECT_GE(LastReading() - FirstReading(), 2);
+}
+
+TEST_F(WirelessProfileTest, VerifyNamesEachRegisterReadBackDifferentAndNeverShowsTheKey) {
+    std::map<uint8_t, QByteArray> registers;
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    PlayModule(Memory(registers, [](uint8_t reg, QByteArray& value) {
+        if (reg == REG_SECURITY_KEY || reg == REG_CHANNEL) {
+            value[0] = char(value[0] ^ 0x01);
+        }
+    }));
+    SetBits("0000000000000000");
+    WriteAll(true);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(LastBox(),
+              "2 registers read back differ from what was written:\n"
+              "Channel: wrote 19, read 18\n"
+              "Security Key");
+    EXPECT_EQ(LastBox().find("EE FF"), std::string::npos);
+}
+
+TEST_F(WirelessProfileTest, StopEndsWriteAllAfterTheCommandUnderWay) {
+    std::map<uint8_t, QByteArray> registers;
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    auto memory = Memory(registers, {}, true);
+    SetWaitMode(1);
+    PlayModule([&](const QByteArray& frame) {
+        if (FramesPlayed().size() == 3) {
+            EXPECT_TRUE(Item("Stop Write All")->isEnabled());
+            Item("Stop Write All")->trigger();
+        }
+        return memory(frame);
+    });
+    SetBits("0000000100000000");
+    WriteAll(true);
+    EXPECT_EQ(LastBox(), "Write All was stopped after 3 of its registers.");
+    EXPECT_EQ(FramesPlayed().size(), 3);
+    EXPECT_FALSE(Item("Stop Write All")->isEnabled());
+}
+
+TEST_F(WirelessProfileTest, TheKeyIsSavedOnlyWhenTickedAndThenForTheOwnerAlone) {
+    std::map<uint8_t, QByteArray> registers;
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    PlayModule(Memory(registers));
+    SetBits("0000000000000000");
+    WriteAll(false);
+    Click(IDC_READ_ALL);
+    ASSERT_EQ(Text(IDC_SECURITY_KEY_SHOW).trimmed(),
+              "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
+    m_boxes->Clear();
+    const QString without = m_files.filePath("without.json");
+    SaveProfile(without, false);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_TRUE(LastBox().ends_with("not asked for):\nSecurity Key")) << LastBox();
+    EXPECT_FALSE(FileText(without).contains("Security Key"));
+    EXPECT_FALSE(FileText(without).contains("EE FF"));
+    const QString with = m_files.filePath("with.json");
+    SaveProfile(with, true);
+    EXPECT_TRUE(FileText(with).contains("EE FF"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(with).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(WirelessProfileTest, LoadTellsWhatTheFileLacksAndLoadsNothingFromABadFile) {
+    ASSERT_TRUE(OpenWireless());
+    const QString partial = m_files.filePath("partial.json");
+    QFile file(partial);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\"format_version\": 1, \"device_type\": \"NX500M\", \"registers\": "
+        "{\"Channel\": \"2B\", \"DSN-Filter / AckReq\": \"01 00\"}}");
+    file.close();
+    LoadProfile(partial);
+    EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "2B");
+    EXPECT_EQ(Text(IDC_DSN_FILTER_EDIT), "01");
+    EXPECT_EQ(Text(IDC_ACKREQ_EDIT), "00");
+    EXPECT_EQ(Text(IDC_TX_POWER_EDIT), "01");  // kept
+    EXPECT_EQ(m_wl->Item<QComboBox>(IDC_DEVICE_TYPE)->currentIndex(), 0);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(LastBox().find("keep what they held:\nTransmit Power\nNetwokr ID\n"),
+              std::string::npos)
+        << LastBox();
+    EXPECT_EQ(LastBox().find("Channel\n"), std::string::npos);
+
+    const QString bad = m_files.filePath("bad.json");
+    file.setFileName(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": "
+        "{\"Channel\": \"3C\", \"Transmit Power\": \"0x1\"}}");
+    file.close();
+    m_boxes->Clear();
+    LoadProfile(bad);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(LastBox(), "Nothing was loaded from " + bad.toStdString() +
+                             ": The register \"Transmit Power\" has no value of hexadecimal byte "
+                             "pairs.");
+    EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "2B");
+    EXPECT_EQ(m_wl->Item<QComboBox>(IDC_DEVICE_TYPE)->currentIndex(), 0);
+}
