@@ -409,6 +409,70 @@ Bytes written to the file: %3.</translation>
         <extracomment>A screen reader&apos;s name for one of several MODE/OPTION bits of the same label; %1 is the label (&quot;OPTION : reserved&quot;), %2 the bit number in its byte (0-7).</extracomment>
         <translation>%1 (bit %2)</translation>
     </message>
+    <message>
+        <source>Write All and Verify</source>
+        <translation>Write All and Verify</translation>
+    </message>
+    <message>
+        <source>Write All</source>
+        <translation>Write All</translation>
+    </message>
+    <message>
+        <source>Write every register from the write fields to the module, then read them all back and compare?</source>
+        <translation>Write every register from the write fields to the module, then read them all back and compare?</translation>
+    </message>
+    <message>
+        <source>Write every register from the write fields to the module?</source>
+        <translation>Write every register from the write fields to the module?</translation>
+    </message>
+    <message>
+        <source>Then save to FLASH (FLASH Save)</source>
+        <extracomment>Tick in the Write All confirmation: the FLASH Save register is written last.</extracomment>
+        <translation>Then save to FLASH (FLASH Save)</translation>
+    </message>
+    <message>
+        <source>Write All was stopped after %1 of its registers.</source>
+        <extracomment>%1 is a number of registers.</extracomment>
+        <translation>Write All was stopped after %1 of its registers.</translation>
+    </message>
+    <message>
+        <source>All %1 registers match.</source>
+        <extracomment>%1 is the number of registers read back.</extracomment>
+        <translation>All %1 registers match.</translation>
+    </message>
+    <message>
+        <source>All %1 registers were written.</source>
+        <extracomment>%1 is the number of registers written.</extracomment>
+        <translation>All %1 registers were written.</translation>
+    </message>
+    <message>
+        <source>Write All stopped at %1: %2
+The registers before it were written.</source>
+        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show).</extracomment>
+        <translation>Write All stopped at %1: %2
+The registers before it were written.</translation>
+    </message>
+    <message>
+        <source>Every register was written, but reading them back failed: %1</source>
+        <extracomment>%1 is the reason READ-ALL ended (the box a READ would show).</extracomment>
+        <translation>Every register was written, but reading them back failed: %1</translation>
+    </message>
+    <message>
+        <source>Every register was written; the reading back was stopped, so nothing was compared.</source>
+        <translation>Every register was written; the reading back was stopped, so nothing was compared.</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, read %3</source>
+        <extracomment>One register whose value read back differs: its name, the value written, read.</extracomment>
+        <translation>%1: wrote %2, read %3</translation>
+    </message>
+    <message>
+        <source>%1 registers read back differ from what was written:
+%2</source>
+        <extracomment>%1 is the number of registers that differ, followed by one line for each.</extracomment>
+        <translation>%1 registers read back differ from what was written:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1059,6 +1123,62 @@ The Line menu starts with its defaults there.</translation>
     </message>
 </context>
 <context>
+    <name>ModuleProfile</name>
+    <message>
+        <source>The file is not JSON text (%1 at character %2).</source>
+        <extracomment>%1 is the JSON reader&apos;s reason, %2 the character offset where it stopped.</extracomment>
+        <translation>The file is not JSON text (%1 at character %2).</translation>
+    </message>
+    <message>
+        <source>The file is not a module profile (no JSON object).</source>
+        <translation>The file is not a module profile (no JSON object).</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or not a whole number of 1 or more.</source>
+        <translation>The entry &quot;%1&quot; is missing or not a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>The file has format version %1, from a newer program; this program reads format version %2 and older.</source>
+        <extracomment>%1 is the file&apos;s format version, %2 the newest this program reads.</extracomment>
+        <translation>The file has format version %1, from a newer program; this program reads format version %2 and older.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or neither &quot;NX500M&quot; nor &quot;QT500&quot;.</source>
+        <extracomment>%1 is the entry&apos;s name; NX500M and QT500 are the two device types.</extracomment>
+        <translation>The entry &quot;%1&quot; is missing or neither &quot;NX500M&quot; nor &quot;QT500&quot;.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or not an object.</source>
+        <translation>The entry &quot;%1&quot; is missing or not an object.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; is not one of this window&apos;s registers.</source>
+        <translation>The register &quot;%1&quot; is not one of this window&apos;s registers.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
+        <translation>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
+        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
+        <translation>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>It is not a plain file.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>There is no such file.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 KiB; a module profile is far smaller.</source>
+        <extracomment>%1 is a size in KiB.</extracomment>
+        <translation>The file is larger than %1 KiB; a module profile is far smaller.</translation>
+    </message>
+</context>
+<context>
     <name>PortError</name>
     <message>
         <source>None</source>
@@ -1210,6 +1330,92 @@ The Line menu starts with its defaults there.</translation>
         <source>This port has no control channel for its line.</source>
         <extracomment>A raw network port (tcp://) carries bytes only: no flow control, no modem lines, no break.</extracomment>
         <translation>This port has no control channel for its line.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileMenu</name>
+    <message>
+        <source>Module Profile</source>
+        <translation>Module Profile</translation>
+    </message>
+    <message>
+        <source>Save Profile...</source>
+        <translation>Save Profile...</translation>
+    </message>
+    <message>
+        <source>Load Profile...</source>
+        <translation>Load Profile...</translation>
+    </message>
+    <message>
+        <source>Write All</source>
+        <translation>Write All</translation>
+    </message>
+    <message>
+        <source>Write All and Verify</source>
+        <translation>Write All and Verify</translation>
+    </message>
+    <message>
+        <source>Stop Write All</source>
+        <extracomment>Ends a running Write All after the command that is under way.</extracomment>
+        <translation>Stop Write All</translation>
+    </message>
+    <message>
+        <source>Save Profile</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Load Profile</source>
+        <translation>Load Profile</translation>
+    </message>
+    <message>
+        <source>Module profiles (*.json);;All files (*)</source>
+        <extracomment>File type filter of the profile dialogs.</extracomment>
+        <translation>Module profiles (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Include the security key</source>
+        <extracomment>Tick in the Save Profile dialog; the key is a secret and left out unless ticked.</extracomment>
+        <translation>Include the security key</translation>
+    </message>
+    <message>
+        <source>The file is then readable by you alone (mode 0600).</source>
+        <translation>The file is then readable by you alone (mode 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
+        <translation>No register has been read yet: READ-ALL (or READ) first, then save what was read.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved to %1: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>The profile could not be saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>The profile was saved to %1 without these registers (not read, or the key not asked for):
+%2</translation>
+    </message>
+    <message>
+        <source>Nothing was loaded from %1: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
+        <translation>Nothing was loaded from %1: %2</translation>
+    </message>
+    <message>
+        <source>The profile %1 was loaded into the write fields. It has no value for these registers, whose fields keep what they held:
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
+        <translation>The profile %1 was loaded into the write fields. It has no value for these registers, whose fields keep what they held:
+%2</translation>
     </message>
 </context>
 <context>
