@@ -302,7 +302,11 @@ TEST_P(NetworkFaultTest, ManyConnectionsUnderAFloodLeaveNothingBehind) {
     // milliseconds more per cycle than an RFC 2217 handshake, and fewer cycles in the same time.
     const int cycles = GetParam() == Network::Rfc2217 ? 1000 : 100;
     const int warmUp = cycles / 10;
-    constexpr uint64_t kHeapSlack = 256 * 1024;
+    // The allocator's own bookkeeping moves by a few hundred KiB between cycles (the reader and
+    // the name lookup are new threads each time, with arenas of their own); 256 KiB was exceeded
+    // by 15 KiB in one run of three. A leak of 600 bytes per cycle over the 900 RFC 2217 cycles
+    // after the warm-up still goes beyond this slack.
+    constexpr uint64_t kHeapSlack = 512 * 1024;
     FloodServer server(DataFlood(GetParam()));
     m_map.Pin(kPort, UrlOf(server, GetParam()));
 
