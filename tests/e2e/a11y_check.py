@@ -384,6 +384,17 @@ def wireless(app, main):
         expect(any(acc.get_role_name() == "combo box" and acc.get_description() == purpose
                    for acc in walk(dlg)), "no combo box says '%s'" % purpose)
     need(dlg, "image", "Busy indicator")
+    # Tools > Module Profile serves the open window; Stop only while a Write All runs.
+    for item in ("Save Profile...", "Load Profile...", "Write All", "Write All and Verify",
+                 "Stop Write All"):
+        acc = need(main, "menu item", item, showing=False)
+        expect(has(acc, "ENABLED") == (item != "Stop Write All"),
+               "Module Profile > %s is %s" % (item, "enabled" if has(acc, "ENABLED") else
+                                              "disabled"))
+    # Nothing read yet: Save Profile says so instead of saving an empty profile.
+    act(need(main, "menu item", "Save Profile...", showing=False), "Press")
+    read_box(app, "Warning", "No register has been read yet: READ-ALL (or READ) first, then "
+             "save what was read.", "Warning")
     # The module is still locked: a READ goes unanswered, and the box says so when time is up.
     act(need(dlg, "push button", "READ Channel"), "Press")
     read_box(app, "Error", says("no information"), "Error")
