@@ -72,7 +72,13 @@ TEST_F(TerminalLogTest, ALogParsesBackToTheLineAcrossAReconnectAndAVanishedDevic
     QByteArray rx;
     QByteArray tx;
     const auto exchange = [&](const QByteArray& in, const char* out, int outCount) {
+        // The pane shows every byte as "XX " in hex without a line-feed byte. All of them must
+        // be in before the device goes: a pty's hang-up drops what its reader has not taken.
+        ASSERT_EQ(State().m_nRxMode, hextext::kHex);
+        ASSERT_TRUE(State().m_lineFeedEdit.text().isEmpty());
+        const qsizetype shown = State().m_rxView.TextLength() + 3 * in.size();
         Receive(in);
+        ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() >= shown; }));
         rx += in;
         tx += Send(out, outCount);
     };
