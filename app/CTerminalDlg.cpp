@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <array>
+#include <tuple>
 #include <utility>
 
 #include "CAboutDlg.h"
@@ -38,6 +39,9 @@ const char* const kPortClosed = QT_TRANSLATE_NOOP("CTerminalDlg", "Port Closed")
 // Keys of the settings file for the panes' "Wrap lines".
 const char* const kRxWrapLinesKey = "panes/rx_wrap_lines";
 const char* const kTxWrapLinesKey = "panes/tx_wrap_lines";
+// ... and for their "Time stamps".
+const char* const kRxTimeStampsKey = "panes/rx_time_stamps";
+const char* const kTxTimeStampsKey = "panes/tx_time_stamps";
 
 }  // namespace
 
@@ -138,6 +142,7 @@ bool CTerminalDlg::OnInitDialog() {
     m_txView.setGeometry(GetDlgItem(IDC_TX_PANE_AREA)->geometry());
     m_txView.SetTextLimit(kTextLimit);
     RestorePaneWrapping();
+    RestorePaneTimeStamps();
 
     m_lineFeedEdit.Configure({.formatted = true, .hexMode = true, .byteCount = 1});
     SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
@@ -189,6 +194,25 @@ void CTerminalDlg::RestorePaneWrapping() {
                 ReportSettingsProblemOnce(this, SettingsFile());
             }
         });
+    }
+}
+
+void CTerminalDlg::RestorePaneTimeStamps() {
+    const SettingsFile settings;
+    const int gapMs = GapMsSetting();
+    const std::tuple<CTermView*, PaneTimeStamps*, const char*> panes[] = {
+        {&m_rxView, &m_rxStamps, kRxTimeStampsKey}, {&m_txView, &m_txStamps, kTxTimeStampsKey}};
+    for (const auto& [pane, stamps, key] : panes) {
+        stamps->SetGapMs(gapMs);
+        pane->SetTimeStamps(settings.Value(QLatin1String(key), false).toBool());
+        connect(pane, &CTermView::TimeStampsChanged, this,
+                [this, pane = pane, stamps = stamps, key = key](bool on) {
+                    // What arrives from now on is stamped; the text before stays as it is.
+                    stamps->Restart(pane->IsAtLineStart());
+                    if (!SettingsFile::Write(QLatin1String(key), on)) {
+                        ReportSettingsProblemOnce(this, SettingsFile());
+                    }
+                });
     }
 }
 

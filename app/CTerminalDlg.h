@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneTimeStamps.h"
 #include "SendPause.h"
 #include "SessionLog.h"
 #include "controls/CHexAsciiEdit.h"
@@ -173,6 +174,11 @@ private:
     static QString LineSettingsText(const PortSettings& settings);
     // Each pane's "Wrap lines" as the user left it, kept in the settings file.
     void RestorePaneWrapping();
+    // ... and its "Time stamps".
+    void RestorePaneTimeStamps();
+    // panes/gap_ms of the settings file: the silence after which a time-stamped pane and the
+    // text log begin a new line.
+    static int GapMsSetting();
     void Connect();
     void Disconnect();
     // Disconnect's steps up to the closed port: status row, flags, check boxes, port.
@@ -181,7 +187,11 @@ private:
     void WriteToPane(CTermView& pane, std::string_view text);
     // How many of count received bytes can go into pane as one text and look as if appended
     // one by one (at least one).
-    static int PaneRun(const CTermView& pane, int count);
+    static int PaneRun(const CTermView& pane, int count, bool stamps);
+    // text with the pane's time stamps in front of its lines, when the pane shows them: the
+    // text to append (text itself, or m_stampedText).
+    std::string_view StampPaneText(CTermView& pane, PaneTimeStamps& stamps, std::string_view text,
+                                   qint64 timeMs);
     // Reads the controls for the receive path: the integer prompt is shown once, not again for
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
@@ -260,6 +270,10 @@ private:
     std::vector<char> m_rxText;     // room for a run of received bytes' text, grown only
     int m_refusedFieldId = 0;       // an integer field the receive path already prompted for
     QString m_refusedFieldText;     // ... and the text it held then
+
+    PaneTimeStamps m_rxStamps;
+    PaneTimeStamps m_txStamps;
+    std::string m_stampedText;  // kept to reuse its buffer
 
     std::unique_ptr<SessionLog> m_log;
     // Logs stopped by the user whose writers are still writing out what they were given.

@@ -52,15 +52,13 @@ QString CTerminalDlg::LineSettingsText(const PortSettings& settings) {
         .arg(QLatin1String(kStopBits[std::min<int>(settings.stopBits, 2)]));
 }
 
-namespace {
+namespace {}  // namespace
 
-int GapMsSetting() {
+int CTerminalDlg::GapMsSetting() {
     bool ok = false;
     const int gap = SettingsFile().Value(QLatin1String(kGapKey), kDefaultGapMs).toInt(&ok);
     return ok && gap > 0 ? gap : kDefaultGapMs;
 }
-
-}  // namespace
 
 void CTerminalDlg::AddLogMenuItems() {
     if (!MenuBar() || MenuBar()->actions().isEmpty()) {

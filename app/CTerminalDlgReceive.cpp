@@ -77,28 +77,45 @@ void CTerminalDlg::ShowRxByte(uint8_t byte) {
 
 void CTerminalDlg::ShowRxBytes(const uint8_t* bytes, int count) {
     const uint8_t lineFeed = GetLineFeedByte();
+    const bool stamps = m_rxView.IsTimeStamps();
+    // One arrival time for the block: its bytes came together.
+    const qint64 now = stamps ? QDateTime::currentMSecsSinceEpoch() : 0;
     while (count > 0) {
-        const int run = PaneRun(m_rxView, count);
+        const int run = PaneRun(m_rxView, count, stamps);
         const std::size_t room = hextext::PaneTextCapacity(run);
         if (m_rxText.size() < room) {
             m_rxText.resize(room);
         }
         const char* end =
             hextext::FormatPaneBytes(m_nRxMode, bytes, run, lineFeed, m_rxText.data());
-        WriteToPane(m_rxView, std::string_view(m_rxText.data(), end - m_rxText.data()));
+        const std::string_view text(m_rxText.data(), end - m_rxText.data());
+        WriteToPane(m_rxView, stamps ? StampPaneText(m_rxView, m_rxStamps, text, now) : text);
         bytes += run;
         count -= run;
     }
 }
 
-int CTerminalDlg::PaneRun(const CTermView& pane, int count) {
+int CTerminalDlg::PaneRun(const CTermView& pane, int count, bool stamps) {
     // Appended byte by byte, the pane is emptied before the first byte that finds it past its
     // limit. A run gives the same text as long as the pane stays within its limit until the
-    // run's last byte; each byte's text is at most "\r\n" and a hex pair with its blank.
-    constexpr qsizetype kMostTextPerByte = 5;
+    // run's last byte; each byte's text is at most "\r\n" and a hex pair with its blank, and
+    // with time stamps a stamp for the line it may begin, and one more for a silence before.
+    const qsizetype stamp = stamps ? PaneTimeStamps::kStampLength + 2 : 0;
+    const qsizetype mostTextPerByte = 5 + stamp;
     const qsizetype fitting =
-        (pane.RoomBeforeLimit() - CTermView::MaxCharacters(0)) / kMostTextPerByte;
+        (pane.RoomBeforeLimit() - CTermView::MaxCharacters(0) - stamp) / mostTextPerByte;
     return fitting > 0 ? static_cast<int>(std::min<qsizetype>(count, 1 + fitting)) : 1;
+}
+
+std::string_view CTerminalDlg::StampPaneText(CTermView& pane, PaneTimeStamps& stamps,
+                                             std::string_view text, qint64 timeMs) {
+    // An empty pane, or one that the limit rule empties with this append, begins a line.
+    if (pane.TextLength() == 0 || pane.RoomBeforeLimit() < 0) {
+        stamps.Restart(true);
+    }
+    m_stampedText.clear();
+    stamps.Stamp(text, timeMs, m_stampedText);
+    return m_stampedText;
 }
 
 uint8_t CTerminalDlg::GetLineFeedByte() {

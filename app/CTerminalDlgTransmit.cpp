@@ -2,6 +2,7 @@
 // edit's bytes to the port and echoes them in the TX pane once all of them are written; the
 // wireless dialog's frames too, through the link (SendFrame).
 
+#include <QDateTime>
 #include <QThread>
 #include <cerrno>
 #include <chrono>
@@ -185,7 +186,10 @@ void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {
     std::string text;
     text.reserve(static_cast<size_t>(count) * 5);
     hextext::FormatPaneBytes(m_nTxMode, bytes, count, GetLineFeedByte(), text);
-    WriteToPane(m_txView, text);
+    WriteToPane(m_txView,
+                m_txView.IsTimeStamps()
+                    ? StampPaneText(m_txView, m_txStamps, text, QDateTime::currentMSecsSinceEpoch())
+                    : std::string_view(text));
 }
 
 void CTerminalDlg::OnSend() {

@@ -1,6 +1,7 @@
 // Logging benchmark: received bytes end to end (pseudo-terminal -> CComPort -> the shown main
 // window, RX pane in hex without a line-feed byte) with the session log off, as a raw log and as a
-// text log, and with a text log on a disk that sleeps before every write. All cases run in one
+// text log, with time stamps in the RX pane, and with a text log on a disk that sleeps before
+// every write. All cases run in one
 // program, each with a fresh window, and the case without logging is the baseline.
 //
 // For each: the receive rate; the peak of heap in use and of the resident set while the data
@@ -164,7 +165,7 @@ private:
     QEventLoop& m_loop;
 };
 
-enum class Logging { Off, Raw, Text, TextOnASleepingDisk };
+enum class Logging { Off, Raw, Text, TimeStamps, TextOnASleepingDisk };
 
 struct Case {
     const char* name;
@@ -178,8 +179,8 @@ struct Figures {
     double residentMiB = 0;
     uint64_t received = 0;
     uint64_t logBytes = 0;
-    int failure = 0;
     int boxes = 0;
+    std::string box;  // the last one's text
     bool logHoldsStream = false;
 };
 
@@ -250,7 +251,11 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
     if (c.logging == Logging::TextOnASleepingDisk) {
         CTerminalDlgAccess(*dlg).m_logOptions.writeDelayMs = 50;
     }
-    if (c.logging != Logging::Off &&
+    if (c.logging == Logging::TimeStamps) {
+        CTerminalDlgAccess(*dlg).m_rxView.SetTimeStamps(true);
+    }
+    const bool logging = c.logging != Logging::Off && c.logging != Logging::TimeStamps;
+    if (logging &&
         !dlg->StartLog(path, raw ? SessionLog::Format::Raw : SessionLog::Format::Text)) {
         std::fprintf(stderr, "the log did not start\n");
         std::exit(1);
@@ -298,12 +303,12 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
     figures.received = window.m_received;
     port.Close();
     PortDirectory::Unpin(mapDir, kPort, slavePath);
-    if (auto& log = CTerminalDlgAccess(*dlg).m_log) {
-        figures.failure = log->Failure();
-    }
     dlg.reset();  // writes out and closes the log
     figures.boxes = static_cast<int>(boxes.Boxes().size());
-    if (c.logging != Logging::Off) {
+    for (const platform::RecordedMessageBox& box : boxes.Boxes()) {
+        figures.box = box.text.toStdString();
+    }
+    if (logging) {
         figures.logBytes = static_cast<uint64_t>(QFileInfo(path).size());
         figures.logHoldsStream =
             raw ? RawLogHoldsStream(path, total) : TextLogHoldsStream(path, total);
@@ -334,6 +339,7 @@ int main(int argc, char** argv) {
     const Case cases[] = {{"logging off (baseline)", Logging::Off},
                           {"raw log", Logging::Raw},
                           {"text log", Logging::Text},
+                          {"time stamps in the RX pane, no log", Logging::TimeStamps},
                           {"text log, disk sleeps 50 ms a write", Logging::TextOnASleepingDisk}};
     std::vector<Figures> results;
     for (const Case& c : cases) {
@@ -341,30 +347,33 @@ int main(int argc, char** argv) {
         results.push_back(f);
         std::printf("%-38s %8.2f MiB/s  timer late <= %5.2f ms  heap +%6.2f MiB  RSS +%6.2f MiB",
                     c.name, f.rate, f.lateMs, f.heapMiB, f.residentMiB);
-        if (c.logging != Logging::Off) {
-            std::printf("  log %.1f MiB, %s, failure %d, boxes %d",
-                        static_cast<double>(f.logBytes) / kMiB,
+        if (c.logging != Logging::Off && c.logging != Logging::TimeStamps) {
+            std::printf("  log %.1f MiB, %s, boxes %d", static_cast<double>(f.logBytes) / kMiB,
                         f.logHoldsStream ? "holds the stream" : "does NOT hold the whole stream",
-                        f.failure, f.boxes);
+                        f.boxes);
         }
         std::printf("\n");
+        if (!f.box.empty()) {
+            std::printf("    box: %s\n", f.box.c_str());
+        }
     }
     const Figures& off = results[0];
     const Figures& raw = results[1];
     const Figures& text = results[2];
-    const Figures& sleeping = results[3];
+    const Figures& stamps = results[3];
+    const Figures& sleeping = results[4];
     std::printf("\nratio raw / off: %.2f (target >= 0.9): %s\n", raw.rate / off.rate,
                 raw.rate >= 0.9 * off.rate ? "met" : "NOT met");
     std::printf("text log %.2f MiB/s (target >= 40): %s\n", text.rate,
                 text.rate >= 40 ? "met" : "NOT met");
+    std::printf("time stamps %.2f MiB/s (target >= 40): %s\n", stamps.rate,
+                stamps.rate >= 40 ? "met" : "NOT met");
     const double heapMore = std::max(raw.heapMiB, text.heapMiB) - off.heapMiB;
     std::printf("heap peak with logging %+.2f MiB against off (target within 8): %s\n", heapMore,
                 heapMore <= 8 ? "met" : "NOT met");
     std::printf("sleeping disk: timer late at most %.2f ms (target <= 16): %s; the log %s\n",
                 sleeping.lateMs, sleeping.lateMs <= 16 ? "met" : "NOT met",
-                sleeping.failure == SessionLog::kFellBehind && sleeping.boxes == 1
-                    ? "stopped behind the disk with one box"
-                    : "kept up");
+                sleeping.boxes == 1 ? "stopped with one box" : "kept up");
     const bool whole = raw.logHoldsStream && text.logHoldsStream && off.received == total &&
                        raw.received == total && text.received == total;
     std::printf("every log holds the whole stream: %s\n", whole ? "yes" : "NO");

@@ -8,18 +8,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "CTermViewAccessible.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "platform/TemplateText.h"
 
 namespace {
@@ -416,6 +422,54 @@ void CTermView::OnWrapLines() {
     emit WrapLinesChanged(m_bWrapLines);
 }
 
+void CTermView::OnTimeStamps() {
+    m_bTimeStamps = !m_bTimeStamps;
+    emit TimeStampsChanged(m_bTimeStamps);
+}
+
+bool CTermView::IsAtLineStart() const {
+    const qsizetype last = m_store.LineCount() - 1;
+    return last < 0 || m_store.LineStart(last) == m_store.LineEnd(last);
+}
+
+void CTermView::OnSaveAs() {
+    // The folder of the last save, for this run of the program.
+    static QString s_folder = QDir::homePath();
+    QFileDialog dialog(window(), tr("Save As"), s_folder);
+    dialog.setObjectName(QStringLiteral("savePaneDialog"));
+    // Qt's own dialog: the same on every desktop, and tests can drive it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({tr("Text files (*.txt)"), tr("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().first();
+    s_folder = QFileInfo(path).absolutePath();
+    QString error;
+    if (!SaveText(path, &error)) {
+        platform::MessageBox(this, tr("The pane could not be saved to %1:\n%2").arg(path, error),
+                             tr("Save As"), platform::MB_ICONERROR);
+    }
+}
+
+bool CTermView::SaveText(const QString& path, QString* error) const {
+    // Written beside the target and renamed over it: a failure leaves an existing file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray text = Text().toUtf8();
+    if (file.write(text) != text.size() || !file.commit()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
 void CTermView::OnCommand(unsigned command) {
     switch (command) {
         case ID_INRICH_COPY:
@@ -429,6 +483,12 @@ void CTermView::OnCommand(unsigned command) {
             break;
         case ID_INRICH_WRAP_LINES:
             OnWrapLines();
+            break;
+        case ID_INRICH_TIME_STAMPS:
+            OnTimeStamps();
+            break;
+        case ID_INRICH_SAVE_AS:
+            OnSaveAs();
             break;
         default:
             break;
@@ -456,6 +516,11 @@ QMenu* CTermView::CreateContextMenu() {
     QAction* wrap = AddCommand(menu, ID_INRICH_WRAP_LINES, tr("Wrap lines"));
     wrap->setCheckable(true);
     wrap->setChecked(m_bWrapLines);
+    QAction* stamps = AddCommand(menu, ID_INRICH_TIME_STAMPS, tr("Time stamps"));
+    stamps->setCheckable(true);
+    stamps->setChecked(m_bTimeStamps);
+    menu->addSeparator();
+    AddCommand(menu, ID_INRICH_SAVE_AS, tr("Save As..."));
     return menu;
 }
 

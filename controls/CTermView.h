@@ -81,6 +81,13 @@ public:
     void OnClear();
     // "Wrap lines": long lines wrap at the pane's width instead of running on past its right edge.
     void OnWrapLines();
+    // "Time stamps": the owner puts the time in front of each line of what arrives from now on.
+    void OnTimeStamps();
+    // "Save As...": the pane's text, as Copy gives it, to a UTF-8 file chosen in Qt's own file
+    // dialog; a failure is told in a box.
+    void OnSaveAs();
+    // The pane's text to path; false with the reason in error.
+    bool SaveText(const QString& path, QString* error) const;
     void OnCommand(unsigned command);
     // The pop-up of menu IDR_MENU_INRICH, owned by the pane, its actions wired to OnCommand. Shown
     // at the cursor on a right-button press; tests trigger its actions directly.
@@ -89,6 +96,11 @@ public:
     // Off when the pane is made, as the window is designed; the owner keeps the user's choice.
     void SetWrapLines(bool wrap);
     bool IsWrapLines() const { return m_bWrapLines; }
+    // Off when the pane is made; the owner keeps the user's choice and makes the stamps.
+    void SetTimeStamps(bool on) { m_bTimeStamps = on; }
+    bool IsTimeStamps() const { return m_bTimeStamps; }
+    // Whether text appended now begins a line (the pane is empty or its text ends with a break).
+    bool IsAtLineStart() const;
 
     // Reading the pane.
     QString Text() const { return m_store.Text(); }  // line breaks as "\n"
@@ -124,6 +136,8 @@ signals:
     void ContextMenuShown(QMenu* menu);
     // The user turned "Wrap lines" on or off.
     void WrapLinesChanged(bool wrap);
+    // The user turned "Time stamps" on or off.
+    void TimeStampsChanged(bool on);
 
 protected:
     bool event(QEvent* event) override;
@@ -178,6 +192,7 @@ private:
     TermTextDecoder m_decoder;
     TermTextWrap m_wrap;
     bool m_bWrapLines = false;
+    bool m_bTimeStamps = false;
     bool m_bHScroll = false;  // the style asked for a horizontal scroll bar
 
     qsizetype m_anchor = 0;

@@ -39,6 +39,32 @@
         <source>Wrap lines</source>
         <translation>Wrap lines</translation>
     </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>The pane could not be saved to %1:
+%2</source>
+        <translation>The pane could not be saved to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Time stamps</source>
+        <translation>Time stamps</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Save As...</translation>
+    </message>
 </context>
 <context>
     <name>CTerminalDlg</name>

@@ -71,12 +71,12 @@ TEST_F(TermViewMenu, BothPanesAreChildrenOfTheWindowWithId100) {
     EXPECT_EQ(m_tx.geometry(), QRect(4, 240, 600, 200));
 }
 
-TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLines) {
+TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLinesTimeStampsAndSaveAs) {
     // Also on an empty pane without selection: the items are never greyed.
     m_tx.OnClear();
     std::unique_ptr<QMenu> menu(m_tx.CreateContextMenu());
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions.size(), 9);
     struct Item {
         const char* text;
         unsigned command;
@@ -86,8 +86,11 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLines) {
                           {nullptr, 0},
                           {"Clear", 32799},
                           {nullptr, 0},
-                          {"Wrap lines", 32800}};
-    for (int i = 0; i < 6; ++i) {
+                          {"Wrap lines", 32800},
+                          {"Time stamps", 32803},
+                          {nullptr, 0},
+                          {"Save As...", 32804}};
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         if (!items[i].text) {
             EXPECT_TRUE(actions[i]->isSeparator());
@@ -96,8 +99,9 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLines) {
         EXPECT_EQ(actions[i]->text(), QString::fromLatin1(items[i].text));
         EXPECT_EQ(actions[i]->data().toUInt(), items[i].command);
         EXPECT_TRUE(actions[i]->isEnabled());
-        // Only "Wrap lines" is a check mark, and off until the user turns it on.
-        EXPECT_EQ(actions[i]->isCheckable(), items[i].command == ID_INRICH_WRAP_LINES);
+        // "Wrap lines" and "Time stamps" are check marks, off until the user turns them on.
+        EXPECT_EQ(actions[i]->isCheckable(), items[i].command == ID_INRICH_WRAP_LINES ||
+                                                 items[i].command == ID_INRICH_TIME_STAMPS);
         EXPECT_FALSE(actions[i]->isChecked());
     }
 }
