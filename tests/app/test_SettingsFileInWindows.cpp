@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "WirelessFixture.h"
@@ -160,7 +161,9 @@ TEST_F(SettingsFileWindowTest, WrapLinesKeepsTheUsersLinesAsTheyStand) {
     ASSERT_EQ(shown.count(), 1);
     auto* menu = shown.at(0).at(0).value<QMenu*>();
     ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-    QAction* wrap = menu->actions().last();
+    QAction* wrap = *std::find_if(menu->actions().begin(), menu->actions().end(), [](QAction* a) {
+        return a->data().toUInt() == ID_INRICH_WRAP_LINES;
+    });
     ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
     menu->setActiveAction(wrap);
     QTest::keyClick(menu, Qt::Key_Return);

@@ -1,5 +1,7 @@
 // The main window: its start-up state, layout, menus, keys, the wireless dialog and closing.
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMenu>
@@ -304,7 +306,9 @@ TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextSt
     ASSERT_EQ(shown.count(), 1);
     auto* menu = shown.at(0).at(0).value<QMenu*>();
     ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-    QAction* wrap = menu->actions().last();
+    QAction* wrap = *std::find_if(menu->actions().begin(), menu->actions().end(), [](QAction* a) {
+        return a->data().toUInt() == ID_INRICH_WRAP_LINES;
+    });
     ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
     menu->setActiveAction(wrap);
     QTest::keyClick(menu, Qt::Key_Return);

@@ -10,10 +10,12 @@ its reason; TX DATA's and the list's refusals, the Wireless UART window's short-
 an unanswered READ's box are read too.
 
 Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
-Wireless UART, the RX pane's context menu, the Line menu): each control has its role and a name a reader can
+Wireless UART, the RX pane's context menu, the Line menu, File > Start Log... with Qt's file
+dialog and Stop Log, the log file read back): each control has its role and a name a reader can
 say, texts read back, states are right; actions taken through the bus do what a click does.
 Every wait has a deadline; the first fault ends the check with a message.
 """
+import os
 import re
 import subprocess
 import sys
@@ -485,6 +487,52 @@ def line_menu(app, main, connected):
     expect(why == "This device has no modem lines.", "DTR's description says '%s'" % why)
 
 
+def session_log(app, main):
+    """File > Start Log... and Stop Log over the bus: Qt's file dialog read and driven, the
+    status field showing the log, and the text log holding what went over the line."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "session.log")
+    start = need(main, "menu item", "Start Log...", showing=False)
+    stop = need(main, "menu item", "Stop Log", showing=False)
+    expect(has(start, "ENABLED") and not has(stop, "ENABLED"),
+           "before logging: Start Log... enabled, Stop Log not")
+    act(start, "Press")
+    dialog = window(app, "dialog", "Start Log")
+    # A save dialog starts in its file name field.
+    name = wait_for("the file name field",
+                    lambda: next((acc for acc in walk(dialog) if acc.get_role_name() == "text" and
+                                  has(acc, "EDITABLE") and has(acc, "FOCUSED")), None))
+    formats = [acc.get_name() for acc in walk(dialog) if acc.get_role_name() == "combo box"]
+    expect("Text log (*.log)" in formats, "the dialog's lists: %s" % formats)
+    set_text(name, path)
+    focus_x_window("Start Log")
+    key("Return")
+    gone(app, "dialog", "Start Log")
+    wait_for("Stop Log enabled", lambda: has(stop, "ENABLED") and not has(start, "ENABLED"))
+    wait_for("the status field naming the log",
+             lambda: any(acc.get_role_name() == "text" and
+                         text_of(acc).startswith("session.log ") for acc in walk(main)))
+
+    set_text(need(main, "text", "TX data"), "41 0D 0A")
+    act(need(main, "push button", "SEND"), "Press")
+    rx = need(main, "text", "RX pane")
+    wait_for("the echo in the RX pane", lambda: text_of(rx).endswith("41 0D 0A "))
+    act(stop, "Press")
+    wait_for("Start Log... enabled again", lambda: has(start, "ENABLED"))
+
+    def logged():
+        with open(path, encoding="utf-8") as log:
+            return log.read()
+    text = wait_for("the log closed", lambda: "--  log stopped\n" in logged() and logged())
+    lines = text.splitlines()
+    events = [line[28:] for line in lines if line[24:28] == "--  "]
+    expect(events[0] == "log started, COM%s open at 9600 8N1" % PORT and
+           events[-1] == "log stopped", "the log's events: %s" % events)
+    sent = [line for line in lines if line[24:28] == "TX  "]
+    got = [line for line in lines if line[24:28] == "RX  "]
+    expect([line[28:] for line in sent] == ["41 0D 0A  A.."], "the log's TX lines: %s" % sent)
+    expect([line[28:] for line in got] == ["41 0D 0A  A.."], "the log's RX lines: %s" % got)
+
+
 def disconnect(app, main):
     act(need(main, "push button", "Disconnect"), "Press")
     box = wait_for("the disconnect message",
@@ -509,6 +557,7 @@ def main():
     connect(app, main_win)
     line_menu(app, main_win, connected=True)
     send_and_clear(main_win)
+    session_log(app, main_win)
     multi_data(app, main_win)
     about(app, main_win)
     wireless(app, main_win)

@@ -108,9 +108,9 @@ expect_pane() {  # y, text, what
     fail "$3: the pane shows '${got:0:200}' (${#got} characters; expected ${#2})"
 }
 
-clear_pane() {  # y; the pane's own context menu, whose last items are Clear and Wrap lines
+clear_pane() {  # y; the pane's own context menu, whose third item is Clear
     click 304 "$1" 3
-    xdotool key Up Up Return
+    xdotool key Down Down Down Return
     sleep 0.2
 }
 
