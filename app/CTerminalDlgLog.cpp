@@ -243,6 +243,7 @@ void CTerminalDlg::ShowLogStatus() {
     if (!m_log) {
         field->clear();
         field->setToolTip(QString());
+        field->setAccessibleDescription(QString());
         return;
     }
     // The size always shows; a long name gives way in its middle.
@@ -253,6 +254,9 @@ void CTerminalDlg::ShowLogStatus() {
     const QString name =
         metrics.elidedText(QFileInfo(m_log->Path()).fileName(), Qt::ElideMiddle, std::max(room, 0));
     field->setText(name + u' ' + size);
-    field->setToolTip(tr("Logging to %1").arg(m_log->Path()));
+    // The whole path, which the narrow field may not show, for the pointer and for a reader.
+    const QString logging = tr("Logging to %1").arg(m_log->Path());
+    field->setToolTip(logging);
+    field->setAccessibleDescription(logging);
     field->setCursorPosition(0);
 }

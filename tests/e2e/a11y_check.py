@@ -508,9 +508,11 @@ def session_log(app, main):
     key("Return")
     gone(app, "dialog", "Start Log")
     wait_for("Stop Log enabled", lambda: has(stop, "ENABLED") and not has(start, "ENABLED"))
+    # The field is narrow: its text may shorten the name, its description has the whole path.
     wait_for("the status field naming the log",
              lambda: any(acc.get_role_name() == "text" and
-                         text_of(acc).startswith("session.log ") for acc in walk(main)))
+                         acc.get_description() == "Logging to " + path and
+                         text_of(acc).startswith("s") for acc in walk(main)))
 
     set_text(need(main, "text", "TX data"), "41 0D 0A")
     act(need(main, "push button", "SEND"), "Press")
