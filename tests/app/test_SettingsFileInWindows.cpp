@@ -161,7 +161,8 @@ TEST_F(SettingsFileWindowTest, WrapLinesKeepsTheUsersLinesAsTheyStand) {
     ASSERT_EQ(shown.count(), 1);
     auto* menu = shown.at(0).at(0).value<QMenu*>();
     ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-    QAction* wrap = *std::find_if(menu->actions().begin(), menu->actions().end(), [](QAction* a) {
+    const QList<QAction*> items = menu->actions();
+    QAction* wrap = *std::find_if(items.begin(), items.end(), [](QAction* a) {
         return a->data().toUInt() == ID_INRICH_WRAP_LINES;
     });
     ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
