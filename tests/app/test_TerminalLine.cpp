@@ -64,7 +64,10 @@ private:
     void Loop() {
         Clock::time_point xoffAt{};
         while (!m_bStop) {
-            const QByteArray got = m_pty.ReadExactly(65536, 10);
+            // Small reads, so that the XOFF goes out close to its byte count: after a 64 KiB
+            // read the rest of the transmission could already sit in the pty's buffers (about
+            // 68 KiB), and the line would never be held.
+            const QByteArray got = m_pty.ReadExactly(4096, 10);
             qsizetype count;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
