@@ -36,13 +36,11 @@ int HexValue(QChar c) {
     return -1;
 }
 
-// White space as Unicode's space property has it: the separators (a no-break space pasted from a
-// web page among them) and the ASCII controls tab, line feed, vertical tab, form feed and
-// carriage return; not NEL (U+0085), which is a control character.
+// White space as the settings file's reading has it: the ASCII space and the controls tab, line
+// feed, vertical tab, form feed and carriage return. Other Unicode spaces (a no-break space pasted
+// from a web page, U+2029, NEL) are no separator, and a value holding one is refused as malformed.
 bool IsWhiteSpace(QChar c) {
-    const QChar::Category category = c.category();
-    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph || (c >= u'\t' && c <= u'\r');
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // The words of text, split at white space.
