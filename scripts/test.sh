@@ -18,13 +18,21 @@ result=$(grep -E "tests passed" "$log" | tail -1)
 failed=()
 [ "$status" -eq 0 ] || failed+=("tests")
 
+# The names of the tests a run failed, for the summary line: a long log may be cut before them.
+failed_names() {
+    local list="$1/Testing/Temporary/LastTestsFailed.log"
+    [ -s "$list" ] && echo " [$(cut -d: -f2- "$list" | paste -sd' ')]"
+}
+plain_failures=""
+[ "$status" -eq 0 ] || plain_failures=$(failed_names build)
+
 sanitized="sanitizers left out"
 if [ "${VELTRIX_TEST_SANITIZE:-1}" != 0 ]; then
     bash scripts/sanitize.sh 2>&1 | tee "$log"
     if [ "${PIPESTATUS[0]}" -eq 0 ]; then
         sanitized="sanitizers: $(grep -E "tests passed" "$log" | tail -1)"
     else
-        sanitized="sanitizers: FAILED $(grep -E "tests passed" "$log" | tail -1)"
+        sanitized="sanitizers: FAILED $(grep -E "tests passed" "$log" | tail -1)$(failed_names build-asan)"
         failed+=("sanitizers")
     fi
 fi
@@ -56,5 +64,5 @@ if [ ${#failed[@]} -eq 0 ]; then
     echo "SUMMARY: PASSED - ${result}; ${sanitized}; ${fuzzed}"
     exit 0
 fi
-echo "SUMMARY: FAILED (${failed[*]}) - ${result:-ctest did not run}; ${sanitized}; ${fuzzed}"
+echo "SUMMARY: FAILED (${failed[*]}) - ${result:-ctest did not run}${plain_failures}; ${sanitized}; ${fuzzed}"
 exit 1
