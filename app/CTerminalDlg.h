@@ -49,17 +49,20 @@ public:
     // taken from the front of the block.
     int OnRxData(const uint8_t* bytes, int count) override;
     void OnLineLost(int error) override;
-    // The block shown and handed on to an open wireless dialog; the count it took.
-    int ShowAndForwardRxBytes(const uint8_t* bytes, int count);
+    // The block shown and handed on to an open wireless dialog; the count it took. Secret bytes
+    // are shown as placeholders; logged is then the block as the log is to have it.
+    int ShowAndForwardRxBytes(const uint8_t* bytes, int count, std::vector<uint8_t>& logged);
     // The port's device is gone: one box, then the Disconnected state as after Disconnect.
     LRESULT OnCommLineLost(WPARAM wParam, LPARAM lParam);
     void ShowRxByte(uint8_t byte);
+    // A placeholder for a byte that is not to be seen.
+    void ShowSecretRxByte();
     void ShowRxBytes(const uint8_t* bytes, int count);
     uint8_t GetLineFeedByte();
 
     // Transmit (CTerminalDlgTransmit.cpp).
     LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
-    void ShowTxBytes(int count, const uint8_t* bytes);
+    void ShowTxBytes(int count, const uint8_t* bytes, ModuleLink::SecretBytes secret = {});
 
     // Line control (CTerminalDlgLine.cpp): the Line menu's choices, the break, the input lines.
     void OnFlowControlChosen(FlowControl choice);
@@ -70,7 +73,7 @@ public:
     // The link of the Wireless UART window (CTerminalDlgTransmit.cpp): the connection, frames
     // sent in HEX through the TX edit.
     bool IsLinkUp() const override { return m_bConnected != 0; }
-    void SendFrame(std::span<const uint8_t> frame) override;
+    void SendFrame(std::span<const uint8_t> frame, ModuleLink::SecretBytes secret) override;
     void SetListener(ModuleLink::Listener* listener) override;
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
@@ -227,7 +230,10 @@ private:
     };
     // Writes count bytes, answering the window meanwhile; under flow control for as long as the
     // line holds them back, without for the port's time limit.
-    TxResult WriteToLine(const uint8_t* bytes, int count);
+    // logged holds the same bytes as the log is to have them (secret ones masked).
+    TxResult WriteToLine(const uint8_t* bytes, const uint8_t* logged, int count);
+    // One transmission of data, secret bytes neither shown nor logged; 1 when written whole.
+    LRESULT Transmit(const QByteArray& data, ModuleLink::SecretBytes secret);
     // Whether a transmission is to end now: its connection closed, the window closing, or the
     // sending it belongs to (periodic, multi-packet: as they ran when it began) told to stop.
     bool TransmissionEnded(int connection, bool periodic, bool multi) const;

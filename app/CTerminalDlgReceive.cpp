@@ -18,16 +18,19 @@
 using namespace platform;
 
 int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
-    const int taken = ShowAndForwardRxBytes(bytes, count);
+    std::vector<uint8_t> masked;  // stays empty unless a secret came
+    const int taken = ShowAndForwardRxBytes(bytes, count, masked);
     if (m_log && taken > 0) {
         // Only what was taken: the rest comes again with the next delivery.
-        m_log->AddBytes(SessionLog::Direction::Rx, bytes, static_cast<std::size_t>(taken),
-                        GetLineFeedByte(), QDateTime::currentMSecsSinceEpoch());
+        m_log->AddBytes(SessionLog::Direction::Rx, masked.empty() ? bytes : masked.data(),
+                        static_cast<std::size_t>(taken), GetLineFeedByte(),
+                        QDateTime::currentMSecsSinceEpoch());
     }
     return taken;
 }
 
-int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count) {
+int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count,
+                                        std::vector<uint8_t>& logged) {
     ReadControlsWhileReceiving();
     if (count <= 0) {
         return 0;
@@ -40,7 +43,15 @@ int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count) {
     // of its own, in which the user may change the notation or the line-feed field.
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = bytes[i];
-        ShowRxByte(byte);
+        if (m_pLinkListener->IsSecretByteNext()) {
+            ShowSecretRxByte();
+            if (logged.empty()) {
+                logged.assign(bytes, bytes + count);
+            }
+            logged[static_cast<size_t>(i)] = hextext::kMaskByte;
+        } else {
+            ShowRxByte(byte);
+        }
         // The byte completed the answer the wireless window waited for. What follows in the
         // block (the information answer behind a status answer) is meant for its next wait,
         // which begins only when its loop runs again: the port hands the rest back with the
@@ -73,6 +84,15 @@ void CTerminalDlg::ReadControlsWhileReceiving() {
 
 void CTerminalDlg::ShowRxByte(uint8_t byte) {
     ShowRxBytes(&byte, 1);
+}
+
+void CTerminalDlg::ShowSecretRxByte() {
+    std::string text;
+    hextext::AppendMaskedBytes(m_nRxMode, 1, text);
+    const bool stamps = m_rxView.IsTimeStamps();
+    WriteToPane(m_rxView, stamps ? StampPaneText(m_rxView, m_rxStamps, text,
+                                                 QDateTime::currentMSecsSinceEpoch())
+                                 : std::string_view(text));
 }
 
 void CTerminalDlg::ShowRxBytes(const uint8_t* bytes, int count) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,7 +23,10 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
     }
     // Every byte of the edit goes out: a transmission longer than one receive block is sent
     // whole, never cut.
-    const QByteArray data = m_txEdit.GetBytes(true);
+    return Transmit(m_txEdit.GetBytes(true), {});
+}
+
+LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes secret) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     const int count = static_cast<int>(data.size());
     if (!m_bConnected) {
@@ -42,6 +46,17 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
         return 0;
     }
     m_bTransmitting = true;
+    // The log gets the secret bytes as placeholders; without a secret, the bytes themselves.
+    std::vector<uint8_t> masked;
+    if (secret.count > 0) {
+        masked.assign(bytes, bytes + count);
+        for (int i = 0; i < count; ++i) {
+            if (secret.Contains(i)) {
+                masked[static_cast<size_t>(i)] = hextext::kMaskByte;
+            }
+        }
+    }
+    const uint8_t* logged = masked.empty() ? bytes : masked.data();
     TxResult result;
     if (m_bTxInterval) {
         // Paced sending keeps the window busy; the port's receive queue keeps what arrives
@@ -50,18 +65,18 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
             if (i > 0) {
                 QThread::msleep(static_cast<unsigned long>(std::max(m_nTxIntervalMs, 0)));
             }
-            const TxResult step = WriteToLine(bytes + i, 1);
+            const TxResult step = WriteToLine(bytes + i, logged + i, 1);
             result.written += step.written;
             result.end = step.end;
             result.error = step.error;
         }
     } else {
-        result = WriteToLine(bytes, count);
+        result = WriteToLine(bytes, logged, count);
     }
     m_bTransmitting = false;
     // What went out is shown, also when the transmission did not go out whole.
     if (result.written > 0) {
-        ShowTxBytes(result.written, bytes);
+        ShowTxBytes(result.written, bytes, secret);
     }
     if (result.end != TxEnd::Done) {
         ReportShortTransmission(result, count);
@@ -73,7 +88,8 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
     return 1;
 }
 
-CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, int count) {
+CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uint8_t* logged,
+                                                 int count) {
     using Clock = std::chrono::steady_clock;
     // Each step waits at most this long for the line, then the window handles what came.
     constexpr int kStepMs = 50;
@@ -101,7 +117,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, int count
         int refused = 0;
         const int n =
             m_port.WriteFor(bytes + result.written, count - result.written, kStepMs, refused);
-        LogTx(bytes + result.written, n);
+        LogTx(logged + result.written, n);
         result.written += n;
         if (result.written == count) {
             break;
@@ -182,10 +198,16 @@ void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
     }
 }
 
-void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes) {
+void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes, ModuleLink::SecretBytes secret) {
     std::string text;
     text.reserve(static_cast<size_t>(count) * 5);
-    hextext::FormatPaneBytes(m_nTxMode, bytes, count, GetLineFeedByte(), text);
+    // The secret run in the middle, the rest as always.
+    const int secretStart = std::clamp(secret.offset, 0, count);
+    const int secretEnd = std::clamp(secret.offset + secret.count, secretStart, count);
+    const uint8_t lineFeed = GetLineFeedByte();
+    hextext::FormatPaneBytes(m_nTxMode, bytes, secretStart, lineFeed, text);
+    hextext::AppendMaskedBytes(m_nTxMode, secretEnd - secretStart, text);
+    hextext::FormatPaneBytes(m_nTxMode, bytes + secretEnd, count - secretEnd, lineFeed, text);
     WriteToPane(m_txView,
                 m_txView.IsTimeStamps()
                     ? StampPaneText(m_txView, m_txStamps, text, QDateTime::currentMSecsSinceEpoch())
@@ -232,7 +254,21 @@ void CTerminalDlg::OnRet() {
     m_txEdit.setText(kept);
 }
 
-void CTerminalDlg::SendFrame(std::span<const uint8_t> frame) {
+void CTerminalDlg::SendFrame(std::span<const uint8_t> frame, ModuleLink::SecretBytes secret) {
+    if (secret.count > 0) {
+        // The edit would show the secret and a screen reader would read it out: the frame goes
+        // straight to the transmission, in HEX as every frame.
+        m_nTxMode = hextext::kHex;
+        m_txEdit.SetHexMode(hextext::kHex);
+        m_txEdit.setText(QString());
+        UpdateData(false);
+        if (UpdateData(true)) {
+            Transmit(QByteArray(reinterpret_cast<const char*>(frame.data()),
+                                static_cast<qsizetype>(frame.size())),
+                     secret);
+        }
+        return;
+    }
     // The frame goes as any transmission does, so the user sees it in the TX pane; the TX edit
     // holds it in HEX until it has been sent.
     const std::string text =

@@ -50,6 +50,15 @@ inline void FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder,
 // The same text as a string of its own.
 std::string FormatBytes(int mode, const uint8_t* bytes, int count, bool inOrder);
 
+// What stands for a byte that is not to be seen (a secret): '*' in a log, "*" in an ASCII pane
+// and "** " in a hex pane, so the frame keeps its shape.
+constexpr uint8_t kMaskByte = '*';
+inline void AppendMaskedBytes(int mode, int count, std::string& text) {
+    for (int k = 0; k < count; ++k) {
+        text.append(mode ? "** " : "*");
+    }
+}
+
 // The line-feed byte that stands for "no line feed".
 constexpr uint8_t kNoLineFeed = 0xFF;
 

@@ -89,6 +89,19 @@ ModuleLink::Listener::Answer CWirelessUartDlg::OnLinkByte(uint8_t byte) {
     return waiting && !IsWaitingState(ProtocolState()) ? Answer::Complete : Answer::Taking;
 }
 
+bool CWirelessUartDlg::IsSecretByteNext() const {
+    return m_bWritingAll && m_protocol.IsInsideKeyAnswer();
+}
+
+ModuleLink::SecretBytes CWirelessUartDlg::SecretOfFrame() const {
+    // Write All is the one feature that sends the key without the user typing it in front of
+    // the panes: its key frame is shown and logged without the key and the checksum over it.
+    if (m_bWritingAll && m_protocol.Frame()[0] == REG_SECURITY_KEY) {
+        return {1, kKeyLength + 1};
+    }
+    return {};
+}
+
 bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes) {
     m_protocol.ClearBuffers();
     if (!m_link.IsLinkUp()) {
@@ -99,7 +112,8 @@ bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint
     SetProtocolState(STATE_SENDING);
     // The status limit counts from before the hand-over: the transmission is part of it.
     const std::time_t start = m_clock();
-    m_link.SendFrame({m_protocol.Frame(), static_cast<size_t>(m_protocol.FrameLength())});
+    m_link.SendFrame({m_protocol.Frame(), static_cast<size_t>(m_protocol.FrameLength())},
+                     SecretOfFrame());
     // Only a transmission that wrote every byte reports STATE_SENT; anything else has failed
     // without a word of its own.
     const bool result = ProtocolState() == STATE_SENT && AwaitAnswers(bWaitStatus, start);
@@ -320,7 +334,8 @@ void CWirelessUartDlg::SendEnableCode() {
     } else if (const auto code = settings.EnableCode()) {
         // The code goes out as it is: no checksum, no answer.
         m_link.SendFrame({reinterpret_cast<const uint8_t*>(code->constData()),
-                          static_cast<size_t>(code->size())});
+                          static_cast<size_t>(code->size())},
+                         {});
     } else {
         // A code of the wrong length would leave the module locked and the user guessing.
         //: %1 is the settings file's path, %2 the number of byte pairs the code has.

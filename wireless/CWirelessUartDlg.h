@@ -50,6 +50,8 @@ public:
     // What the link tells its listener.
     void OnLinkTransmitted() override;
     Answer OnLinkByte(uint8_t byte) override;
+    // During Write All (and its read-back) the key's bytes, sent or answered, are secret.
+    bool IsSecretByteNext() const override;
 
     // Handlers, in the order of the message map.
     void OnEnableReadWrite();
@@ -91,6 +93,8 @@ protected:
 
 private:
     void StopListening();
+    // The secret bytes of the prepared frame.
+    ModuleLink::SecretBytes SecretOfFrame() const;
     void ConnectHandlers();
     void SetReady(bool ready);
     void WaitForState(int target, std::time_t start, int limit);

@@ -17,6 +17,15 @@
 
 class ModuleLink {
 public:
+    // A run of a frame's bytes that the terminal neither shows nor logs: they appear as "*" in
+    // the panes ("**" in hex) and as '*' bytes in a log. Write All sends the security key so,
+    // and its read-back answer is taken so: a secret must not end up in a bug report.
+    struct SecretBytes {
+        int offset = 0;
+        int count = 0;
+        bool Contains(int index) const { return index >= offset && index < offset + count; }
+    };
+
     class Listener {
     public:
         enum class Answer {
@@ -27,6 +36,9 @@ public:
         // A transmission on the link has been written whole.
         virtual void OnLinkTransmitted() = 0;
         virtual Answer OnLinkByte(uint8_t byte) = 0;
+        // The next received byte is part of a secret: the terminal shows and logs a placeholder
+        // for it (it still reaches OnLinkByte as it is).
+        virtual bool IsSecretByteNext() const = 0;
 
     protected:
         ~Listener() = default;
@@ -35,8 +47,9 @@ public:
     // The link is connected: nothing is sent while it is not.
     virtual bool IsLinkUp() const = 0;
     // Transmits the frame as the terminal's transmission; returns once it is written or has
-    // failed. The listener hears OnLinkTransmitted when every byte was written.
-    virtual void SendFrame(std::span<const uint8_t> frame) = 0;
+    // failed. The listener hears OnLinkTransmitted when every byte was written. A frame with
+    // secret bytes bypasses the TX edit, which would show them.
+    virtual void SendFrame(std::span<const uint8_t> frame, SecretBytes secret) = 0;
     // Who listens; null when the window goes. One listener at a time.
     virtual void SetListener(Listener* listener) = 0;
 

@@ -49,6 +49,14 @@ int ModuleProtocol::InfoAnswerLength() const {
     return m_frame[1] == REG_SECURITY_KEY ? kKeyFrameLength : kFrameLength;
 }
 
+bool ModuleProtocol::IsInsideKeyAnswer() const {
+    // A misaligned start (a stray header byte in front) shifts the key by a byte or more, and
+    // the answer then restarts at its real header: every byte after a header counts until the
+    // answer is complete, so that none of the key shows in either case.
+    return m_nState == STATE_WAIT_INFO && IsReadRequest() && m_frame[1] == REG_SECURITY_KEY &&
+           m_nAnswerCount >= 1;
+}
+
 void ModuleProtocol::TakeByte(uint8_t byte) {
     if (!IsWaitingState(m_nState)) {
         return;

@@ -98,6 +98,9 @@ public:
     bool IsReadRequest() const { return m_frame[0] == CMD_READ; }
     // An information answer after a key read request carries the 16 key bytes.
     int InfoAnswerLength() const;
+    // The next byte taken would land in a key answer behind its header: a key byte or the
+    // checksum over the key.
+    bool IsInsideKeyAnswer() const;
 
     // One received byte. Only the waiting states take it; a complete answer with a good
     // checksum moves the state on to STATE_STATUS_RECEIVED or STATE_INFO_RECEIVED.

@@ -383,11 +383,15 @@ TEST_F(TerminalTransmitTest, ALinkFrameSwitchesToHexSendsAndEmptiesTheEdit) {
     struct Case {
         QByteArray wire;
         const char* echo;
+        ModuleLink::SecretBytes secret = {};
     };
     const Case cases[] = {
         {Bytes({0x01, 0x02, 0xA0}), "01 02 A0 "},
         {Bytes({0x7E, 0x00}), "7E 00 "},
         {Bytes({0x31, 0x00, 0xFF, 0x20, 0x0D, 0x0A}), "31 00 FF 20 0D 0A "},
+        // Secret bytes go out as they are and are echoed as placeholders only.
+        {Bytes({0x31, 0xAA, 0xBB, 0xCC, 0x30}), "31 ** ** ** 30 ", {1, 3}},
+        {Bytes({0x31, 0xAA, 0xBB}), "31 ** ** ", {1, 5}},
     };
     ConnectToPty();
     m_dlg->OnWirelessUart();
@@ -400,7 +404,8 @@ TEST_F(TerminalTransmitTest, ALinkFrameSwitchesToHexSendsAndEmptiesTheEdit) {
         State().m_txView.OnClear();
         State().m_pWirelessDlg->SetProtocolState(0);
         m_dlg->SendFrame({reinterpret_cast<const uint8_t*>(c.wire.constData()),
-                          static_cast<size_t>(c.wire.size())});
+                          static_cast<size_t>(c.wire.size())},
+                         c.secret);
         EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
         EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
         EXPECT_EQ(TxEdit(), QString());

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "WirelessFixture.h"
+#include "app/SessionLog.h"
 #include "support/ByteList.h"
 
 using namespace platform;
@@ -354,3 +355,76 @@ TEST_F(WirelessProfileTest, LoadTellsWhatTheFileLacksAndLoadsNothingFromABadFile
     EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "2B");
     EXPECT_EQ(m_wl->Item<QComboBox>(IDC_DEVICE_TYPE)->currentIndex(), 0);
 }
+
+// Write All and its read-back send and take the key, and the key shows nowhere the user did not
+// type it: not in the TX edit (a screen reader reads it out), not in either pane, not in a log
+// of either format; the module still gets it whole. A stray header byte in front of the key's
+// answer shifts the key in the assembly and must not uncover any of it either.
+struct KeyOutOfSightCase {
+    SessionLog::Format format;
+    bool strayHeader;
+};
+
+class WirelessKeyOutOfSightTest : public WirelessProfileTest,
+                                  public testing::WithParamInterface<KeyOutOfSightCase> {};
+
+TEST_P(WirelessKeyOutOfSightTest, WriteAllAndVerifyKeepTheKeyOutOfTheEditThePanesAndTheLog) {
+    // The key field's "00 11 ... FF" goes to the module last byte first.
+    const QByteArray key = Bytes({0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x99, 0x88, 0x77, 0x66, 0x55,
+                                  0x44, 0x33, 0x22, 0x11, 0x00});
+    std::map<uint8_t, QByteArray> registers;
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    auto memory = Memory(registers);
+    PlayModule([&](const QByteArray& frame) {
+        const QByteArray answer = memory(frame);
+        const bool keyRead = frame[0] == char(CMD_READ) && frame[1] == char(REG_SECURITY_KEY);
+        return keyRead && GetParam().strayHeader ? Bytes({0x82}) + answer : answer;
+    });
+    SetBits("0000000000000000");
+    QStringList edits;
+    QObject::connect(&State().m_txEdit, &QLineEdit::textChanged,
+                     [&edits](const QString& text) { edits << text; });
+    const QString path = m_files.filePath("session");
+    ASSERT_TRUE(m_dlg->StartLog(path, GetParam().format));
+
+    WriteAll(true);
+    EXPECT_EQ(LastBox(), "All 16 registers match.");
+    EXPECT_EQ(registers[REG_SECURITY_KEY], key);
+    std::unique_ptr<SessionLog> log = std::move(State().m_log);
+    log.reset();  // its writer has written everything and closed the file
+    const QByteArray logged = FileText(path);
+
+    const QString masks = QString("** ").repeated(kKeyLength + 1);
+    EXPECT_TRUE(State().m_txView.Text().contains("31 " + masks))
+        << State().m_txView.Text().toStdString();
+    EXPECT_TRUE(State().m_rxView.Text().contains("82 " + masks))
+        << State().m_rxView.Text().toStdString();
+    // The raw log has the received placeholders; the text log both directions' (its lines may
+    // split a run).
+    EXPECT_GE(logged.count('*'), kKeyLength + 1) << logged.constData();
+    // Any four bytes of the key, as bytes or as the hex pairs that panes and text logs show.
+    for (int i = 0; i + 4 <= kKeyLength; ++i) {
+        const QByteArray part = key.mid(i, 4);
+        const QString pairs = QString::fromLatin1(part.toHex(' ').toUpper());
+        SCOPED_TRACE(pairs.toStdString());
+        EXPECT_FALSE(State().m_txView.Text().contains(pairs));
+        EXPECT_FALSE(State().m_rxView.Text().contains(pairs));
+        EXPECT_FALSE(logged.contains(part));
+        EXPECT_FALSE(logged.contains(pairs.toLatin1()));
+        for (const QString& edit : edits) {
+            EXPECT_FALSE(edit.contains(pairs)) << edit.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, WirelessKeyOutOfSightTest,
+                         testing::Values(KeyOutOfSightCase{SessionLog::Format::Raw, false},
+                                         KeyOutOfSightCase{SessionLog::Format::Text, false},
+                                         KeyOutOfSightCase{SessionLog::Format::Text, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.format == SessionLog::Format::Raw
+                                                    ? "Raw"
+                                                    : "Text") +
+                                    (info.param.strayHeader ? "AfterAStrayHeader" : "");
+                         });
