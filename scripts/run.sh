@@ -16,7 +16,9 @@ TEXT
 fi
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The flags of scripts/build.sh, so that the two share their objects.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build -j"$(nproc)" --target veltrix-terminal module-sim
 
 # The port folder as the programs find it (a relative XDG_CONFIG_HOME does not count).
