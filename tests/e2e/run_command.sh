@@ -45,7 +45,7 @@ grep -qx "COM200 is taken in $ports (it stays as it is); the module simulator se
 grep -q "^module-sim: COM202 -> /dev/pts/" "$work/out" || fail "no simulator banner: $(cat "$work/out")"
 grep -q "choose COM202 " "$work/out" || fail "run.sh names another port: $(cat "$work/out")"
 want="install-deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG
 cmake --build build -j$(nproc) --target veltrix-terminal module-sim"
 [ "$(grep -v '^terminal ' "$calls")" = "$want" ] || fail "run.sh's build steps: $(cat "$calls")"
 grep -q "^terminal /dev/pts/" "$calls" || fail "the terminal ran without the simulator's pin: $(cat "$calls")"
