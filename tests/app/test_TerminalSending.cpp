@@ -15,6 +15,9 @@
 #include <chrono>
 #include <functional>
 #include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "DeviceSide.h"
 #include "MultiDataFixture.h"
@@ -219,76 +222,6 @@ TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmis
     EXPECT_TRUE(m_boxes->Boxes().empty());  // the empty field raised no prompt
 }
 
-TEST_F(TerminalSendingTest, ANewPeriodTakesEffectDuringThePause) {
-    ConnectToPty();
-    SetTx(QStringLiteral("44"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20"));
-    // The next reading of the controls, here for a received byte, brings the new value in; the
-    // pause, already longer than 20 ms, ends at once.
-    ASSERT_TRUE(m_pty.WriteAll(Bytes({0x55})));
-    ASSERT_TRUE(m_device->WaitForBytes(3, 3s));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(PeriodicEnded());
-}
-
-TEST_F(TerminalSendingTest, UntickingEndsALongPauseAtOnce) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(PeriodicEnded());
-    // Ticked again, it sends at once: the worker did not sit out its pause, so nothing waits
-    // for it to end.
-    Click(IDC_PERIODIC);
-    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(PeriodicEnded());
-}
-
-TEST_F(TerminalSendingTest, DisconnectingEndsPeriodicSending) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    Disconnect();
-    ASSERT_TRUE(PeriodicEnded());
-    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_FALSE(State().m_txEdit.isReadOnly());
-    EXPECT_EQ(m_device->Bytes(), Bytes({1}));
-    // Connected again, Periodic starts at once: the last worker has ended.
-    ConnectToPty();
-    Click(IDC_PERIODIC);
-    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(PeriodicEnded());
-}
-
-TEST_F(TerminalSendingTest, ADeviceThatVanishesEndsPeriodicSending) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    m_device.reset();
-    m_pty.CloseMaster();  // the other end hangs up
-    ASSERT_TRUE(WaitUntil([&] { return State().m_bConnected == 0; }));
-    ASSERT_TRUE(PeriodicEnded());
-    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_FALSE(State().m_txEdit.isReadOnly());
-    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(QStringLiteral("시리얼 연결이 끊어졌습니다.")));
-    // The worker has ended: the window goes without waiting for its pause.
-    const auto before = DeviceSide::Clock::now();
-    m_dlg.reset();
-    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
-}
-
 TEST_F(TerminalSendingTest, AnEmptyEditEndsPeriodicSendingWithTheApplicationsBox) {
     ConnectToPty();
     SetTx(QStringLiteral("01"));
@@ -322,19 +255,6 @@ TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialog
     EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
     EXPECT_EQ(m_dlg->height(), 580);
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
-}
-
-TEST_F(TerminalSendingTest, OpeningTheWirelessDialogStopsPeriodicSending) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    m_dlg->OnWirelessUart();
-    ASSERT_TRUE(PeriodicEnded());
-    EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
-    EXPECT_TRUE(State().m_txEdit.text().isEmpty());
-    EXPECT_FALSE(State().m_txEdit.isReadOnly());
 }
 
 TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
@@ -519,26 +439,6 @@ TEST_F(TerminalSendingTest, WithoutATickedRowSendShowsStopBrieflyAndSendsNothing
     EXPECT_TRUE(m_device->CameDuring(100ms).isEmpty());
 }
 
-TEST_F(TerminalSendingTest, StopDuringAnIntervalPauseEndsBeforeTheNextRow) {
-    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
-    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
-    Click(IDC_SEND);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    const auto before = DeviceSide::Clock::now();
-    Click(IDC_SEND);  // "STOP"
-    ASSERT_TRUE(MultiSendEnded());
-    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
-    EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
-    ExpectListLocked(false);
-    // SEND starts from the first row again, at once.
-    Click(IDC_SEND);
-    EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x01}));
-    Click(IDC_SEND);
-    ASSERT_TRUE(MultiSendEnded());
-}
-
 TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped) {
     MakeList({{1, "0A"}, {1, "0B"}}, {0, 1});
     SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("40"));
@@ -557,28 +457,6 @@ TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped
     }
     // After each packet the interval, and after each pass the period as well.
     ExpectNoSoonerThan(1, [](size_t k) { return (k / 2) * (40 + 40 + 100.0) + (k % 2) * 40.0; });
-}
-
-TEST_F(TerminalSendingTest, UntickingPeriodicDuringThePeriodEndsTheRepetition) {
-    MakeList({{1, "0A"}}, {0});
-    SetField(IDC_PERIOD_MS, QStringLiteral("20000"));
-    Click(IDC_PERIODIC);
-    Click(IDC_SEND);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    Click(IDC_PERIODIC);
-    ASSERT_TRUE(MultiSendEnded());
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x0A}));
-}
-
-TEST_F(TerminalSendingTest, DisconnectingEndsMultiPacketSending) {
-    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
-    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
-    Click(IDC_SEND);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    Disconnect();
-    ASSERT_TRUE(MultiSendEnded());
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
-    ExpectListLocked(false);
 }
 
 TEST_F(TerminalSendingTest, AStopBeforeTheFirstRowSendsNothing) {
@@ -608,6 +486,205 @@ TEST_F(TerminalSendingTest, CrossingSendClicksLeaveOneWorker) {
     EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x02}));
     ExpectListLocked(false);
 }
+
+// --- what ends a long pause ----------------------------------------------------------------
+
+// The three workers that sit in a pause between transmissions: periodic sending of the TX edit,
+// a pass over the list (pausing in its interval), and the list repeated by Periodic (pausing in
+// the period).
+enum class Sender { Periodic, ListPass, RepeatedList };
+
+class LongPauseTest;
+using Step = void (LongPauseTest::*)();
+
+// Something that happens while a worker sits in a pause far longer than any test waits, and
+// what must hold afterwards.
+struct LongPauseEnding {
+    const char* name;
+    Sender sender;
+    Step ending;
+    std::vector<Step> afterwards;
+};
+void PrintTo(const LongPauseEnding& ending, std::ostream* os) {
+    *os << ending.name;
+}
+
+class LongPauseTest : public TerminalSendingTest,
+                      public testing::WithParamInterface<LongPauseEnding> {
+public:
+    // Each worker's first transmission is the single byte 01; then it pauses.
+    void StartWithALongPause() {
+        const QString longPause = QStringLiteral("20000");
+        switch (GetParam().sender) {
+            case Sender::Periodic:
+                ConnectToPty();
+                SetTx(QStringLiteral("01"));
+                SetField(IDC_PERIOD_MS, longPause);
+                break;
+            case Sender::ListPass:
+                MakeList({{1, "01"}, {1, "02"}}, {0, 1});
+                SetField(IDC_MULTI_INTERVAL_MS, longPause);
+                break;
+            case Sender::RepeatedList:
+                MakeList({{1, "01"}}, {0});
+                SetField(IDC_PERIOD_MS, longPause);
+                break;
+        }
+        Start();
+        ASSERT_TRUE(m_device->WaitForBytes(1));
+        m_endingAt = DeviceSide::Clock::now();
+    }
+
+    // What ends the pause.
+    void Untick() { Click(IDC_PERIODIC); }
+    void PressStop() { Click(IDC_SEND); }
+    using TerminalSendingTest::Disconnect;
+    void HangUp() {
+        m_device.reset();
+        m_pty.CloseMaster();
+    }
+    void OpenTheWirelessWindow() { m_dlg->OnWirelessUart(); }
+    void CloseTheWindowByEscape() {
+        QTest::keyClick(m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST), Qt::Key_Escape);  // as Cancel
+        EXPECT_TRUE(m_dlg->IsDestroyed());
+        m_dlg.reset();  // joins the worker
+    }
+    // The next reading of the controls, here for a received byte, brings the new value in; the
+    // pause, already longer than 20 ms, ends at once.
+    void ShortenThePeriod() {
+        SetField(IDC_PERIOD_MS, QStringLiteral("20"));
+        ASSERT_TRUE(m_pty.WriteAll(Bytes({0x55})));
+    }
+
+    // What must hold afterwards.
+    void TheWorkerEndsAtOnce() {
+        ASSERT_TRUE(WorkerEnded());
+        EXPECT_LT(Ms(DeviceSide::Clock::now() - m_endingAt), 2000.0);
+    }
+    void NothingMoreGoesOut() {
+        EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
+        EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
+    }
+    void PeriodicIsUntickedAndTheEditFree() {
+        EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
+        EXPECT_FALSE(State().m_txEdit.isReadOnly());
+    }
+    void TheEditIsEmptied() { EXPECT_TRUE(State().m_txEdit.text().isEmpty()); }
+    void TheListIsUnlocked() { ExpectListLocked(false); }
+    // The worker did not sit out its pause, so nothing waits for it to end: sending starts
+    // again at once, from the start.
+    void StartingAgainSendsAtOnce() {
+        Start();
+        EXPECT_TRUE(m_device->WaitForBytes(2, 2s));
+        EXPECT_EQ(m_device->Bytes(), Bytes({0x01, 0x01}));
+        Stop();
+    }
+    void ConnectedAgainStartingSendsAtOnce() {
+        ConnectToPty();
+        StartingAgainSendsAtOnce();
+    }
+    // The emptied edit filled again once the wireless window has gone.
+    void WirelessWindowClosedStartingSendsAtOnce() {
+        State().m_pWirelessDlg->close();  // the close box
+        ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
+        SetTx(QStringLiteral("01"));
+        StartingAgainSendsAtOnce();
+    }
+    void TheHangUpIsReported() {
+        ASSERT_TRUE(WaitUntil([&] { return State().m_bConnected == 0; }));
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+        EXPECT_TRUE(
+            m_boxes->Boxes()[0].text.startsWith(QStringLiteral("시리얼 연결이 끊어졌습니다.")));
+    }
+    void TheWindowGoesAtOnce() {
+        const auto before = DeviceSide::Clock::now();
+        m_dlg.reset();
+        EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
+    }
+    void SendingGoesOnAtTheNewPeriod() {
+        ASSERT_TRUE(m_device->WaitForBytes(3, 3s));
+        Stop();
+    }
+
+private:
+    void Start() {
+        if (GetParam().sender != Sender::ListPass) {
+            Click(IDC_PERIODIC);
+        }
+        if (GetParam().sender != Sender::Periodic) {
+            Click(IDC_SEND);
+        }
+    }
+    void Stop() {
+        Click(GetParam().sender == Sender::Periodic ? IDC_PERIODIC : IDC_SEND);
+        ASSERT_TRUE(WorkerEnded());
+    }
+    // A destroyed window has joined its workers.
+    bool WorkerEnded() {
+        return !m_dlg ||
+               (GetParam().sender == Sender::Periodic ? PeriodicEnded() : MultiSendEnded());
+    }
+
+    DeviceSide::Clock::time_point m_endingAt;
+};
+
+using T = LongPauseTest;
+const LongPauseEnding kLongPauseEndings[] = {
+    {"Unticking",
+     Sender::Periodic,
+     &T::Untick,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::PeriodicIsUntickedAndTheEditFree,
+      &T::StartingAgainSendsAtOnce}},
+    {"Disconnecting",
+     Sender::Periodic,
+     &T::Disconnect,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::PeriodicIsUntickedAndTheEditFree,
+      &T::ConnectedAgainStartingSendsAtOnce}},
+    {"TheDeviceHangingUp",
+     Sender::Periodic,
+     &T::HangUp,
+     {&T::TheWorkerEndsAtOnce, &T::PeriodicIsUntickedAndTheEditFree, &T::TheHangUpIsReported,
+      &T::TheWindowGoesAtOnce}},
+    {"OpeningTheWirelessWindow",
+     Sender::Periodic,
+     &T::OpenTheWirelessWindow,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::PeriodicIsUntickedAndTheEditFree,
+      &T::TheEditIsEmptied, &T::WirelessWindowClosedStartingSendsAtOnce}},
+    {"AShorterPeriod", Sender::Periodic, &T::ShortenThePeriod, {&T::SendingGoesOnAtTheNewPeriod}},
+    {"StopInTheInterval",
+     Sender::ListPass,
+     &T::PressStop,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::TheListIsUnlocked,
+      &T::StartingAgainSendsAtOnce}},
+    {"DisconnectingInTheInterval",
+     Sender::ListPass,
+     &T::Disconnect,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::TheListIsUnlocked}},
+    {"EscapeInTheInterval",
+     Sender::ListPass,
+     &T::CloseTheWindowByEscape,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut}},
+    {"UntickingInTheListsPeriod",
+     Sender::RepeatedList,
+     &T::Untick,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut, &T::TheListIsUnlocked}},
+};
+
+TEST_P(LongPauseTest, EndsAsTheRowSays) {
+    StartWithALongPause();
+    ASSERT_FALSE(HasFatalFailure());
+    (this->*GetParam().ending)();
+    ASSERT_FALSE(HasFatalFailure());
+    for (Step check : GetParam().afterwards) {
+        (this->*check)();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LongPauseTest, testing::ValuesIn(kLongPauseEndings),
+                         [](const testing::TestParamInfo<LongPauseEnding>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- leaving Multi-Data mode while the list is being sent -----------------------------------
 
@@ -686,19 +763,6 @@ TEST_F(TerminalSendingTest, ClosingTheWindowMidSendEndsBothWorkers) {
     EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
     m_device->CameDuring(50ms);
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
-}
-
-TEST_F(TerminalSendingTest, ClosingTheWindowDuringAMultiPacketPause) {
-    MakeList({{1, "01"}, {1, "02"}}, {0, 1});
-    SetField(IDC_MULTI_INTERVAL_MS, QStringLiteral("20000"));
-    Click(IDC_SEND);
-    ASSERT_TRUE(m_device->WaitForBytes(1));
-    const auto before = DeviceSide::Clock::now();
-    QTest::keyClick(m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST), Qt::Key_Escape);  // ends as Cancel
-    EXPECT_TRUE(m_dlg->IsDestroyed());
-    m_dlg.reset();
-    EXPECT_LT(Ms(DeviceSide::Clock::now() - before), 2000.0);
-    EXPECT_EQ(m_device->Bytes(), Bytes({0x01}));
 }
 
 TEST_F(TerminalSendingTest, DestroyingTheWindowWithoutClosingItStillEndsTheWorker) {
