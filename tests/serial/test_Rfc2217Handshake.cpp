@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "serial/CComPort.h"
+#include "support/LoopbackListener.h"
 #include "support/QtTestApp.h"
 #include "support/RxRecorder.h"
 #include "support/TempPortMap.h"
@@ -44,24 +45,14 @@ enum class Behaviour {
 // nothing of the code under test.
 class AccessServer {
 public:
-    explicit AccessServer(Behaviour behaviour) : m_behaviour(behaviour) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(m_listener, 1), 0);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+    explicit AccessServer(Behaviour behaviour) : m_behaviour(behaviour), m_listener(1) {
         m_thread = std::thread([this] { Serve(); });
     }
     ~AccessServer() {
         m_stop = true;
         m_thread.join();
-        ::close(m_listener);
     }
-    QString Url() const { return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_port); }
+    QString Url() const { return m_listener.Url("rfc2217"); }
 
 private:
     bool WaitReadable(int fd) {
@@ -80,10 +71,10 @@ private:
     void Send(const Bytes& bytes) { Send(bytes.data(), bytes.size()); }
 
     void Serve() {
-        if (!WaitReadable(m_listener)) {
+        m_client = m_listener.Accept(m_stop);
+        if (m_client < 0) {
             return;
         }
-        m_client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (m_behaviour == Behaviour::SaysBusyAndCloses) {
             const char words[] = "Sorry, the port is busy\r\n";
             Send(reinterpret_cast<const uint8_t*>(words), sizeof words - 1);
@@ -190,9 +181,8 @@ private:
     }
 
     Behaviour m_behaviour;
-    int m_listener = -1;
+    LoopbackListener m_listener;
     int m_client = -1;
-    uint16_t m_port = 0;
     bool m_bCompressed = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

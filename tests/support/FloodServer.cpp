@@ -1,6 +1,5 @@
 #include "FloodServer.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,42 +18,28 @@ constexpr size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-FloodServer::FloodServer(Behaviour behaviour) : m_behaviour(behaviour) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    (void)::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    (void)::listen(m_listener, 4);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+FloodServer::FloodServer(Behaviour behaviour) : m_behaviour(behaviour), m_listener(4) {
     m_thread = std::thread([this] { Serve(); });
 }
 
 FloodServer::~FloodServer() {
     m_bStop = true;
     m_thread.join();
-    ::close(m_listener);
 }
 
 QString FloodServer::Rfc2217Url() const {
-    return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_port);
+    return m_listener.Url("rfc2217");
 }
 
 QString FloodServer::RawUrl() const {
-    return QStringLiteral("tcp://127.0.0.1:%1").arg(m_port);
+    return m_listener.Url("tcp");
 }
 
 void FloodServer::Serve() {
-    while (!m_bStop) {
-        pollfd listener{m_listener, POLLIN, 0};
-        if (::poll(&listener, 1, 20) <= 0) {
-            continue;
-        }
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    for (;;) {
+        const int client = m_listener.Accept(m_bStop, SOCK_NONBLOCK);
         if (client < 0) {
-            continue;
+            return;
         }
         m_flooded = 0;
         ++m_connections;

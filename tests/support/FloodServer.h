@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 class FloodServer {
 public:
     enum class Answers {
@@ -61,8 +63,7 @@ private:
     void NextFlood(Bytes& chunk, uint64_t& dataByte) const;
 
     Behaviour m_behaviour;
-    int m_listener = -1;
-    uint16_t m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bFinish{false};
     std::atomic<uint64_t> m_flooded{0};

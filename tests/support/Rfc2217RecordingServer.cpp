@@ -1,6 +1,5 @@
 #include "Rfc2217RecordingServer.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,27 +13,18 @@ constexpr uint8_t kSetControl = 5;
 
 }  // namespace
 
-Rfc2217RecordingServer::Rfc2217RecordingServer(Answers answers) : m_answers(answers) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    (void)::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    (void)::listen(m_listener, 1);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+Rfc2217RecordingServer::Rfc2217RecordingServer(Answers answers)
+    : m_listener(1), m_answers(answers) {
     m_thread = std::thread([this] { Serve(); });
 }
 
 Rfc2217RecordingServer::~Rfc2217RecordingServer() {
     m_bStop = true;
     m_thread.join();
-    ::close(m_listener);
 }
 
 QString Rfc2217RecordingServer::Url() const {
-    return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_port);
+    return m_listener.Url("rfc2217");
 }
 
 std::vector<Rfc2217RecordingServer::Command> Rfc2217RecordingServer::Commands() const {
@@ -75,10 +65,10 @@ void Rfc2217RecordingServer::Serve() {
         }
         return false;
     };
-    if (!readable(m_listener)) {
+    m_client = m_listener.Accept(m_bStop);
+    if (m_client < 0) {
         return;
     }
-    m_client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     std::vector<uint8_t> in;
     uint8_t buffer[4096];
     while (readable(m_client)) {

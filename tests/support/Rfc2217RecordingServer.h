@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 class Rfc2217RecordingServer {
 public:
     enum class Answers {
@@ -46,9 +48,8 @@ private:
     void OnComPort(const std::vector<uint8_t>& payload);
     void Send(const std::vector<uint8_t>& bytes);
 
-    int m_listener = -1;
+    LoopbackListener m_listener;
     std::atomic<int> m_client{-1};
-    uint16_t m_port = 0;
     std::atomic<Answers> m_answers;
     std::atomic<uint8_t> m_flowInForce{1};
     mutable std::mutex m_mutex;
