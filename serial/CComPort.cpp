@@ -37,6 +37,15 @@ constexpr size_t kQueueResume = CComPort::kQueueLimit / 2;
 // What a network port keeps while it opens goes into the queue: no more than the queue takes.
 static_assert(PortTransport::kEarlyDataLimit == CComPort::kQueueLimit);
 
+// Every delivery the reader posts wakes the receiver's thread for one turn of its event loop,
+// which costs that thread about as much as showing a block of hex. In a flood the reader posts
+// at most once per kWakeInterval and lets the bytes of the interval gather meanwhile (the
+// receiver's thread then takes them block after block without going to sleep in between); bytes
+// after a quiet interval, a typed key's echo, are posted at once. kWakeBytes gathered are posted
+// at once too, so that a fast line never waits for the clock.
+constexpr auto kWakeInterval = std::chrono::milliseconds(1);
+constexpr size_t kWakeBytes = 16 * kRxBufferSize;
+
 // A URL names a network port; anything else is a device path.
 std::unique_ptr<PortTransport> MakeTransport(const QString& device) {
     if (!IsUrlTarget(device)) {
@@ -154,6 +163,8 @@ void CComPort::ReceiveThreadProc() {
     // discipline's buffer and yet hands that read bytes that were still in flight behind it - a
     // gap of up to 4 KiB before the end (16 of 40 floods with a plain loop that read on, none of
     // 40 with a poll before each read).
+    std::chrono::steady_clock::time_point lastPost{};
+    bool holding = false;  // bytes are queued that no posted delivery will take
     while (m_bRunning.load()) {
         bool paused;
         {
@@ -163,7 +174,13 @@ void CComPort::ReceiveThreadProc() {
         // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
         // every call, and the reader must then wait for Close without spinning.
         pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? portFd : -1, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        timespec untilPost{};
+        if (holding) {
+            const auto left = std::max(lastPost + kWakeInterval - std::chrono::steady_clock::now(),
+                                       std::chrono::steady_clock::duration::zero());
+            untilPost.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        }
+        if (::ppoll(fds, 2, holding ? &untilPost : nullptr, nullptr) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -175,6 +192,12 @@ void CComPort::ReceiveThreadProc() {
         }
         if (!m_bRunning.load()) {
             break;
+        }
+        if (holding && std::chrono::steady_clock::now() >= lastPost + kWakeInterval) {
+            holding = false;
+            if (PostQueued()) {
+                lastPost = std::chrono::steady_clock::now();
+            }
         }
         if (fds[1].revents == 0) {
             continue;
@@ -197,10 +220,15 @@ void CComPort::ReceiveThreadProc() {
                 if (m_queue.size() - m_queueHead >= kQueueLimit) {
                     m_bReaderPaused = true;
                 }
-                post = !m_bDeliveryPosted;
-                m_bDeliveryPosted = true;
+                const bool due = std::chrono::steady_clock::now() >= lastPost + kWakeInterval ||
+                                 m_queue.size() - m_queueHead >= kWakeBytes;
+                post = !m_bDeliveryPosted && due;
+                // A delivery already posted takes these bytes too.
+                holding = !m_bDeliveryPosted && !due;
+                m_bDeliveryPosted = m_bDeliveryPosted || post;
             }
             if (post) {
+                lastPost = std::chrono::steady_clock::now();
                 PostDelivery();
             }
         }
@@ -210,6 +238,19 @@ void CComPort::ReceiveThreadProc() {
             watchPort = false;
         }
     }
+}
+
+bool CComPort::PostQueued() {
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        post = !m_bDeliveryPosted && m_queueHead < m_queue.size();
+        m_bDeliveryPosted = m_bDeliveryPosted || post;
+    }
+    if (post) {
+        PostDelivery();
+    }
+    return post;
 }
 
 void CComPort::MarkHungUp(int error) {

@@ -7,7 +7,9 @@
 // and the driver then drops what arrives. Here the reader thread never waits for the window: it
 // drains the port into a queue, and the receiver's thread takes the bytes out in blocks of at most
 // 4096 (RxReceiver), one block per turn of its event loop. Every byte is
-// delivered exactly once and in arrival order; bytes the receiver leaves come again first.
+// delivered exactly once and in arrival order; bytes the receiver leaves come again first. In a
+// flood the reader wakes the receiver's thread at most once a millisecond, and that thread then
+// takes the gathered blocks one after the other without sleeping in between.
 //
 // When the device goes away (unplugged, the other side of a pseudo-terminal closed), found by the
 // reader or by a write, the receiver hears of it once (OnLineLost), after the last received block.
@@ -99,6 +101,8 @@ public:
 private:
     int Fail(PortError::Kind kind, int error);
     void ReceiveThreadProc();
+    // Reader: posts a delivery for the queued bytes unless one is posted; whether it did.
+    bool PostQueued();
     // Any thread: the device is gone; the receiver hears of it after the bytes read before.
     void MarkHungUp(int error);
     void DeliverBytes();

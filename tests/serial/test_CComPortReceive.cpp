@@ -12,10 +12,10 @@
 #include <future>
 #include <thread>
 
-#include "support/RxRecorder.h"
 #include "serial/CComPort.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
+#include "support/RxRecorder.h"
 #include "support/TempPortMap.h"
 
 namespace {
@@ -388,6 +388,67 @@ TEST_F(CComPortReceiveTest, LinkLostComesOnceAfterTheLastBlock) {
     ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(m_receiver.LineLostNotices(), 1);
 }
+
+// A piece that comes right after a delivery is gathered with what follows it for a while
+// before the window is woken again: it must arrive all the same, also when nothing comes after
+// it, and before the news of a hang-up that follows it.
+struct GatherCase {
+    const char* name;
+    int firstSize;
+    int secondSize;
+    bool hangUp;
+};
+
+void PrintTo(const GatherCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CComPortGatherTest : public CComPortReceiveTest,
+                           public testing::WithParamInterface<GatherCase> {};
+
+TEST_P(CComPortGatherTest, APieceRightAfterADeliveryArrivesWholeAndInOrder) {
+    const GatherCase& c = GetParam();
+    QByteArray sent;
+    for (int round = 0; round < (c.hangUp ? 1 : 20); ++round) {
+        const QByteArray first = Pattern(c.firstSize, 100 + round);
+        const QByteArray second = Pattern(c.secondSize, 200 + round);
+        ASSERT_TRUE(m_pty.WriteAll(first));
+        sent += first;
+        ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= sent.size(); }));
+        // Within the reader's gathering time of the delivery just made.
+        ASSERT_TRUE(m_pty.WriteAll(second));
+        sent += second;
+        if (c.hangUp) {
+            // Bytes the reader has not taken when the line hangs up are lost with it.
+            ASSERT_TRUE(WaitWithoutEvents([&] {
+                return m_receiver.Received().size() + qsizetype(m_port.PendingBytes()) ==
+                       sent.size();
+            }));
+            m_pty.CloseSlave();
+            m_pty.CloseMaster();
+            ASSERT_TRUE(WaitWithoutEvents([&] { return m_port.IsHungUp(); }));
+            ASSERT_TRUE(WaitUntil([&] { return m_receiver.LineLostNotices() > 0; }));
+            EXPECT_EQ(m_receiver.BytesBeforeLineLost(), sent.size());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= sent.size(); }))
+                << "round " << round << ": " << sent.size() - m_receiver.Received().size()
+                << " bytes never delivered";
+        }
+    }
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_TRUE(m_receiver.Received() == sent);
+    EXPECT_EQ(m_receiver.BadBlocks(), 0);
+    EXPECT_EQ(m_receiver.NestedBlocks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CComPortGatherTest,
+    testing::Values(GatherCase{"one_byte_then_one_byte", 1, 1, false},
+                    GatherCase{"a_block_then_a_few_bytes", 4096, 10, false},
+                    GatherCase{"a_few_bytes_then_several_blocks", 10, 5 * 4096 + 3, false},
+                    GatherCase{"one_byte_then_a_hang_up", 1, 1, true},
+                    GatherCase{"a_few_bytes_then_blocks_and_a_hang_up", 10, 3 * 4096 + 5, true}),
+    [](const testing::TestParamInfo<GatherCase>& info) { return std::string(info.param.name); });
 
 TEST(CComPortWriteGone, AWriteThatFindsTheDeviceGoneReportsTheLinkLost) {
     // No reader: the write alone finds out.
