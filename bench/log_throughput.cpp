@@ -12,18 +12,12 @@
 // Usage: log_throughput [MiB per case, default 128] [folder for the logs, default a temporary
 // one in $TMPDIR]
 
-#include <malloc.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +31,8 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/BenchEnvironment.h"
+#include "support/Sequence.h"
 #include "tests/app/CTerminalDlgAccess.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
@@ -46,79 +42,24 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPort = 241;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// The sent bytes repeat after a period that is no multiple of any block size.
-class Sequence {
-public:
-    static constexpr size_t kPeriod = 8 * 1024 * 1024 + 7;
-    Sequence() : m_bytes(kPeriod) {
-        uint32_t seed = 0x12345678;
-        for (uint8_t& byte : m_bytes) {
-            seed = seed * 1664525u + 1013904223u;
-            byte = static_cast<uint8_t>(seed >> 24);
-        }
-    }
-    uint8_t At(uint64_t index) const { return m_bytes[index % kPeriod]; }
-    const uint8_t* Data(uint64_t index) const { return m_bytes.data() + index % kPeriod; }
-    size_t ContiguousFrom(uint64_t index) const { return kPeriod - index % kPeriod; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
-
-const Sequence& TheSequence() {
-    static const Sequence sequence;
+const bench::Sequence& TheSequence() {
+    static const bench::Sequence sequence(bench::Sequence::Content::RandomBytes);
     return sequence;
-}
-
-void WriteSequence(int fd, uint64_t total) {
-    const Sequence& sequence = TheSequence();
-    uint64_t sent = 0;
-    while (sent < total) {
-        const size_t chunk =
-            std::min<uint64_t>({total - sent, sequence.ContiguousFrom(sent), 65536});
-        const ssize_t n = ::write(fd, sequence.Data(sent), chunk);
-        if (n > 0) {
-            sent += static_cast<uint64_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, 100);
-        } else if (n < 0 && errno != EINTR) {
-            std::perror("write");
-            break;
-        }
-    }
-}
-
-std::size_t HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-std::size_t ResidentBytes() {
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) {
-        return 0;
-    }
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(file, "%lu %lu", &size, &resident);
-    std::fclose(file);
-    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // A repeating 10 ms timer on the UI thread: how late it fires, and the memory peaks meanwhile.
 class Probe {
 public:
     static constexpr int kIntervalMs = 10;
-    Probe() : m_heapStart(HeapInUse()), m_residentStart(ResidentBytes()) {
+    Probe() : m_heapStart(bench::HeapInUse()), m_residentStart(bench::ResidentBytes()) {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kIntervalMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             m_maxLateMs = std::max(m_maxLateMs, (now - m_lastNs) / 1e6 - kIntervalMs);
             m_lastNs = now;
-            m_heapPeak = std::max(m_heapPeak, HeapInUse());
-            m_residentPeak = std::max(m_residentPeak, ResidentBytes());
+            m_heapPeak = std::max(m_heapPeak, bench::HeapInUse());
+            m_residentPeak = std::max(m_residentPeak, bench::ResidentBytes());
         });
         m_clock.start();
         m_timer.start();
@@ -190,7 +131,7 @@ bool TextLogHoldsStream(const QString& path, uint64_t total) {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const Sequence& sequence = TheSequence();
+    const bench::Sequence& sequence = TheSequence();
     uint64_t index = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
@@ -217,7 +158,7 @@ bool RawLogHoldsStream(const QString& path, uint64_t total) {
     if (!file.open(QIODevice::ReadOnly) || static_cast<uint64_t>(file.size()) != total) {
         return false;
     }
-    const Sequence& sequence = TheSequence();
+    const bench::Sequence& sequence = TheSequence();
     uint64_t index = 0;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(1 << 20);
@@ -238,12 +179,7 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         std::exit(1);
     }
     dlg->show();
-    QElapsedTimer exposing;
-    exposing.start();
-    while (!(dlg->windowHandle() && dlg->windowHandle()->isExposed()) &&
-           exposing.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    bench::WaitExposed(*dlg);
     const bool raw = c.logging == Logging::Raw;
     const QString path =
         logDir + (raw ? QStringLiteral("/bench.bin") : QStringLiteral("/bench.log"));
@@ -255,8 +191,7 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         CTerminalDlgAccess(*dlg).m_rxView.SetTimeStamps(true);
     }
     const bool logging = c.logging != Logging::Off && c.logging != Logging::TimeStamps;
-    if (logging &&
-        !dlg->StartLog(path, raw ? SessionLog::Format::Raw : SessionLog::Format::Text)) {
+    if (logging && !dlg->StartLog(path, raw ? SessionLog::Format::Raw : SessionLog::Format::Text)) {
         std::fprintf(stderr, "the log did not start\n");
         std::exit(1);
     }
@@ -283,7 +218,7 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
     const Clock::time_point start = Clock::now();
     {
         Probe probe;
-        std::thread writer(WriteSequence, pty.MasterFd(), total);
+        std::thread writer([&] { TheSequence().WriteTo(pty.MasterFd(), total); });
         loop.exec();
         writer.join();
         const Clock::time_point end = window.m_received >= total ? window.m_done : Clock::now();
@@ -320,12 +255,7 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const bench::BenchEnvironment environment(argc, argv);
     const QString mapDir = PortDirectory::DefaultMapDir();
     const uint64_t total = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 128) << 20;
     QTemporaryDir temporary;

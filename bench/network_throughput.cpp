@@ -36,6 +36,7 @@
 
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
+#include "support/Sequence.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
 namespace {
@@ -43,41 +44,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPort = 241;
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr size_t kPeriod = 8 * 1024 * 1024 + 7;  // no multiple of any block size
 
-const std::vector<uint8_t>& Sequence() {
-    static const std::vector<uint8_t> bytes = [] {
-        std::vector<uint8_t> all(kPeriod);
-        uint32_t seed = 0x2217;
-        for (uint8_t& byte : all) {
-            seed = seed * 1664525u + 1013904223u;
-            byte = static_cast<uint8_t>(seed >> 24);
-        }
-        return all;
-    }();
-    return bytes;
+const bench::Sequence& TheSequence() {
+    static const bench::Sequence sequence(bench::Sequence::Content::RandomBytes, 0x2217);
+    return sequence;
 }
 
 uint8_t At(uint64_t index) {
-    return Sequence()[index % kPeriod];
-}
-
-// Writes total bytes of the sequence to fd as fast as it takes them.
-void WriteSequence(int fd, uint64_t total) {
-    uint64_t sent = 0;
-    while (sent < total) {
-        const size_t chunk = std::min<uint64_t>({total - sent, kPeriod - sent % kPeriod, 65536});
-        const ssize_t n = ::write(fd, Sequence().data() + sent % kPeriod, chunk);
-        if (n > 0) {
-            sent += static_cast<uint64_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, 100);
-        } else if (n < 0 && errno != EINTR) {
-            std::perror("write");
-            return;
-        }
-    }
+    return TheSequence().At(index);
 }
 
 // Reads total bytes from fd and counts those that differ from the sequence.
@@ -277,10 +251,10 @@ private:
         std::vector<uint8_t> escaped;
         for (uint64_t sent = 0; sent < m_total;) {
             const size_t chunk =
-                std::min<uint64_t>({m_total - sent, kPeriod - sent % kPeriod, 65536});
+                std::min<uint64_t>({m_total - sent, TheSequence().ContiguousFrom(sent), 65536});
             escaped.clear();
             for (size_t i = 0; i < chunk; ++i) {
-                const uint8_t byte = Sequence()[(sent + i) % kPeriod];
+                const uint8_t byte = At(sent + i);
                 escaped.push_back(byte);
                 if (byte == IAC) {
                     escaped.push_back(IAC);
@@ -323,7 +297,7 @@ Figures Receive(CComPort& port, PseudoTerminal* pty, uint64_t total) {
     const Clock::time_point start = Clock::now();
     std::thread writer;
     if (pty != nullptr) {
-        writer = std::thread(WriteSequence, pty->MasterFd(), total);
+        writer = std::thread([&] { TheSequence().WriteTo(pty->MasterFd(), total); });
     }
     loop.exec();
     if (writer.joinable()) {
@@ -346,9 +320,9 @@ Figures Send(CComPort& port, PseudoTerminal& pty, uint64_t total) {
     std::thread device([&] { errors = ReadSequence(pty.MasterFd(), total, &received); });
     constexpr uint64_t kBlock = 4096;  // what the transmit path writes at a time, at most
     for (uint64_t sent = 0; sent < total;) {
-        const int count =
-            static_cast<int>(std::min({kBlock, total - sent, kPeriod - sent % kPeriod}));
-        if (port.Write(Sequence().data() + sent % kPeriod, count) != count) {
+        const int count = static_cast<int>(
+            std::min<uint64_t>({kBlock, total - sent, TheSequence().ContiguousFrom(sent)}));
+        if (port.Write(TheSequence().Data(sent), count) != count) {
             std::fprintf(stderr, "a write fell short\n");
             break;
         }
@@ -375,7 +349,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString mapDir = PortDirectory::DefaultMapDir();
     const uint64_t total = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64) << 20;
-    (void)Sequence();
+    (void)TheSequence();
 
     PseudoTerminal pty;
     std::string error;

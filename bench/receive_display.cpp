@@ -19,14 +19,12 @@
 // (a cap of 0 leaves the baseline out; one case alone is handy under a profiler)
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -48,26 +46,6 @@ constexpr qsizetype kTextLimit = 10485760;
 constexpr int kTimerMs = 10;
 // A case that has not finished by then stops and says so; the whole run stays near two minutes.
 constexpr qint64 kCaseCapMs = 30000;
-
-// --- memory -------------------------------------------------------------------------------------
-
-// Heap in use, the large blocks that malloc maps on their own included.
-std::size_t HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-std::size_t ResidentBytes() {
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) {
-        return 0;
-    }
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(file, "%lu %lu", &size, &resident);
-    std::fclose(file);
-    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
 
 // --- data ---------------------------------------------------------------------------------------
 
@@ -96,17 +74,6 @@ std::vector<uint8_t> TextLines(std::size_t count, unsigned seed) {
 }
 
 // --- helpers ------------------------------------------------------------------------------------
-
-bool WaitExposed(QWidget& widget) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000 &&
-           !(widget.windowHandle() && widget.windowHandle()->isExposed())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-    return widget.windowHandle() && widget.windowHandle()->isExposed();
-}
 
 // Counts the lateness of a repeating timer on the UI thread: each firing against the one before.
 // A repeating Qt timer that is late starts its next interval when it finally fires, so the gap
@@ -178,7 +145,7 @@ Figures RunCase(const Case& c) {
     }
     dlg->show();
     dlg->activateWindow();
-    if (!WaitExposed(*dlg)) {
+    if (!bench::WaitExposed(*dlg)) {
         std::fprintf(stderr, "the main window was not exposed\n");
         std::exit(1);
     }
@@ -191,8 +158,8 @@ Figures RunCase(const Case& c) {
     QCoreApplication::processEvents();
 
     malloc_trim(0);
-    const std::size_t heapBefore = HeapInUse();
-    const std::size_t residentBefore = ResidentBytes();
+    const std::size_t heapBefore = bench::HeapInUse();
+    const std::size_t residentBefore = bench::ResidentBytes();
     const quint64 paintsBefore = pane.PaintCount();
     std::size_t heapPeak = heapBefore;
     std::size_t residentPeak = residentBefore;
@@ -243,8 +210,8 @@ Figures RunCase(const Case& c) {
         // Memory now and then (mallinfo walks the heap's free lists), and at every block once the
         // pane is within a few blocks of its limit so that the fullest state is caught.
         if (block % 16 == 0 || length + 3 * blockChars > kTextLimit) {
-            const std::size_t heap = HeapInUse();
-            const std::size_t resident = ResidentBytes();
+            const std::size_t heap = bench::HeapInUse();
+            const std::size_t resident = bench::ResidentBytes();
             heapPeak = std::max(heapPeak, heap);
             residentPeak = std::max(residentPeak, resident);
             if (length > charsPeak) {
@@ -317,7 +284,7 @@ BaselineFigures RunBaseline(std::size_t count, double capSeconds) {
     font.setPixelSize(15);
     edit.setFont(font);
     window.show();
-    WaitExposed(window);
+    bench::WaitExposed(window);
 
     const QString text = QStringLiteral("41 ");
     std::vector<qint64> kibEndNs;

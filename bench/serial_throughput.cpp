@@ -24,7 +24,6 @@
 // Usage: serial_throughput [MiB per run, default 64] [rounds, default 5] [views, default 12345]
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,7 +35,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +50,7 @@
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
 #include "support/BenchEnvironment.h"
+#include "support/Sequence.h"
 #include "tests/app/CTerminalDlgAccess.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
@@ -62,45 +61,9 @@ constexpr int kPort = 240;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr qsizetype kTextLimit = 10485760;  // the main window's
 
+using bench::Sequence;
 // What the far end sends.
-enum class Content {
-    RandomBytes,
-    TextLines,  // 64 printable characters, then "\r\n"
-    TextOnly,   // printable characters, no line break
-};
-
-// The sent sequence repeats after a period that is no multiple of any block size, so a block
-// delivered twice or out of place never matches by accident.
-class Sequence {
-public:
-    static constexpr size_t kPeriod = 8 * 1024 * 1024 + 7;
-    explicit Sequence(Content content) : m_bytes(kPeriod) {
-        uint32_t seed = 0x12345678;
-        for (size_t i = 0; i < kPeriod; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            const uint8_t random = static_cast<uint8_t>(seed >> 24);
-            switch (content) {
-                case Content::RandomBytes:
-                    m_bytes[i] = random;
-                    break;
-                case Content::TextLines:
-                    m_bytes[i] = i % 66 == 64   ? '\r'
-                                 : i % 66 == 65 ? '\n'
-                                                : static_cast<uint8_t>(0x20 + random % 95);
-                    break;
-                case Content::TextOnly:
-                    m_bytes[i] = static_cast<uint8_t>(0x20 + random % 95);
-                    break;
-            }
-        }
-    }
-    uint8_t At(uint64_t index) const { return m_bytes[index % kPeriod]; }
-    const uint8_t* Data(uint64_t index) const { return m_bytes.data() + index % kPeriod; }
-    size_t ContiguousFrom(uint64_t index) const { return kPeriod - index % kPeriod; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
+using Content = Sequence::Content;
 
 const Sequence& SequenceOf(Content content) {
     static const Sequence random(Content::RandomBytes);
@@ -136,21 +99,7 @@ struct Pty {
 
 // Writes total bytes of the sequence to fd as fast as the line takes them.
 void WriteSequence(const Sequence& sequence, int fd, uint64_t total, Clock::time_point* finished) {
-    uint64_t sent = 0;
-    while (sent < total) {
-        const size_t chunk =
-            std::min<uint64_t>({total - sent, sequence.ContiguousFrom(sent), 65536});
-        const ssize_t n = ::write(fd, sequence.Data(sent), chunk);
-        if (n > 0) {
-            sent += static_cast<uint64_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{fd, POLLOUT, 0};  // the line is full: wait for room, do not spin
-            ::poll(&out, 1, 100);
-        } else if (n < 0 && errno != EINTR) {
-            std::perror("write");
-            break;
-        }
-    }
+    sequence.WriteTo(fd, total);
     *finished = Clock::now();
 }
 
@@ -433,12 +382,7 @@ WindowResult RunThroughWindow(const QString& mapDir, const View& view, uint64_t 
         std::exit(1);
     }
     dlg->show();
-    QElapsedTimer exposing;
-    exposing.start();
-    while (!(dlg->windowHandle() && dlg->windowHandle()->isExposed()) &&
-           exposing.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    bench::WaitExposed(*dlg);
     // The view as a user sets it; the receive path reads the controls anew for every block.
     dlg->Item<QRadioButton>(view.rxMode ? IDC_RX_HEX : IDC_RX_ASCII)->setChecked(true);
     CTerminalDlgAccess access(*dlg);
