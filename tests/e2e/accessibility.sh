@@ -12,29 +12,12 @@ shift 2
 runs=("$@")
 [ ${#runs[@]} -gt 0 ] || runs=(C.UTF-8:design)
 here=$(dirname "$0")
-launcher=/usr/libexec/at-spi-bus-launcher
-
-# Debian's own interpreter, which has the AT-SPI client (another python3 may come first on PATH).
-python=/usr/bin/python3
-"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    fail "no AT-SPI client for Python (python3-gi, gir1.2-atspi-2.0): run scripts/install-deps.sh"
-for tool in dbus-daemon dbus-send "$launcher"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (dbus-daemon, dbus-bin, at-spi2-core): run scripts/install-deps.sh"
-done
 
 start_display
-dbus-daemon --session --nofork --print-address=4 4>"$work/bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-pids+=($!)
-wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress || fail "no accessibility bus: $(cat "$work/launcher.log")"
+start_accessibility_bus
 
 # The highest port is no serial device: the check's failed connection.
 ln -s /dev/null "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM250"
-export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 for run in "${runs[@]}"; do
     export LANG=${run%%:*}
     # A module that has not yet been sent its enable code, as the check expects.

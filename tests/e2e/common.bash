@@ -52,6 +52,30 @@ start_display() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
+# A session bus and the AT-SPI registry of the test's own, and the program's accessibility on:
+# what a screen reader reads. Sets python to the interpreter that has the AT-SPI client.
+start_accessibility_bus() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    # Debian's own interpreter, which has the AT-SPI client (another python3 may come first on
+    # PATH).
+    python=/usr/bin/python3
+    "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        fail "no AT-SPI client for Python (python3-gi, gir1.2-atspi-2.0): run scripts/install-deps.sh"
+    for tool in dbus-daemon dbus-send "$launcher"; do
+        command -v "$tool" >/dev/null ||
+            fail "$tool is missing (dbus-daemon, dbus-bin, at-spi2-core): run scripts/install-deps.sh"
+    done
+    dbus-daemon --session --nofork --print-address=4 4>"$work/bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
+    "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || fail "no accessibility bus: $(cat "$work/launcher.log")"
+    export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # Starts the program ($1); sets app (its process) and win (its main window, moved to 0,0).
 start_program() {
     "$1" >"$work/app.log" 2>&1 &

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# End to end: one module configured from another's profile, as a new user does it. Two module
+# simulators (A and B, the same values to begin with); the real program with the accessibility
+# bus on; profile_check.py gives A values of its own through the Wireless UART window, READ-ALL,
+# saves a profile through Qt's file dialog, switches the connection to B, loads the profile,
+# Write All and Verify, compares the simulators' register dumps and stops a Write All - with the
+# mouse on the Tools menu, then each Module Profile item over the bus. B answers a little late,
+# so that a Write All runs long enough to be stopped.
+#   profiles.sh <veltrix-terminal> <module-sim>
+source "$(dirname "$0")/common.bash"
+exe=$1
+sim=$2
+here=$(dirname "$0")
+
+start_display
+start_accessibility_bus
+# The file dialogs start in the home folder, where the user types the profile's name.
+export HOME=$work/home
+mkdir -p "$HOME"
+cat >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf" <<'CONF'
+[wireless]
+enable_code=5A A5 C3 3C 01 02 03 04
+default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF
+CONF
+"$sim" --port 205 --log >"$work/sim-a.log" 2>&1 &
+sim_a=$!
+pids+=($sim_a)
+"$sim" --port 206 --log --delay 50 >"$work/sim-b.log" 2>&1 &
+sim_b=$!
+pids+=($sim_b)
+wait_for 20 grep -q COM205 "$work/sim-a.log" || fail "module-sim A did not start: $(cat "$work/sim-a.log")"
+wait_for 20 grep -q COM206 "$work/sim-b.log" || fail "module-sim B did not start: $(cat "$work/sim-b.log")"
+start_program "$exe"
+timeout 90 "$python" "$here/profile_check.py" 205 "$sim_a" "$work/sim-a.log" \
+    206 "$sim_b" "$work/sim-b.log" "$shots" ||
+    fail "module profiles (program log: $(tail -5 "$work/app.log"); module B: $(grep -v '^module-sim: \(frame\|answer\)' "$work/sim-b.log" | tail -3))"
+end_with_escape
+! grep -q "Cannot create accessible" "$work/app.log" ||
+    fail "the bridge lost objects: $(grep -m3 "Cannot create accessible" "$work/app.log")"
+# The key goes to the module and to the file, nowhere else the program writes.
+! grep -q "F0 E1 D2 C3\|F0E1D2C3" "$work/app.log" || fail "the key is in the program's output"
+echo "PASS (screenshots in $shots)"
