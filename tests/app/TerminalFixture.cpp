@@ -1,9 +1,12 @@
 #include "TerminalFixture.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "wireless/CWirelessUartDlg.h"
 
@@ -92,4 +95,21 @@ int TerminalFixture::BoxesWithText(const QString& text) const {
         count += box.text == text ? 1 : 0;
     }
     return count;
+}
+
+void TerminalFixture::ChooseWrapLines(CTermView& pane) {
+    qRegisterMetaType<QMenu*>();
+    QSignalSpy shown(&pane, &CTermView::ContextMenuShown);
+    QTest::mousePress(pane.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_EQ(shown.count(), 1);
+    auto* menu = shown.at(0).at(0).value<QMenu*>();
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    const QList<QAction*> items = menu->actions();
+    const auto wrap = std::find_if(items.begin(), items.end(), [](QAction* a) {
+        return a->data().toUInt() == ID_INRICH_WRAP_LINES;
+    });
+    ASSERT_NE(wrap, items.end());
+    ASSERT_EQ((*wrap)->text(), QStringLiteral("Wrap lines"));
+    menu->setActiveAction(*wrap);
+    QTest::keyClick(menu, Qt::Key_Return);
 }

@@ -34,6 +34,9 @@ protected:
     void Receive(const QByteArray& bytes);
     // Waits until the RX pane holds text.
     bool RxPaneShows(const QString& text);
+    // The user chooses Wrap lines in a pane's own menu: a right click into the pane, then the
+    // item by keyboard. Call it inside ASSERT_NO_FATAL_FAILURE.
+    void ChooseWrapLines(CTermView& pane);
     // Messages recorded so far with this text.
     int BoxesWithText(const QString& text) const;
     // The window's state, for what a test checks or sets behind the window's back.

@@ -7,10 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
-#include <algorithm>
 #include <functional>
 
 #include "WirelessFixture.h"
@@ -155,19 +152,7 @@ TEST_F(SettingsFileWindowTest, WrapLinesKeepsTheUsersLinesAsTheyStand) {
         "# ask Kim before changing\n"
         "default_security_key = 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF\n";
     WriteFile(handWritten);
-    qRegisterMetaType<QMenu*>();
-    QSignalSpy shown(&State().m_txView, &CTermView::ContextMenuShown);
-    QTest::mousePress(State().m_txView.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
-    ASSERT_EQ(shown.count(), 1);
-    auto* menu = shown.at(0).at(0).value<QMenu*>();
-    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-    const QList<QAction*> items = menu->actions();
-    QAction* wrap = *std::find_if(items.begin(), items.end(), [](QAction* a) {
-        return a->data().toUInt() == ID_INRICH_WRAP_LINES;
-    });
-    ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
-    menu->setActiveAction(wrap);
-    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(ChooseWrapLines(State().m_txView));
     ASSERT_TRUE(State().m_txView.IsWrapLines());
     EXPECT_EQ(FileBytes().toStdString(),
               (handWritten + "\n[panes]\ntx_wrap_lines=true\n").toStdString());

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "TerminalFixture.h"
@@ -300,19 +299,7 @@ TEST_F(TerminalWindowTest, EachPanesWrapLinesIsKeptInTheSettingsFileForTheNextSt
         EXPECT_FALSE(pane->IsWrapLines());  // as the window is designed
     }
     // The user turns wrapping on in the RX pane's own menu.
-    qRegisterMetaType<QMenu*>();
-    QSignalSpy shown(&State().m_rxView, &CTermView::ContextMenuShown);
-    QTest::mousePress(State().m_rxView.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
-    ASSERT_EQ(shown.count(), 1);
-    auto* menu = shown.at(0).at(0).value<QMenu*>();
-    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-    const QList<QAction*> items = menu->actions();
-    QAction* wrap = *std::find_if(items.begin(), items.end(), [](QAction* a) {
-        return a->data().toUInt() == ID_INRICH_WRAP_LINES;
-    });
-    ASSERT_EQ(wrap->text(), QStringLiteral("Wrap lines"));
-    menu->setActiveAction(wrap);
-    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(ChooseWrapLines(State().m_rxView));
     EXPECT_TRUE(State().m_rxView.IsWrapLines());
     EXPECT_FALSE(State().m_txView.IsWrapLines());
     const QSettings file(SettingsFilePath(), QSettings::IniFormat);
