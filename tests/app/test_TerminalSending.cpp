@@ -22,6 +22,7 @@
 #include "DeviceSide.h"
 #include "MultiDataFixture.h"
 #include "app/CTxDataDlg.h"
+#include "controls/HexText.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "support/ByteList.h"
@@ -59,6 +60,17 @@ protected:
     void SetTx(const QString& hex) { State().m_txEdit.setText(hex); }
     QCheckBox* Box(int id) { return m_dlg->Item<QCheckBox>(id); }
     QString SendCaption() { return m_dlg->GetDlgItemText(IDC_SEND); }
+    // Connected, the TX edit holding tx in its notation and the period field periodMs: a tick
+    // on Periodic.
+    void StartPeriodic(const QString& tx, int periodMs, int notation = hextext::kHex) {
+        ConnectToPty();
+        if (notation == hextext::kAscii) {
+            Click(IDC_TX_ASCII);
+        }
+        SetTx(tx);
+        SetField(IDC_PERIOD_MS, QString::number(periodMs));
+        Click(IDC_PERIODIC);
+    }
     bool PeriodicEnded() {
         return WaitUntil([&] {
             return State().m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
@@ -129,11 +141,7 @@ protected:
 // --- periodic sending ----------------------------------------------------------------------
 
 TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
-    ConnectToPty();
-    Click(IDC_TX_ASCII);
-    SetTx(QStringLiteral("ab"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("30"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("ab"), 30, hextext::kAscii);
     EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);
     EXPECT_TRUE(State().m_txEdit.isReadOnly());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
@@ -155,10 +163,7 @@ TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
 }
 
 TEST_F(TerminalSendingTest, ThePeriodIsThePauseAfterEachTransmission) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01 02"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("60"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("01 02"), 60);
     ASSERT_TRUE(m_device->WaitForBytes(2 * 6));
     Click(IDC_PERIODIC);
     ASSERT_TRUE(PeriodicEnded());
@@ -173,10 +178,7 @@ TEST_F(TerminalSendingTest, ThePeriodIsThePauseAfterEachTransmission) {
 }
 
 TEST_F(TerminalSendingTest, PeriodZeroSendsBackToBack) {
-    ConnectToPty();
-    SetTx(QStringLiteral("7E"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("7E"), 0);
     ASSERT_TRUE(m_device->WaitForBytes(200, 5s));
     Click(IDC_PERIODIC);
     ASSERT_TRUE(PeriodicEnded());
@@ -199,10 +201,7 @@ TEST_F(TerminalSendingTest, PeriodicWithAnEmptyEditIsRefused) {
 }
 
 TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmission) {
-    ConnectToPty();
-    SetTx(QStringLiteral("33"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("300"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("33"), 300);
     ASSERT_TRUE(m_device->WaitForBytes(1));
     // The user empties the field and stays in it: the pause runs on with 300.
     auto* period = m_dlg->Item<QLineEdit>(IDC_PERIOD_MS);
@@ -223,10 +222,7 @@ TEST_F(TerminalSendingTest, AnEmptiedPeriodFieldBecomesZeroBeforeTheNextTransmis
 }
 
 TEST_F(TerminalSendingTest, AnEmptyEditEndsPeriodicSendingWithTheApplicationsBox) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("100"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("01"), 100);
     ASSERT_TRUE(m_device->WaitForBytes(1));
     SetTx(QString());  // read-only to the user; the program can still empty it
     ASSERT_TRUE(PeriodicEnded());
@@ -258,11 +254,7 @@ TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialog
 }
 
 TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
-    ConnectToPty();
-    Click(IDC_TX_ASCII);
-    SetTx(QStringLiteral("x"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("300"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("x"), 300, hextext::kAscii);
     ASSERT_TRUE(m_device->WaitForBytes(1));
     Click(IDC_MULTI_DATA);
     EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);  // still in its pause
@@ -330,10 +322,7 @@ TEST_F(TerminalSendingTest, ThePeriodAndIntervalFieldsTakeOnlyWhatFitsAnInt) {
 }
 
 TEST_F(TerminalSendingTest, ALargeNumberPastedOrTypedDuringPeriodZeroRaisesNoPrompt) {
-    ConnectToPty();
-    SetTx(QStringLiteral("7E"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("7E"), 0);
     ASSERT_TRUE(m_device->WaitForBytes(20));
     auto* period = m_dlg->Item<QLineEdit>(IDC_PERIOD_MS);
     PasteOver(period, QStringLiteral("99999999999"));
@@ -350,10 +339,7 @@ TEST_F(TerminalSendingTest, ALargeNumberPastedOrTypedDuringPeriodZeroRaisesNoPro
 }
 
 TEST_F(TerminalSendingTest, AFailedReadOfTheControlsEndsPeriodicSendingAfterOnePrompt) {
-    ConnectToPty();
-    SetTx(QStringLiteral("7E"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("7E"), 0);
     ASSERT_TRUE(m_device->WaitForBytes(20));
     // A text the field would refuse from the user, put there behind its back.
     SetField(IDC_PERIOD_MS, QStringLiteral("99999999999"));
@@ -751,10 +737,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingMultiDataTest,
 TEST_F(TerminalSendingTest, ClosingTheWindowMidSendEndsBothWorkers) {
     // The periodic worker with period 0 is nearly always waiting in a synchronous call to the
     // window; the multi-packet worker waits in its pause.
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("01"), 0);
     ASSERT_TRUE(m_device->WaitForBytes(50));
     const auto before = DeviceSide::Clock::now();
     m_dlg->close();  // the close box
@@ -766,10 +749,7 @@ TEST_F(TerminalSendingTest, ClosingTheWindowMidSendEndsBothWorkers) {
 }
 
 TEST_F(TerminalSendingTest, DestroyingTheWindowWithoutClosingItStillEndsTheWorker) {
-    ConnectToPty();
-    SetTx(QStringLiteral("01"));
-    SetField(IDC_PERIOD_MS, QStringLiteral("0"));
-    Click(IDC_PERIODIC);
+    StartPeriodic(QStringLiteral("01"), 0);
     ASSERT_TRUE(m_device->WaitForBytes(20));
     m_dlg.reset();
     m_device->CameDuring(50ms);
