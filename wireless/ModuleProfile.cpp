@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -147,18 +148,21 @@ std::optional<ModuleProfile> ModuleProfile::FromJson(const QByteArray& text, QSt
         return std::nullopt;
     }
     const QJsonObject top = document.object();
+    // JSON numbers are doubles: a newer program's version may lie beyond int, and is still
+    // told as a newer version.
     const QJsonValue version = top.value(kVersionKey);
-    if (!version.isDouble() || version.toDouble() != double(version.toInt()) ||
-        version.toInt() < 1) {
+    const double number = version.toDouble();
+    if (!version.isDouble() || !std::isfinite(number) || number < 1 ||
+        number != std::floor(number)) {
         *error =
             tr("The entry \"%1\" is missing or not a whole number of 1 or more.").arg(kVersionKey);
         return std::nullopt;
     }
-    if (version.toInt() > kFormatVersion) {
+    if (number > kFormatVersion) {
         //: %1 is the file's format version, %2 the newest this program reads.
         *error = tr("The file has format version %1, from a newer program; this program reads "
                     "format version %2 and older.")
-                     .arg(version.toInt())
+                     .arg(QString::number(number, 'g', 16))
                      .arg(kFormatVersion);
         return std::nullopt;
     }

@@ -114,6 +114,9 @@ TEST(ModuleProfile, FilesThatAreNoProfileAreRefusedNamingTheEntry) {
          "\"format_version\""},
         {"{\"format_version\": 2, \"device_type\": \"QT500\", \"registers\": {}}",
          "format version 2"},
+        // A version beyond the integers is still a newer program's.
+        {"{\"format_version\": 3000000000, \"device_type\": \"QT500\", \"registers\": {}}",
+         "format version 3000000000, from a newer program"},
         {"{\"format_version\": 1, \"device_type\": \"QT600\", \"registers\": {}}",
          "\"device_type\""},
         {"{\"format_version\": 1, \"device_type\": \"QT500\"}", "\"registers\""},
