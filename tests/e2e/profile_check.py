@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Module profiles as a new user makes them, in the real program beside two simulated modules.
 
-  profile_check.py PORT_A SIM_A_PID SIM_A_LOG PORT_B SIM_B_PID SIM_B_LOG SHOTS
+  profile_check.py PORT_A SIM_A_PID SIM_A_LOG PORT_B SIM_B_PID SIM_B_LOG PORT_C SIM_C_LOG SHOTS
 
 With the mouse: connect to module A, Tools > Wireless UART, unlock it, give it values of the
 test's own through its WRITE buttons, READ-ALL, Tools > Module Profile > Save Profile... with a
 typed file name and the key ticked; disconnect, connect to module B, unlock it, Load Profile...,
 Write All and Verify: "All 16 registers match.", and B's registers (the simulators' SIGUSR1
-dumps) are A's. Then Write All stopped by Stop Write All, with the mouse.
+dumps) are A's.
 Over the accessibility bus, as a screen reader drives them: each Module Profile item once more
-(Write All and Verify, Save Profile... without the key, Load Profile... of that file, Write All
-and Stop Write All), with the items' enabled states while a Write All runs.
+(Write All and Verify, Save Profile... without the key, Load Profile... of that file, Write All).
+On module C, which answers late: Write All stopped by Stop Write All, with the mouse and over the
+bus, with the items' enabled states while it runs.
 Screenshots of the open Module Profile menu and of the result box go to SHOTS.
 Every wait has a deadline; the first fault ends the check with a message.
 """
@@ -27,7 +28,8 @@ from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect
                        focus_x_window, has, key, label_of, need, set_text, text_of, the_program,
                        wait_for, walk, window)
 
-PORT_A, SIM_A_PID, SIM_A_LOG, PORT_B, SIM_B_PID, SIM_B_LOG, SHOTS = sys.argv[1:8]
+PORT_A, SIM_A_PID, SIM_A_LOG, PORT_B, SIM_B_PID, SIM_B_LOG, PORT_C, SIM_C_LOG, SHOTS = \
+    sys.argv[1:10]
 HOME = os.environ["HOME"]
 MAIN_CAPTION = "Veltrix  Inc. - "
 WIRELESS_CAPTION = ":: Wireless UART ::"
@@ -56,8 +58,8 @@ def menu_by_mouse(main, path, shot=None):
     """Clicks the menu bar's item, then each item of path in the menus it opens."""
     focus_x_window(MAIN_CAPTION)
     for name in path[:-1]:
-        click_at(shown(main, "menu item", name))
-    last = shown(main, "menu item", path[-1])
+        click_at(on_screen(menu_item(main, name)))
+    last = on_screen(menu_item(main, path[-1]))
     wait_for("'%s' enabled" % path[-1], lambda: has(last, "ENABLED"))
     if shot:
         # The pointer rests on the item, which shows it highlighted.
@@ -69,14 +71,23 @@ def menu_by_mouse(main, path, shot=None):
     click_at(last)
 
 
-ITEM_OBJECTS = {}
+def on_screen(acc):
+    return wait_for("'%s' on the screen" % acc.get_name(), lambda: has(acc, "SHOWING") and acc)
 
 
-def profile_item(main, name):
-    # Found once: a walk through the main window takes longer than a short Write All.
-    if name not in ITEM_OBJECTS:
-        ITEM_OBJECTS[name] = need(main, "menu item", name, showing=False)
-    return ITEM_OBJECTS[name]
+MENU_ITEMS = {}
+
+
+def menu_item(main, name):
+    """The menu bar's or a menu's item, found once: a walk through the main window takes longer
+    than a short Write All, which Stop Write All must catch running."""
+    if name not in MENU_ITEMS:
+        MENU_ITEMS[name] = need(main, "menu item", name, showing=False)
+    return MENU_ITEMS[name]
+
+
+# The registers each stopped Write All wrote: how close the Stop came to the end.
+STOPPED_AFTER = []
 
 
 def box_saying(app, caption, text):
@@ -244,10 +255,10 @@ def result(app, caption, text, by_mouse, shot=None):
 
 
 def items_while_running(main):
-    stop = profile_item(main, "Stop Write All")
+    stop = menu_item(main, "Stop Write All")
     wait_for("Stop Write All enabled while Write All runs", lambda: has(stop, "ENABLED"), 5)
     for name in ITEMS[:-1]:
-        expect(not has(profile_item(main, name), "ENABLED"),
+        expect(not has(menu_item(main, name), "ENABLED"),
                "Module Profile > %s is enabled while Write All runs" % name)
     return stop
 
@@ -256,6 +267,7 @@ def stopped(app, by_mouse):
     said = result(app, "Warning", "Write All was stopped after ", by_mouse)
     count = int(re.search(r"after (\d+) of", said).group(1))
     expect(1 <= count < 16, "Write All stopped after %d registers" % count)
+    return count
 
 
 def profile_file(name):
@@ -266,7 +278,7 @@ def profile_file(name):
 
 
 def round_trip_by_mouse(app, main):
-    connect(app, main, PORT_A, ["End", "Up"])
+    connect(app, main, PORT_A, ["End", "Up", "Up"])
     menu_by_mouse(main, ["Tools", "Wireless UART"])
     dlg = window(app, "dialog", WIRELESS_CAPTION)
     # Beside the main window, whose menus stay in reach.
@@ -275,7 +287,7 @@ def round_trip_by_mouse(app, main):
     wait_for("the window moved", lambda: Atspi.Component.get_extents(
         dlg, Atspi.CoordType.SCREEN).x >= 550)
     for name in ITEMS:
-        expect(has(profile_item(main, name), "ENABLED") == (name != "Stop Write All"),
+        expect(has(menu_item(main, name), "ENABLED") == (name != "Stop Write All"),
                "Module Profile > %s: enabled is wrong with the window open" % name)
     focus_x_window(WIRELESS_CAPTION)
     unlock(dlg, SIM_A_LOG)
@@ -314,7 +326,7 @@ def round_trip_by_mouse(app, main):
                (row, registers.get(row)))
 
     disconnect(app, main)
-    connect(app, main, PORT_B, ["End"])
+    connect(app, main, PORT_B, ["End", "Up"])
     focus_x_window(WIRELESS_CAPTION)
     unlock(dlg, SIM_B_LOG)
     expect(sim_state(SIM_B_PID, SIM_B_LOG) != state_a, "module B starts with A's values")
@@ -332,12 +344,6 @@ def round_trip_by_mouse(app, main):
     expect(state_b.split(" ", 2)[2] == state_a.split(" ", 2)[2],
            "module B holds other values than A:\n  A %s\n  B %s" % (state_a, state_b))
 
-    # Write All, and Stop Write All from the menu while it runs.
-    menu_by_mouse(main, ["Tools", "Module Profile", "Write All"])
-    confirm(app, "Write All", by_mouse=True)
-    items_while_running(main)
-    menu_by_mouse(main, ["Tools", "Module Profile", "Stop Write All"])
-    stopped(app, by_mouse=True)
     return dlg
 
 
@@ -352,12 +358,11 @@ def row_frame(row, shown_text):
 
 
 def each_item_over_the_bus(app, main):
-    # The stopped Write All emptied the read fields of what it wrote; the read-back fills them.
-    act(profile_item(main, "Write All and Verify"), "Press")
+    act(menu_item(main, "Write All and Verify"), "Press")
     confirm(app, "Write All and Verify", by_mouse=False)
     result(app, "Write All and Verify", "All 16 registers match.", by_mouse=False)
 
-    act(profile_item(main, "Save Profile..."), "Press")
+    act(menu_item(main, "Save Profile..."), "Press")
     choose_file(app, "Save Profile", "module-b.json", by_mouse=False)
     said = result(app, "Warning", "The profile was saved to ", by_mouse=False)
     expect(said.endswith(":\nSecurity Key"), "Save Profile's box without the key: %s" % said)
@@ -365,19 +370,37 @@ def each_item_over_the_bus(app, main):
     expect("Security Key" not in saved["registers"] and len(saved["registers"]) == 15,
            "the profile without the key holds %s" % sorted(saved["registers"]))
 
-    act(profile_item(main, "Load Profile..."), "Press")
+    act(menu_item(main, "Load Profile..."), "Press")
     choose_file(app, "Load Profile", "module-b.json", by_mouse=False)
     said = result(app, "Warning", "The profile %s was loaded" % os.path.join(HOME,
                                                                             "module-b.json"),
                   by_mouse=False)
     expect(said.endswith(":\nSecurity Key"), "Load Profile's box: %s" % said)
 
-    act(profile_item(main, "Write All"), "Press")
+    act(menu_item(main, "Write All"), "Press")
+    confirm(app, "Write All", by_mouse=False)
+    result(app, "Write All", "All 16 registers were written.", by_mouse=False)
+
+
+def stop_write_all(app, main, dlg):
+    """On module C, which answers late: Write All stopped from the menu with the mouse, then
+    over the bus, with the items' states while it runs and after."""
+    disconnect(app, main)
+    connect(app, main, PORT_C, ["End"])
+    focus_x_window(WIRELESS_CAPTION)
+    unlock(dlg, SIM_C_LOG)
+    menu_by_mouse(main, ["Tools", "Module Profile", "Write All"])
+    confirm(app, "Write All", by_mouse=True)
+    items_while_running(main)
+    menu_by_mouse(main, ["Tools", "Module Profile", "Stop Write All"])
+    STOPPED_AFTER.append(stopped(app, by_mouse=True))
+
+    act(menu_item(main, "Write All"), "Press")
     confirm(app, "Write All", by_mouse=False)
     act(items_while_running(main), "Press")
-    stopped(app, by_mouse=False)
+    STOPPED_AFTER.append(stopped(app, by_mouse=False))
     for name in ITEMS:
-        expect(has(profile_item(main, name), "ENABLED") == (name != "Stop Write All"),
+        expect(has(menu_item(main, name), "ENABLED") == (name != "Stop Write All"),
                "Module Profile > %s: enabled is wrong after Write All" % name)
 
 
@@ -388,12 +411,14 @@ def main():
     main_win = window(app, "dialog", MAIN_CAPTION)
     dlg = round_trip_by_mouse(app, main_win)
     each_item_over_the_bus(app, main_win)
+    stop_write_all(app, main_win, dlg)
     act(need(dlg, "push button", "Close"), "Press")
     wait_for("the Wireless UART window to close", lambda: not any(
         w.get_name() == WIRELESS_CAPTION and has(w, "SHOWING") for w in children(app)))
-    expect(not has(profile_item(main_win, "Save Profile..."), "ENABLED"),
+    expect(not has(menu_item(main_win, "Save Profile..."), "ENABLED"),
            "Module Profile > Save Profile... stays enabled without the window")
-    print("profiles: module B configured from module A's profile, by mouse and over the bus")
+    print("profiles: module B configured from module A's profile, by mouse and over the bus "
+          "(Write All stopped after %s of 16 registers)" % " and ".join(map(str, STOPPED_AFTER)))
 
 
 if __name__ == "__main__":
