@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Module profiles as a new user makes them, in the real program beside two simulated modules.
+"""Module profiles as a new user makes them, in the real program beside three simulated modules.
 
   profile_check.py PORT_A SIM_A_PID SIM_A_LOG PORT_B SIM_B_PID SIM_B_LOG PORT_C SIM_C_LOG SHOTS
 
