@@ -253,7 +253,7 @@ void CTermView::SetWrapLines(bool wrap) {
     if (wrap) {
         m_wrap.Layout(WrapWidth());
     } else {
-        m_wrap.Clear();
+        m_wrap.Release();
     }
     // Wrapped rows never reach past the right edge.
     setHorizontalScrollBarPolicy(m_bHScroll && !wrap ? Qt::ScrollBarAsNeeded

@@ -1,5 +1,9 @@
 #include "TermTextDecoder.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 
 namespace {
@@ -32,6 +36,19 @@ std::size_t TermTextDecoder::TakePrintablePrefix(std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t count = 0;
+#ifdef __SSE2__
+    // Sixteen at a time: as signed bytes, printable ASCII is above 0x1F and below 0x7F.
+    const __m128i low = _mm_set1_epi8(0x1F);
+    const __m128i high = _mm_set1_epi8(0x7F);
+    for (; count + 16 <= size; count += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + count));
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi8(chunk, low), _mm_cmplt_epi8(chunk, high));
+        if (_mm_movemask_epi8(printable) != 0xFFFF) {
+            break;
+        }
+    }
+#endif
     for (uint64_t word; count + sizeof word <= size; count += sizeof word) {
         std::memcpy(&word, data + count, sizeof word);
         if (!IsPrintableWord(word)) {

@@ -50,6 +50,8 @@ void TermTextMetrics::SetFont(const QFont& font) {
     }
     m_astral.clear();
     m_bLatin1Measured = false;
+    m_bLatin1PairsMade = false;
+    std::vector<int16_t>().swap(m_latin1Pairs);
 }
 
 QString TermTextMetrics::SymbolName(char16_t c) {
@@ -93,16 +95,34 @@ const float* TermTextMetrics::Latin1Advances() const {
         m_bLatin1Whole = true;
         for (int c = 0; c < 0x100; ++c) {
             const double advance = Advance(static_cast<char16_t>(c));
-            m_bLatin1Whole = m_bLatin1Whole && IsWholeSixtyfourths(advance);
-            m_latin1Sixtyfourths[c] = static_cast<int32_t>(advance * 64);
+            // Below 2^24 64ths (a quarter of a million pixels), so that sums of a few advances
+            // stay far inside 32 bits.
+            m_bLatin1Whole =
+                m_bLatin1Whole && IsWholeSixtyfourths(advance) && advance * 64 < (1 << 24);
+            m_latin1Sixtyfourths[c] = m_bLatin1Whole ? static_cast<int32_t>(advance * 64) : 0;
         }
     }
     return m_pages[0].get();
 }
 
-const int32_t* TermTextMetrics::Latin1Sixtyfourths() const {
+const int32_t* TermTextMetrics::MeasureLatin1Sixtyfourths() const {
     Latin1Advances();
     return m_bLatin1Whole ? m_latin1Sixtyfourths.data() : nullptr;
+}
+
+const int16_t* TermTextMetrics::MakeLatin1Pairs() const {
+    m_bLatin1PairsMade = true;
+    const int32_t* single = Latin1Sixtyfourths();
+    if (single && *std::max_element(single, single + 0x100) <= 0x3FFF) {
+        m_latin1Pairs.resize(0x10000);
+        for (unsigned first = 0; first < 0x100; ++first) {
+            for (unsigned second = 0; second < 0x100; ++second) {
+                m_latin1Pairs[first | second << 8] =
+                    static_cast<int16_t>(single[first] + single[second]);
+            }
+        }
+    }
+    return m_latin1Pairs.empty() ? nullptr : m_latin1Pairs.data();
 }
 
 double TermTextMetrics::AdvanceOfCodePoint(char32_t codePoint) const {

@@ -9,7 +9,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 class TermTextMetrics {
 public:
@@ -46,7 +48,24 @@ public:
     // 64ths (Qt measures in such units, so that does not happen with its fonts). Sums of these
     // are exact, so summing them as integers gives the very width that adding the floating-point
     // advances one after the other gives - without waiting for each floating-point addition.
-    const int32_t* Latin1Sixtyfourths() const;
+    const int32_t* Latin1Sixtyfourths() const {
+        return m_bLatin1Measured ? (m_bLatin1Whole ? m_latin1Sixtyfourths.data() : nullptr)
+                                 : MeasureLatin1Sixtyfourths();
+    }
+    // The sums of two of those advances, indexed by the two bytes as they lie in memory (either
+    // byte order gives the same sum), or null as above or when a sum would not fit 16 bits
+    // (advances of 256 pixels and more). One look-up for two characters halves the look-ups of
+    // the sums that every appended character and every wrapped row take.
+    const int16_t* Latin1PairSixtyfourths() const {
+        return m_bLatin1PairsMade ? (m_latin1Pairs.empty() ? nullptr : m_latin1Pairs.data())
+                                  : MakeLatin1Pairs();
+    }
+    // Units of two bytes from units[i] on, as the pair table indexes them.
+    static unsigned PairAt(const unsigned char* units) {
+        std::uint16_t pair;
+        std::memcpy(&pair, units, sizeof pair);
+        return pair;
+    }
     // Whether width is a whole number of 64ths of a pixel (and small enough to add 64ths to
     // exactly), so that integer sums can go on from it.
     static bool IsWholeSixtyfourths(double width) {
@@ -65,6 +84,8 @@ public:
 
 private:
     double MeasureUnit(char16_t c) const;
+    const int32_t* MeasureLatin1Sixtyfourths() const;
+    const int16_t* MakeLatin1Pairs() const;
 
     QFont m_font;
     QFont m_symbolFont;
@@ -78,4 +99,8 @@ private:
     mutable bool m_bLatin1Measured = false;
     mutable std::array<int32_t, 256> m_latin1Sixtyfourths{};
     mutable bool m_bLatin1Whole = false;
+    // 128 KiB, made on first use for the font in use (a pane that only shows a few lines of
+    // typed text never needs it).
+    mutable std::vector<int16_t> m_latin1Pairs;
+    mutable bool m_bLatin1PairsMade = false;
 };

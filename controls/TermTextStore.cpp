@@ -95,6 +95,10 @@ void TermTextStore::SetReuseLimit(qsizetype characters) {
 }
 
 void TermTextStore::Append(const char16_t* units, qsizetype count) {
+    if (count <= 0) {
+        return;
+    }
+    MeasurePrintableTail();
     Measure measure{m_lastLineWidth, m_maxLineWidth, m_breakCount, m_lastUnit};
     while (count > 0) {
         const qsizetype offset = m_length & (kBlockChars - 1);
@@ -117,6 +121,7 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
         units += room;
         count -= room;
     }
+    m_measured = m_length;
     m_lastLineWidth = measure.lineWidth;
     m_maxLineWidth = std::max(measure.maxWidth, measure.lineWidth);
     m_breakCount = measure.breaks;
@@ -126,9 +131,18 @@ void TermTextStore::Append(const char16_t* units, qsizetype count) {
 double TermTextStore::SumAdvances(double width, const unsigned char* units, qsizetype count) const {
     if (const int32_t* sixtyfourths = m_metrics.Latin1Sixtyfourths();
         sixtyfourths && TermTextMetrics::IsWholeSixtyfourths(width)) {
-        // Integer sums may go in any order: four at a time.
+        // Integer sums may go in any order: eight at a time, two characters a look-up.
         int64_t sums[4] = {};
         qsizetype i = 0;
+        if (const int16_t* pairs = m_metrics.Latin1PairSixtyfourths()) {
+            using M = TermTextMetrics;
+            for (; i + 8 <= count; i += 8) {
+                sums[0] += pairs[M::PairAt(units + i)];
+                sums[1] += pairs[M::PairAt(units + i + 2)];
+                sums[2] += pairs[M::PairAt(units + i + 4)];
+                sums[3] += pairs[M::PairAt(units + i + 6)];
+            }
+        }
         for (; i + 4 <= count; i += 4) {
             sums[0] += sixtyfourths[units[i]];
             sums[1] += sixtyfourths[units[i + 1]];
@@ -148,16 +162,15 @@ double TermTextStore::SumAdvances(double width, const unsigned char* units, qsiz
 }
 
 void TermTextStore::AppendPrintable(const char* text, qsizetype count) {
-    // The path of every hex view: no line break, no surrogate, widths from one small table.
+    // The path of every hex view: no line break, no surrogate; measured later.
     const auto* units = reinterpret_cast<const unsigned char*>(text);
-    double lineWidth = m_lastLineWidth;
     if (count > 0) {
         m_lastUnit = units[count - 1];
     }
     while (count > 0) {
         const qsizetype offset = m_length & (kBlockChars - 1);
         if (offset == 0) {
-            StartBlock(lineWidth, m_breakCount);
+            StartBlock(0, m_breakCount);  // its offset is set when the tail is measured
         }
         Block& block = m_blocks.back();
         const qsizetype room = std::min(kBlockChars - offset, count);
@@ -166,11 +179,31 @@ void TermTextStore::AppendPrintable(const char* text, qsizetype count) {
         } else {
             std::memcpy(block.narrow.get() + offset, units, static_cast<std::size_t>(room));
         }
-        lineWidth = SumAdvances(lineWidth, units, room);
         m_length += room;
         units += room;
         count -= room;
     }
+}
+
+void TermTextStore::MeasurePrintableTail() const {
+    if (m_measured == m_length) {
+        return;
+    }
+    double lineWidth = m_lastLineWidth;
+    ForEachSpan(m_measured, m_length, [&](const auto* units, qsizetype count, qsizetype first) {
+        if ((first & (kBlockChars - 1)) == 0) {
+            m_blockX[first >> kBlockShift] = lineWidth;
+        }
+        if constexpr (sizeof(units[0]) == 1) {
+            lineWidth = SumAdvances(lineWidth, units, count);
+        } else {
+            // A block widened before: its printable units are still below U+0100.
+            for (qsizetype i = 0; i < count; ++i) {
+                lineWidth += m_metrics.Advance(units[i]);
+            }
+        }
+    });
+    m_measured = m_length;
     m_lastLineWidth = lineWidth;
     m_maxLineWidth = std::max(m_maxLineWidth, lineWidth);
 }
@@ -192,6 +225,7 @@ void TermTextStore::Clear() {
     m_breakCount = 0;
     m_found[0] = m_found[1] = FoundBreak();
     m_length = 0;
+    m_measured = 0;
     m_lastLineWidth = 0;
     m_maxLineWidth = 0;
     m_lastUnit = 0;
@@ -211,6 +245,7 @@ void TermTextStore::RecomputeWidths() {
             lineWidth += UnitAdvance(position);
         }
     }
+    m_measured = m_length;
     m_lastLineWidth = lineWidth;
     m_maxLineWidth = std::max(maxWidth, lineWidth);
 }
@@ -303,6 +338,7 @@ double TermTextStore::UnitAdvance(qsizetype position) const {
 }
 
 double TermTextStore::XOfPosition(qsizetype line, qsizetype position) const {
+    MeasurePrintableTail();
     const qsizetype start = LineStart(line);
     position = std::clamp(position, start, LineEnd(line));
     qsizetype from = start;
@@ -322,6 +358,7 @@ double TermTextStore::XOfPosition(qsizetype line, qsizetype position) const {
 
 qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
                                      double* positionX) const {
+    MeasurePrintableTail();
     const qsizetype start = LineStart(line);
     const qsizetype end = LineEnd(line);
     qsizetype position = start;

@@ -82,8 +82,14 @@ public:
     QString Text() const { return Mid(0, m_length); }
 
     // Width of the widest line, in pixels.
-    double MaxLineWidth() const { return m_maxLineWidth; }
-    double LastLineWidth() const { return m_lastLineWidth; }
+    double MaxLineWidth() const {
+        MeasurePrintableTail();
+        return m_maxLineWidth;
+    }
+    double LastLineWidth() const {
+        MeasurePrintableTail();
+        return m_lastLineWidth;
+    }
 
     // Pixel offset of position within its line (0 at the line start).
     double XOfPosition(qsizetype line, qsizetype position) const;
@@ -123,6 +129,9 @@ private:
     }
     // width plus the advances of units (U+0000 ... U+00FF), the same as adding them one by one.
     double SumAdvances(double width, const unsigned char* units, qsizetype count) const;
+    // Measures what AppendPrintable stored since the last measure: the widths below and the
+    // offsets of the blocks it began.
+    void MeasurePrintableTail() const;
     void Widen(Block& block);
     // Opens the next block, which starts at lineWidth within its line after breaks line breaks.
     void StartBlock(double lineWidth, qsizetype breaks);
@@ -139,8 +148,10 @@ private:
 
     const TermTextMetrics& m_metrics;
     std::vector<Block> m_blocks;
-    std::vector<double> m_blockX;          // offset of each block's first unit within its line
-    std::vector<qsizetype> m_blockBreaks;  // line breaks before each block
+    // Offset of each block's first unit within its line; for blocks begun in the printable tail
+    // only once it is measured.
+    mutable std::vector<double> m_blockX;
+    std::vector<qsizetype> m_blockBreaks;                   // line breaks before each block
     std::vector<std::unique_ptr<unsigned char[]>> m_spare;  // narrow blocks kept for reuse
     std::size_t m_nMaxSpare = 0;
     qsizetype m_breakCount = 0;
@@ -152,7 +163,12 @@ private:
     };
     mutable FoundBreak m_found[2];
     mutable int m_foundNext = 0;
-    double m_lastLineWidth = 0;
-    double m_maxLineWidth = 0;
+    // Printable text appended is measured only when a width is asked for: while lines wrap
+    // nothing asks during a flood (the rows are measured as they are laid out), and without
+    // wrapping once per frame rather than once per append. Units from m_measured on are that
+    // text, all on the last line.
+    mutable qsizetype m_measured = 0;
+    mutable double m_lastLineWidth = 0;
+    mutable double m_maxLineWidth = 0;
     char16_t m_lastUnit = 0;
 };

@@ -12,14 +12,30 @@ TermTextWrap::TermTextWrap(const TermTextStore& store) : m_store(store) {}
 
 void TermTextWrap::Layout(double width) {
     m_width = width;
+    m_widthSixtyfourths = static_cast<int64_t>(std::floor(width * 64));
     Clear();
     Extend();
+    // Rows of a width before may have needed more records than these.
+    m_chunks.resize((m_wrapCount + kChunkWraps - 1) / kChunkWraps);
 }
 
 void TermTextWrap::Clear() {
-    std::deque<Wrap>().swap(m_wraps);
+    m_wrapCount = 0;
     m_done = 0;
     m_row = OpenRow{};
+}
+
+void TermTextWrap::Release() {
+    Clear();
+    std::vector<std::unique_ptr<Wrap[]>>().swap(m_chunks);
+}
+
+void TermTextWrap::AddWrap(const Wrap& wrap) {
+    if (m_wrapCount == m_chunks.size() * kChunkWraps) {
+        m_chunks.push_back(std::make_unique_for_overwrite<Wrap[]>(kChunkWraps));
+    }
+    m_chunks[m_wrapCount / kChunkWraps][m_wrapCount % kChunkWraps] = wrap;
+    ++m_wrapCount;
 }
 
 void TermTextWrap::Extend() {
@@ -76,28 +92,47 @@ qsizetype TermTextWrap::FitPlain(const unsigned char* units, qsizetype from, qsi
         sixtyfourths && TermTextMetrics::IsWholeSixtyfourths(width)) {
         // In whole 64ths the sums are exact, so this compares what the loop below compares:
         // for a whole number n, n / 64 > limit exactly when n > floor(limit * 64).
-        const auto limit = static_cast<int64_t>(std::floor(m_width * 64));
+        const int64_t limit = m_widthSixtyfourths;
         auto sum = static_cast<int64_t>(width * 64);
         qsizetype i = from;
         // Eight characters at a time while all of them fit (advances are never negative, so
-        // then each of them fits), then one by one.
-        for (; i + 8 <= end; i += 8) {
-            const unsigned char* next = units + i;
-            const int64_t eight = int64_t{sixtyfourths[next[0]]} + sixtyfourths[next[1]] +
-                                  sixtyfourths[next[2]] + sixtyfourths[next[3]] +
-                                  sixtyfourths[next[4]] + sixtyfourths[next[5]] +
-                                  sixtyfourths[next[6]] + sixtyfourths[next[7]];
-            if (sum + eight > limit) {
-                break;
+        // then each of them fits), two a look-up. Of the rest at most seven fit: four, two and
+        // one of them are tried in turn.
+        if (const int16_t* pairs = metrics.Latin1PairSixtyfourths()) {
+            using M = TermTextMetrics;
+            for (; i + 8 <= end; i += 8) {
+                const unsigned char* next = units + i;
+                const int64_t eight = int64_t{pairs[M::PairAt(next)] + pairs[M::PairAt(next + 2)]} +
+                                      (pairs[M::PairAt(next + 4)] + pairs[M::PairAt(next + 6)]);
+                if (sum + eight > limit) {
+                    break;
+                }
+                sum += eight;
             }
-            sum += eight;
-        }
-        for (; i < end; ++i) {
-            const int64_t next = sum + sixtyfourths[units[i]];
-            if (next > limit) {
-                break;
+            if (i + 4 <= end) {
+                const int64_t four =
+                    int64_t{pairs[M::PairAt(units + i)]} + pairs[M::PairAt(units + i + 2)];
+                if (sum + four <= limit) {
+                    sum += four;
+                    i += 4;
+                }
             }
-            sum = next;
+            if (i + 2 <= end && sum + pairs[M::PairAt(units + i)] <= limit) {
+                sum += pairs[M::PairAt(units + i)];
+                i += 2;
+            }
+            if (i < end && sum + sixtyfourths[units[i]] <= limit) {
+                sum += sixtyfourths[units[i]];
+                ++i;
+            }
+        } else {
+            for (; i < end; ++i) {
+                const int64_t next = sum + sixtyfourths[units[i]];
+                if (next > limit) {
+                    break;
+                }
+                sum = next;
+            }
         }
         width = static_cast<double>(sum) / 64;
         return i;
@@ -159,7 +194,7 @@ void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
     }
     if (start > m_row.start) {
         const double x = m_row.x + (m_row.width - rest);
-        m_wraps.push_back({start, m_row.line, x});
+        AddWrap({start, m_row.line, x});
         m_row.start = start;
         m_row.x = x;
         m_row.width = rest;
@@ -167,14 +202,14 @@ void TermTextWrap::BreakRow(char16_t c, qsizetype position, double advance) {
 }
 
 qsizetype TermTextWrap::RowCount() const {
-    return m_store.LineCount() + static_cast<qsizetype>(m_wraps.size());
+    return m_store.LineCount() + static_cast<qsizetype>(m_wrapCount);
 }
 
 TermTextWrap::Row TermTextWrap::RowAt(qsizetype row) const {
     row = std::clamp<qsizetype>(row, 0, RowCount() - 1);
     // The wraps that start this row or one before it.
     std::size_t low = 0;
-    std::size_t high = m_wraps.size();
+    std::size_t high = m_wrapCount;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if (RowOfWrap(middle) <= row) {
@@ -185,18 +220,18 @@ TermTextWrap::Row TermTextWrap::RowAt(qsizetype row) const {
     }
     Row result;
     if (low > 0 && RowOfWrap(low - 1) == row) {
-        const Wrap& wrap = m_wraps[low - 1];
+        const Wrap& wrap = WrapAt(low - 1);
         result.line = wrap.line;
         result.start = wrap.position;
         result.x = wrap.x;
     } else {
         // The first row of a line: as many lines on from the last wrap as rows.
-        result.line = low > 0 ? m_wraps[low - 1].line + (row - RowOfWrap(low - 1)) : row;
+        result.line = low > 0 ? WrapAt(low - 1).line + (row - RowOfWrap(low - 1)) : row;
         result.start = m_store.LineStart(result.line);
     }
-    // m_wraps[low] is the first wrap after this row.
-    if (low < m_wraps.size() && m_wraps[low].line == result.line) {
-        result.end = m_wraps[low].position;
+    // WrapAt(low) is the first wrap after this row.
+    if (low < m_wrapCount && WrapAt(low).line == result.line) {
+        result.end = WrapAt(low).position;
     } else {
         result.end = m_store.LineEnd(result.line);
     }
@@ -205,8 +240,19 @@ TermTextWrap::Row TermTextWrap::RowAt(qsizetype row) const {
 
 qsizetype TermTextWrap::RowOfPosition(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, m_store.Length());
-    const auto wrapsBefore =
-        std::upper_bound(m_wraps.begin(), m_wraps.end(), position,
-                         [](qsizetype value, const Wrap& wrap) { return value < wrap.position; });
-    return m_store.LineOfPosition(position) + (wrapsBefore - m_wraps.begin());
+    return m_store.LineOfPosition(position) + static_cast<qsizetype>(WrapsUpTo(position));
+}
+
+std::size_t TermTextWrap::WrapsUpTo(qsizetype position) const {
+    std::size_t low = 0;
+    std::size_t high = m_wrapCount;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (WrapAt(middle).position <= position) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
 }

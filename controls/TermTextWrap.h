@@ -11,7 +11,8 @@
 // before a combining mark). Blanks may hang past the width rather than begin a row.
 
 #include <QtGlobal>
-#include <deque>
+#include <memory>
+#include <vector>
 
 class TermTextStore;
 
@@ -33,16 +34,22 @@ public:
     void Layout(double width);
     // Lays out what was appended to the store since the last call.
     void Extend();
-    // The store was emptied.
+    // The store was emptied. The records' memory is kept for the rows that follow: a pane that
+    // the limit rule empties fills up again at once, with about as many rows.
     void Clear();
+    // Rows are no longer wrapped: the records' memory goes too.
+    void Release();
 
     double Width() const { return m_width; }
     qsizetype RowCount() const;
     Row RowAt(qsizetype row) const;
     // The row holding position; a position where a wrap starts a row belongs to that row.
     qsizetype RowOfPosition(qsizetype position) const;
-    // Bytes held for the wraps, about.
-    std::size_t MemoryBytes() const { return (m_wraps.size() + 32) * sizeof(Wrap); }
+    // Bytes held for the wraps.
+    std::size_t MemoryBytes() const {
+        return m_chunks.size() * kChunkWraps * sizeof(Wrap) +
+               m_chunks.capacity() * sizeof(m_chunks[0]);
+    }
 
 private:
     struct Wrap {
@@ -50,9 +57,19 @@ private:
         qsizetype line;
         double x;  // offset of position within its line
     };
+    // Records are kept in chunks of this many: none moves once written, and emptying keeps the
+    // chunks (a vector would double and, while it moves a long line's wraps, hold them three
+    // times over; a deque frees and allocates its pieces again with every pane that fills).
+    static constexpr std::size_t kChunkWraps = 1024;
+    const Wrap& WrapAt(std::size_t index) const {
+        return m_chunks[index / kChunkWraps][index % kChunkWraps];
+    }
+    void AddWrap(const Wrap& wrap);
+    // Index of the first wrap that starts a row after position (the count when there is none).
+    std::size_t WrapsUpTo(qsizetype position) const;
     // Index of the row that wraps[index] starts.
     qsizetype RowOfWrap(std::size_t index) const {
-        return m_wraps[index].line + static_cast<qsizetype>(index) + 1;
+        return WrapAt(index).line + static_cast<qsizetype>(index) + 1;
     }
     // The last row as far as it is laid out: its line, its start and the start's offset within
     // the line, and its width so far.
@@ -75,9 +92,9 @@ private:
 
     const TermTextStore& m_store;
     double m_width = 0;
-    // In a deque, which grows by small pieces: a vector would double, and while it moves a
-    // long line's wraps it holds them three times over.
-    std::deque<Wrap> m_wraps;
+    int64_t m_widthSixtyfourths = 0;  // floor(m_width * 64), what integer row widths may reach
+    std::vector<std::unique_ptr<Wrap[]>> m_chunks;
+    std::size_t m_wrapCount = 0;
 
     qsizetype m_done = 0;  // positions laid out
     OpenRow m_row;

@@ -246,6 +246,49 @@ TEST_F(TermViewStore, PrintableTextStoredStraightEqualsTheSameTextFromUtf16) {
     }
 }
 
+TEST_F(TermViewStore, WidthsAskedForBetweenPrintableAppendsAreThoseOfTheSameTextFromUtf16) {
+    // Printable text is measured when a width is asked for: asked at any moment - in the middle of
+    // a block, after a line break or a widened block, after emptying - the widths are those that
+    // measuring every append at once gives, to the last bit.
+    std::mt19937 random(11);
+    TermTextStore fromUtf16(m_metrics);
+    for (int i = 0; i < 400; ++i) {
+        std::string printable(random() % 3000, ' ');
+        for (char& c : printable) {
+            c = static_cast<char>(0x20 + random() % 95);
+        }
+        m_store.AppendPrintable(printable.data(), static_cast<qsizetype>(printable.size()));
+        const std::u16string same(printable.begin(), printable.end());
+        fromUtf16.Append(same.data(), static_cast<qsizetype>(same.size()));
+        const int ask = static_cast<int>(random() % 4);
+        if (ask == 0) {
+            ASSERT_EQ(m_store.LastLineWidth(), fromUtf16.LastLineWidth()) << i;
+        } else if (ask == 1) {
+            ASSERT_EQ(m_store.MaxLineWidth(), fromUtf16.MaxLineWidth()) << i;
+        } else if (ask == 2 && m_store.Length() > 0) {
+            const qsizetype position = static_cast<qsizetype>(random() % m_store.Length());
+            const qsizetype line = m_store.LineOfPosition(position);
+            ASSERT_EQ(m_store.XOfPosition(line, position), fromUtf16.XOfPosition(line, position));
+            double atX = 0;
+            double atXFromUtf16 = 0;
+            const double x = random() % 20000;
+            ASSERT_EQ(m_store.PositionAtX(line, x, false, &atX),
+                      fromUtf16.PositionAtX(line, x, false, &atXFromUtf16));
+            ASSERT_EQ(atX, atXFromUtf16);
+        }
+        const std::u16string other = i % 11 == 0 ? u"\n" : i % 13 == 0 ? u"\ud55c" : u"";
+        m_store.Append(other.data(), static_cast<qsizetype>(other.size()));
+        fromUtf16.Append(other.data(), static_cast<qsizetype>(other.size()));
+        if (i % 97 == 96) {
+            m_store.Clear();
+            fromUtf16.Clear();
+        }
+    }
+    EXPECT_EQ(m_store.Text(), fromUtf16.Text());
+    EXPECT_EQ(m_store.MaxLineWidth(), fromUtf16.MaxLineWidth());
+    EXPECT_EQ(m_store.LastLineWidth(), fromUtf16.LastLineWidth());
+}
+
 TEST_F(TermViewStore, EmptyingKeepsBlocksUpToTheReuseLimitForTheNextFill) {
     struct Case {
         const char* name;

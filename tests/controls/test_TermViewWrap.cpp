@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "QtAppFixture.h"
+#include "TermViewSupport.h"
 #include "controls/TermTextMetrics.h"
 #include "controls/TermTextStore.h"
 #include "controls/TermTextWrap.h"
 #include "res/resource.h"
-#include "TermViewSupport.h"
 
 using namespace termview_test;
 
@@ -126,6 +126,57 @@ TEST_F(TermTextWrapTest, HexRowsBreakBetweenPairsAndFit) {
         }
         ExpectRowsFit(wrap, width);
     }
+}
+
+TEST_F(TermTextWrapTest, RowsOfPrintableTextFitAtEveryWidth) {
+    // Rows of every length, so that a row ends after each count of characters past the last
+    // eight that the layout takes at once.
+    std::mt19937 random(21);
+    std::u16string text;
+    for (int i = 0; i < 6000; ++i) {
+        text += random() % 6 == 0 ? u' ' : static_cast<char16_t>(u'!' + random() % 94);
+    }
+    Append(text);
+    for (double width = 30; width < 420; width += 13.25) {
+        SCOPED_TRACE(width);
+        TermTextWrap wrap(m_store);
+        wrap.Layout(width);
+        ExpectRowsFit(wrap, width);
+    }
+}
+
+TEST_F(TermTextWrapTest, RowsAfterEmptyingAreThoseOfAFreshLayout) {
+    // Emptying keeps the records' memory for the next fill; what was laid out before leaves
+    // nothing behind in the rows. Turning wrapping off gives the memory back.
+    std::mt19937 random(17);
+    TermTextWrap wrap(m_store);
+    wrap.Layout(200);
+    Append(Hex(20000, random));
+    wrap.Extend();
+    const std::size_t full = wrap.MemoryBytes();
+    ASSERT_GT(wrap.RowCount(), 2000);
+
+    m_store.Clear();
+    m_text.clear();
+    wrap.Clear();
+    EXPECT_EQ(wrap.RowCount(), 1);
+    EXPECT_EQ(wrap.MemoryBytes(), full);
+    Append(Hex(3000, random) + u"\n" + Hex(500, random));
+    wrap.Extend();
+    TermTextWrap fresh(m_store);
+    fresh.Layout(200);
+    ASSERT_EQ(wrap.RowCount(), fresh.RowCount());
+    for (qsizetype r = 0; r < fresh.RowCount(); ++r) {
+        ASSERT_EQ(wrap.RowAt(r).start, fresh.RowAt(r).start) << r;
+        ASSERT_EQ(wrap.RowAt(r).end, fresh.RowAt(r).end) << r;
+        ASSERT_EQ(wrap.RowOfPosition(wrap.RowAt(r).start), r);
+    }
+    ExpectRowsFit(wrap, 200);
+    EXPECT_EQ(wrap.MemoryBytes(), full);
+
+    wrap.Release();
+    EXPECT_EQ(wrap.RowCount(), m_store.LineCount());
+    EXPECT_LT(wrap.MemoryBytes(), full / 10);
 }
 
 TEST_F(TermTextWrapTest, TextWithoutBlanksBreaksAtCharacters) {
