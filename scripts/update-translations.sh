@@ -12,5 +12,16 @@ build=${VELTRIX_BUILD_DIR:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
+catalogue=translations/veltrix-terminal_en.ts
+# lupdate writes the catalogue even when no text changed; a catalogue newer than before would
+# have the build embed it again and relink the program. An unchanged one keeps its time.
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+cp -p "$catalogue" "$before"
+status=0
 cmake --build "$build" --target veltrix_app_lupdate
-python3 scripts/finish-english-catalogue.py translations/veltrix-terminal_en.ts
+python3 scripts/finish-english-catalogue.py "$catalogue" || status=$?
+if cmp -s "$catalogue" "$before"; then
+    touch -r "$before" "$catalogue"
+fi
+exit "$status"
