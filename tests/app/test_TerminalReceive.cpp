@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TerminalFixture.h"
@@ -132,6 +133,54 @@ TEST_F(TerminalReceiveTest, ABurstArrivesWholeAndInOrder) {
     EXPECT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() >= expected.size(); },
                           std::chrono::seconds(30)));
     EXPECT_TRUE(State().m_rxView.Text() == expected);
+}
+
+TEST_F(TerminalReceiveTest, PiecesGatheredBetweenDeliveriesAreAllShownBeforeTheHangUp) {
+    // Each second piece comes right after the window has shown the first, while the port lets
+    // bytes gather before it wakes the window again; the last one is still gathering when the
+    // line hangs up. The pane shows every byte, as byte after byte would, before the box.
+    ConnectToPty();
+    std::mt19937 random(31);
+    QByteArray sent;
+    const auto expected = [&] {
+        QString text;
+        for (const char byte : sent) {
+            text += QString::asprintf("%02X ", static_cast<uint8_t>(byte));
+        }
+        return text;
+    };
+    const auto piece = [&](int size) {
+        QByteArray bytes(size, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+        sent += bytes;
+        return bytes;
+    };
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(m_pty.WriteAll(piece(1 + static_cast<int>(random() % 64))));
+        ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() == 3 * sent.size(); }));
+        const QByteArray second = piece(1 + static_cast<int>(random() % 6000));
+        ASSERT_TRUE(m_pty.WriteAll(second));
+        if (round + 1 < 10) {
+            ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() == 3 * sent.size(); }))
+                << "round " << round;
+            continue;
+        }
+        // Taken by the reader (what it has not taken goes with the line), not yet shown.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (State().m_port.PendingBytes() + State().m_rxView.TextLength() / 3 <
+                   static_cast<std::size_t>(sent.size()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_pty.CloseSlave();
+        m_pty.CloseMaster();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_TRUE(State().m_rxView.Text() == expected());
+    EXPECT_EQ(State().m_rxView.TextLength(), 3 * sent.size());
 }
 
 TEST_F(TerminalReceiveTest, ABadPeriodFieldPromptsOnceWhileDataStreams) {
