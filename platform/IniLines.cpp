@@ -10,6 +10,16 @@ bool IsComment(const QByteArray& trimmed) {
     return trimmed.startsWith(';') || trimmed.startsWith('#');
 }
 
+// A value line ending in a backslash goes on on the next line; QSettings takes carriage returns
+// at the end of a line as part of its break.
+bool LeavesValueOpen(const QByteArray& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == '\r') {
+        --end;
+    }
+    return end > 0 && text[end - 1] == '\\';
+}
+
 }  // namespace
 
 IniLines::IniLines(const QByteArray& text) {
@@ -25,11 +35,14 @@ IniLines::IniLines(const QByteArray& text) {
     if (!raw.isEmpty() && raw.first().endsWith('\r')) {
         m_lineBreak = "\r\n";
     }
+    // A line keeps every byte but the file's own line break, so that it is written back as it
+    // was read (a carriage return of its own before a lone line feed stays, and counts).
+    const bool crlf = m_lineBreak == "\r\n";
     QByteArray group = kGeneral;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         Line line;
         line.text = raw[i];
-        if (line.text.endsWith('\r')) {
+        if (crlf && line.text.endsWith('\r')) {
             line.text.chop(1);
         }
         const QByteArray trimmed = line.text.trimmed();
@@ -48,11 +61,11 @@ IniLines::IniLines(const QByteArray& text) {
         m_lines.append(line);
         // A value that ends in a backslash goes on on the next line.
         const qsizetype keyIndex = m_lines.size() - 1;
-        while (!line.key.isEmpty() && m_lines.last().text.endsWith('\\') && i + 1 < raw.size()) {
+        while (!line.key.isEmpty() && LeavesValueOpen(m_lines.last().text) && i + 1 < raw.size()) {
             ++i;
             Line more;
             more.text = raw[i];
-            if (more.text.endsWith('\r')) {
+            if (crlf && more.text.endsWith('\r')) {
                 more.text.chop(1);
             }
             more.group = group;
@@ -87,6 +100,13 @@ void IniLines::Set(const QByteArray& group, const QByteArray& name, const QByteA
         return;
     }
     if (insertAt >= 0) {
+        // Only a value on the file's last line can end in a backslash (any line after it
+        // would belong to it): it would take the new line in, so a blank line closes it.
+        if (LeavesValueOpen(m_lines[insertAt - 1].text)) {
+            Line blank;
+            blank.group = group;
+            m_lines.insert(insertAt++, blank);
+        }
         m_lines.insert(insertAt, made);
         return;
     }

@@ -196,6 +196,11 @@ TEST(SettingsFileWriting, ChangesOnlyTheKeysLine) {
         {"AGroupInTwoSections", "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\n", "a/f", 4,
          "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\nf=4\n"},
         {"MakesTheFile", "", "panes/rx_wrap_lines", true, "[panes]\nrx_wrap_lines=true\n"},
+        // A value left open by a backslash on the file's last line would take the new line
+        // into itself: a blank line closes it first, which leaves its value as it was.
+        {"KeepsACarriageReturnOfTheLinesOwn", "[a]\nb=one\r\r\nc=3\n", "a/c", "x",
+         "[a]\nb=one\r\r\nc=x\n"},
+        {"AValueLeftOpenAtTheEndIsClosedFirst", "[a]\nb=one\\", "a/c", "x", "[a]\nb=one\\\n\nc=x"},
     };
     for (const Edit& c : cases) {
         QTemporaryDir dir;
