@@ -13,18 +13,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Oracle.h"
 #include "serial/ComPortOption.h"
+
+using fuzzing::Check;
 
 namespace {
 
 namespace cpo = com_port_option;
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_com_port_answer: %s\n", what);
-        std::abort();
-    }
-}
 
 QString ExpectedWords(uint8_t command, const std::vector<uint8_t>& value) {
     const size_t length = command == cpo::kSetBaudRate ? 4 : 1;

@@ -11,30 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Oracle.h"
 #include "wireless/ModuleSettings.h"
 
+using fuzzing::Check;
+using fuzzing::HexValue;
+
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_hex_pairs: %s\n", what);
-        std::abort();
-    }
-}
-
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    return -1;
-}
 
 // White space as the settings file's reading has it: the ASCII space and the controls tab, line
 // feed, vertical tab, form feed and carriage return. Other Unicode spaces (a no-break space pasted

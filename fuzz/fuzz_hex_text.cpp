@@ -21,20 +21,16 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Oracle.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
 #include "controls/HexText.h"
 
+using fuzzing::Check;
+
 namespace {
 
 constexpr qsizetype kEditedChars = 512;
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_hex_text: %s\n", what);
-        std::abort();
-    }
-}
 
 int DigitValue(QChar c) {
     static const QString kDigits = QStringLiteral("0123456789ABCDEF");

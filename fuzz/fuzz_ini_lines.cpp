@@ -11,16 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Oracle.h"
 #include "platform/IniLines.h"
 
-namespace {
+using fuzzing::Check;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_ini_lines: %s\n", what);
-        std::abort();
-    }
-}
+namespace {
 
 bool HasLine(const QByteArray& text, const QByteArray& line) {
     for (QByteArray each : text.split('\n')) {

@@ -13,30 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Oracle.h"
 #include "wireless/ModuleProfile.h"
 
+using fuzzing::Check;
+using fuzzing::HexValue;
+
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_module_profile: %s\n", what);
-        std::abort();
-    }
-}
-
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    return -1;
-}
 
 // The bytes of text read as hex digit pairs apart, or null: every run of hex digits is two
 // long, and everything between the runs is white space.

@@ -16,16 +16,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Oracle.h"
 #include "wireless/ModuleProtocol.h"
 
-namespace {
+using fuzzing::Check;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_module_protocol: %s\n", what);
-        std::abort();
-    }
-}
+namespace {
 
 // The answer of length bytes that ends at stream[end], if it is well-formed.
 bool EndsWellFormedAnswer(const std::vector<uint8_t>& stream, size_t end, uint8_t header,

@@ -12,16 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Oracle.h"
 #include "serial/NetworkAddress.h"
 
-namespace {
+using fuzzing::Check;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_network_address: %s\n", what);
-        std::abort();
-    }
-}
+namespace {
 
 bool HasForbiddenCharacter(const QString& host) {
     for (const QChar c : host) {

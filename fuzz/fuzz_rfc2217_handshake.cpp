@@ -22,23 +22,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Oracle.h"
 #include "serial/ComPortOption.h"
 #include "serial/NetworkTimeLimits.h"
 #include "serial/Rfc2217Handshake.h"
 #include "serial/TelnetCodec.h"
+
+using fuzzing::Check;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
 namespace cpo = com_port_option;
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_rfc2217_handshake: %s\n", what);
-        std::abort();
-    }
-}
 
 PortSettings SettingsOf(uint8_t choice) {
     static const uint32_t kRates[] = {300, 9600, 115200, 0x1C2FF, 921600, 0xFFFFFFFF};

@@ -17,17 +17,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "Oracle.h"
 #include "app/TxDataEntry.h"
 #include "controls/HexText.h"
 
-namespace {
+using fuzzing::Check;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_text_to_bytes: %s\n", what);
-        std::abort();
-    }
-}
+namespace {
 
 int DigitValue(QChar c) {
     static const QString kDigits = QStringLiteral("0123456789abcdef");
