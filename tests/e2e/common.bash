@@ -52,6 +52,16 @@ start_display() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
+# The settings file with the modules' enable code and the key field's default, as the module
+# simulator expects them.
+write_wireless_settings() {
+    cat >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf" <<'CONF'
+[wireless]
+enable_code=5A A5 C3 3C 01 02 03 04
+default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF
+CONF
+}
+
 # A session bus and the AT-SPI registry of the test's own, and the program's accessibility on:
 # what a screen reader reads. Sets python to the interpreter that has the AT-SPI client.
 start_accessibility_bus() {

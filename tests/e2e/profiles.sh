@@ -17,11 +17,7 @@ start_accessibility_bus
 # The file dialogs start in the home folder, where the user types the profile's name.
 export HOME=$work/home
 mkdir -p "$HOME"
-cat >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf" <<'CONF'
-[wireless]
-enable_code=5A A5 C3 3C 01 02 03 04
-default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF
-CONF
+write_wireless_settings
 "$sim" --port 205 --log >"$work/sim-a.log" 2>&1 &
 sim_a=$!
 pids+=($sim_a)

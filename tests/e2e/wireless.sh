@@ -11,11 +11,7 @@ exe=$1
 sim=$2
 
 start_display
-cat >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf" <<'CONF'
-[wireless]
-enable_code=5A A5 C3 3C 01 02 03 04
-default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF
-CONF
+write_wireless_settings
 "$sim" --port 200 --log >"$work/sim.log" 2>&1 &
 pids+=($!)
 wait_for 20 grep -q COM200 "$work/sim.log" || fail "module-sim did not start: $(cat "$work/sim.log")"
