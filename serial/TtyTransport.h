@@ -33,8 +33,7 @@ private:
     void Close();
 
     int m_fd = -1;
-    bool m_bExclusive = false;
-    bool m_bModemLines = false;  // TIOCMGET works: the device has modem lines      // this object
-                                 // set the kernel's exclusive flag and must clear it
+    bool m_bExclusive = false;      // this object set the kernel's exclusive flag and must clear it
+    bool m_bModemLines = false;     // TIOCMGET works: the device has modem lines
     std::vector<uint8_t> m_buffer;  // the reader's
 };
