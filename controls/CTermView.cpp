@@ -316,16 +316,29 @@ qsizetype CTermView::RowOfPosition(qsizetype position) const {
 // --- frames ------------------------------------------------------------------------------------
 
 void CTermView::ScheduleFrame() {
+    m_lastChangeMs = m_frameClock.elapsed();
     if (m_bFramePending) {
         return;
     }
     m_bFramePending = true;
-    // Right away when the last frame is a frame time ago, otherwise when the next one is due:
-    // the screen is never more than one frame behind and never paints more than once per frame.
-    const qint64 sinceLast = m_frameClock.elapsed() - m_lastFrameMs;
-    const int delay =
-        static_cast<int>(std::clamp<qint64>(kFrameIntervalMs - sinceLast, 0, kFrameIntervalMs));
-    m_frameTimer.start(delay, Qt::PreciseTimer, this);
+    // The screen is never more than one frame behind; FramePacing says when within that frame.
+    m_frameTimer.start(FrameDelayMs(), Qt::PreciseTimer, this);
+}
+
+int CTermView::FrameDelayMs() const {
+    const qint64 now = m_frameClock.elapsed();
+    return FramePacing::DelayMs(now - m_lastFrameMs, now - m_lastChangeMs);
+}
+
+void CTermView::OnFrameTimer() {
+    // Armed for when the text would have stood still long enough; changes since then move that
+    // on (re-arming on every change would cost more than the change).
+    const int delay = FrameDelayMs();
+    if (delay > 0) {
+        m_frameTimer.start(delay, Qt::PreciseTimer, this);
+        return;
+    }
+    RunFrame();
 }
 
 void CTermView::FlushPendingFrame() {
@@ -737,7 +750,7 @@ void CTermView::scrollContentsBy(int, int) {
 
 void CTermView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_frameTimer.timerId()) {
-        RunFrame();
+        OnFrameTimer();
         return;
     }
     if (event->timerId() == m_autoScrollTimer.timerId()) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 
+#include "FramePacing.h"
 #include "TermTextDecoder.h"
 #include "TermTextMetrics.h"
 #include "TermTextStore.h"
@@ -35,9 +36,6 @@ public:
     static constexpr std::uint32_t kStyleBorder = 0x00800000;
     static constexpr std::uint32_t kStyleVScroll = 0x00200000;
     static constexpr std::uint32_t kStyleHScroll = 0x00100000;
-
-    // Longest time between an append and the frame that shows it.
-    static constexpr int kFrameIntervalMs = 16;
 
     explicit CTermView(QWidget* parent = nullptr);
     ~CTermView() override;
@@ -72,7 +70,7 @@ public:
     // SetSelectionToEnd, AppendText, ScrollToBottom, RepaintNow.
     void SetSelectionToEnd();
     void ScrollToBottom();
-    // Shows the text on the next frame (at most kFrameIntervalMs from now).
+    // Shows the text on the next frame (at most a frame time from now, FramePacing).
     void RepaintNow();
 
     // Context-menu commands; they act on this pane.
@@ -163,6 +161,8 @@ private:
     void Relayout();
     void EmptyPane();
     void ScheduleFrame();
+    int FrameDelayMs() const;
+    void OnFrameTimer();
     void RunFrame();
     void UpdateScrollBars();
     void ApplyScrollToBottom();
@@ -201,7 +201,8 @@ private:
     // Pacing: appends set the flags, the frame timer does the work once per frame.
     QBasicTimer m_frameTimer;
     QElapsedTimer m_frameClock;
-    qint64 m_lastFrameMs = -kFrameIntervalMs;
+    qint64 m_lastFrameMs = -FramePacing::kFrameMs;  // a frame time before the clock's start
+    qint64 m_lastChangeMs = 0;
     bool m_bFramePending = false;
     bool m_bLayoutDirty = true;
     bool m_bScrollToBottomPending = false;
