@@ -59,13 +59,18 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     bool stalled = false;
     size_t pendingHighest = 0;
     uint64_t heapHighest = heapBefore;
-    const auto note = [&] {
+    // The queue is seen at every block: a window slower than the line (under a sanitizer) may
+    // fill it before the stall, and the reader then waits until the window has taken half of it.
+    const auto notePending = [&] {
         pendingHighest = std::max(pendingHighest, port.PendingBytes());
+    };
+    const auto noteHeap = [&] {
         heapHighest = std::max(heapHighest, testing_support::HeapInUse());
     };
     window.OnBlock([&](int) {
+        notePending();
         if (window.Blocks() % 64 == 0) {
-            note();
+            noteHeap();
         }
         if (stalled || clock.elapsed() < stallAt) {
             return;
@@ -73,10 +78,11 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
         stalled = true;
         QElapsedTimer stall;
         stall.start();
-        while (port.PendingBytes() < kQueueFull && stall.elapsed() < 30000) {
+        while (pendingHighest < kQueueFull && stall.elapsed() < 30000) {
             std::this_thread::sleep_for(1ms);
+            notePending();
         }
-        note();
+        noteHeap();
     });
 
     clock.start();
@@ -133,13 +139,18 @@ TEST_P(NetworkSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) 
     bool stalled = false;
     size_t pendingHighest = 0;
     uint64_t heapHighest = heapBefore;
-    const auto note = [&] {
+    // The queue is seen at every block: a window slower than the line (under a sanitizer) may
+    // fill it before the stall, and the reader then waits until the window has taken half of it.
+    const auto notePending = [&] {
         pendingHighest = std::max(pendingHighest, port.PendingBytes());
+    };
+    const auto noteHeap = [&] {
         heapHighest = std::max(heapHighest, testing_support::HeapInUse());
     };
     window.OnBlock([&](int) {
+        notePending();
         if (window.Blocks() % 64 == 0) {
-            note();
+            noteHeap();
         }
         if (stalled || clock.elapsed() < stallAt) {
             return;
@@ -147,10 +158,11 @@ TEST_P(NetworkSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) 
         stalled = true;
         QElapsedTimer stall;
         stall.start();
-        while (port.PendingBytes() < kQueueFull && stall.elapsed() < 30000) {
+        while (pendingHighest < kQueueFull && stall.elapsed() < 30000) {
             std::this_thread::sleep_for(1ms);
+            notePending();
         }
-        note();
+        noteHeap();
     });
 
     clock.start();
