@@ -154,89 +154,134 @@ void CComPort::StartReceiveThread() {
 void CComPort::ReceiveThreadProc() {
     // Named so that it can be told apart in top -H, gdb and the tests.
     ::pthread_setname_np(::pthread_self(), "veltrix-rx");
-    std::vector<uint8_t> received;
-    const int portFd = m_transport->Descriptor();
-    bool watchPort = true;
-    // The reader polls before every read, also in the middle of a flood, although reading on
-    // until EAGAIN would save a pseudo-terminal's poll the wait for its flush of the line: when
-    // the other side hangs up while a read is under way, the kernel empties the line
-    // discipline's buffer and yet hands that read bytes that were still in flight behind it - a
-    // gap of up to 4 KiB before the end (16 of 40 floods with a plain loop that read on, none of
-    // 40 with a poll before each read).
-    std::chrono::steady_clock::time_point lastPost{};
-    bool holding = false;  // bytes are queued that no posted delivery will take
+    // After a read that brought bytes the reader reads again at once and polls only once the port
+    // has nothing more: a poll costs a pseudo-terminal a wait for its flush of the line each time.
+    // A read made without a poll may, though, be under way when the other side hangs up; the
+    // kernel then empties the line discipline's buffer and still hands that read bytes from
+    // behind the emptied ones - a gap before the end. So such a read's bytes count only once the
+    // line is seen still up after it (by the next read, or by a poll before the reader waits);
+    // at a hang-up they go with the line, as the bytes the kernel emptied do.
+    Reader reader;
     while (m_bRunning.load()) {
-        bool paused;
-        {
-            std::lock_guard<std::mutex> lock(m_queueMutex);
-            paused = m_bReaderPaused;
-        }
-        // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on
-        // every call, and the reader must then wait for Close without spinning.
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {watchPort && !paused ? portFd : -1, POLLIN, 0}};
-        timespec untilPost{};
-        if (holding) {
-            const auto left = std::max(lastPost + kWakeInterval - std::chrono::steady_clock::now(),
-                                       std::chrono::steady_clock::duration::zero());
-            untilPost.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        }
-        if (::ppoll(fds, 2, holding ? &untilPost : nullptr, nullptr) < 0) {
-            if (errno == EINTR) {
+        const bool readOn = reader.readOn && HasRoomToReadOn(reader);
+        if (!readOn) {
+            SettleUnconfirmed(reader);
+            const Wait wait = WaitForPort(reader);
+            if (wait == Wait::Stop) {
+                break;
+            }
+            if (wait == Wait::Nothing) {
                 continue;
             }
-            break;
         }
-        if (fds[0].revents & POLLIN) {
-            uint64_t count;
-            (void)::read(m_wakeFd, &count, sizeof count);
+        ReadPort(reader, !readOn);
+    }
+}
+
+bool CComPort::HasRoomToReadOn(const Reader& reader) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    // What a read on brings waits outside the queue until the next read: both must fit its cap.
+    return !m_bReaderPaused &&
+           m_queue.size() - m_queueHead + reader.unconfirmed.size() < kQueueLimit;
+}
+
+void CComPort::SettleUnconfirmed(Reader& reader) {
+    if (reader.unconfirmed.empty()) {
+        return;
+    }
+    // A hang-up shows in poll from its start, before the kernel empties the line: a port that
+    // shows none now had none under way during the read.
+    pollfd fd{m_transport->Descriptor(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) >= 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
+        QueueReceived(reader, reader.unconfirmed);
+    }
+    reader.unconfirmed.clear();
+}
+
+CComPort::Wait CComPort::WaitForPort(Reader& reader) {
+    bool paused;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        paused = m_bReaderPaused;
+    }
+    // A negative fd is left out by poll: after a hang-up the port would report POLLHUP on every
+    // call, and the reader must then wait for Close without spinning.
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0},
+                     {reader.watchPort && !paused ? m_transport->Descriptor() : -1, POLLIN, 0}};
+    timespec untilPost{};
+    if (reader.postDue) {
+        const auto left =
+            std::max(reader.lastPost + kWakeInterval - std::chrono::steady_clock::now(),
+                     std::chrono::steady_clock::duration::zero());
+        untilPost.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    }
+    if (::ppoll(fds, 2, reader.postDue ? &untilPost : nullptr, nullptr) < 0) {
+        return errno == EINTR ? Wait::Nothing : Wait::Stop;
+    }
+    if (fds[0].revents & POLLIN) {
+        uint64_t count;
+        (void)::read(m_wakeFd, &count, sizeof count);
+    }
+    if (!m_bRunning.load()) {
+        return Wait::Stop;
+    }
+    if (reader.postDue && std::chrono::steady_clock::now() >= reader.lastPost + kWakeInterval) {
+        reader.postDue = false;
+        if (PostQueued()) {
+            reader.lastPost = std::chrono::steady_clock::now();
         }
-        if (!m_bRunning.load()) {
-            break;
+    }
+    return fds[1].revents != 0 ? Wait::PortReady : Wait::Nothing;
+}
+
+void CComPort::ReadPort(Reader& reader, bool afterPoll) {
+    reader.received.clear();
+    LinkEnd end;
+    reader.readOn = m_transport->Read(reader.received, end) && !end.gone;
+    // This read found the line still up, or gone: the last one's bytes count, or go with it.
+    if (!end.gone && !reader.unconfirmed.empty()) {
+        QueueReceived(reader, reader.unconfirmed);
+    }
+    reader.unconfirmed.clear();
+    if (afterPoll) {
+        QueueReceived(reader, reader.received);
+    } else if (!end.gone) {
+        reader.unconfirmed.swap(reader.received);
+    }
+    if (end.gone) {
+        // What came before the end has been queued above and on the earlier turns.
+        MarkHungUp(end.error);
+        reader.watchPort = false;
+    }
+}
+
+void CComPort::QueueReceived(Reader& reader, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_queue.size() + bytes.size() > m_queue.capacity()) {
+            // Delivered bytes still at the front make room: the queue's storage is reserved whole
+            // and never grows.
+            m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<ptrdiff_t>(m_queueHead));
+            m_queueHead = 0;
         }
-        if (holding && std::chrono::steady_clock::now() >= lastPost + kWakeInterval) {
-            holding = false;
-            if (PostQueued()) {
-                lastPost = std::chrono::steady_clock::now();
-            }
+        m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
+        if (m_queue.size() - m_queueHead >= kQueueLimit) {
+            m_bReaderPaused = true;
         }
-        if (fds[1].revents == 0) {
-            continue;
-        }
-        received.clear();
-        LinkEnd end;
-        m_transport->Read(received, end);
-        if (!received.empty()) {
-            bool post;
-            {
-                std::lock_guard<std::mutex> lock(m_queueMutex);
-                if (m_queue.size() + received.size() > m_queue.capacity()) {
-                    // Delivered bytes still at the front make room: the queue's storage is
-                    // reserved whole and never grows.
-                    m_queue.erase(m_queue.begin(),
-                                  m_queue.begin() + static_cast<ptrdiff_t>(m_queueHead));
-                    m_queueHead = 0;
-                }
-                m_queue.insert(m_queue.end(), received.begin(), received.end());
-                if (m_queue.size() - m_queueHead >= kQueueLimit) {
-                    m_bReaderPaused = true;
-                }
-                const bool due = std::chrono::steady_clock::now() >= lastPost + kWakeInterval ||
-                                 m_queue.size() - m_queueHead >= kWakeBytes;
-                post = !m_bDeliveryPosted && due;
-                // A delivery already posted takes these bytes too.
-                holding = !m_bDeliveryPosted && !due;
-                m_bDeliveryPosted = m_bDeliveryPosted || post;
-            }
-            if (post) {
-                lastPost = std::chrono::steady_clock::now();
-                PostDelivery();
-            }
-        }
-        if (end.gone) {
-            // What came before the end has been queued above and on the earlier turns.
-            MarkHungUp(end.error);
-            watchPort = false;
-        }
+        const bool due = std::chrono::steady_clock::now() >= reader.lastPost + kWakeInterval ||
+                         m_queue.size() - m_queueHead >= kWakeBytes;
+        post = !m_bDeliveryPosted && due;
+        // A delivery already posted takes these bytes too.
+        reader.postDue = !m_bDeliveryPosted && !due;
+        m_bDeliveryPosted = m_bDeliveryPosted || post;
+    }
+    if (post) {
+        reader.lastPost = std::chrono::steady_clock::now();
+        PostDelivery();
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -99,8 +100,24 @@ public:
     static int WriteTimeLimitMs(int count, const PortSettings& settings);
 
 private:
+    // The reader thread's own state.
+    struct Reader {
+        std::chrono::steady_clock::time_point lastPost{};
+        bool postDue = false;   // bytes are queued that no posted delivery will take
+        bool watchPort = true;  // false once the port has hung up
+        bool readOn = false;    // the last read brought bytes: read again before polling
+        std::vector<uint8_t> received;
+        std::vector<uint8_t> unconfirmed;  // a read's without a poll, until the line is seen up
+    };
+    enum class Wait { Stop, Nothing, PortReady };
+
     int Fail(PortError::Kind kind, int error);
     void ReceiveThreadProc();
+    bool HasRoomToReadOn(const Reader& reader);
+    void SettleUnconfirmed(Reader& reader);
+    Wait WaitForPort(Reader& reader);
+    void ReadPort(Reader& reader, bool afterPoll);
+    void QueueReceived(Reader& reader, const std::vector<uint8_t>& bytes);
     // Reader: posts a delivery for the queued bytes unless one is posted; whether it did.
     bool PostQueued();
     // Any thread: the device is gone; the receiver hears of it after the bytes read before.

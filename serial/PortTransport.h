@@ -48,10 +48,11 @@ public:
     virtual bool Open(const QString& device, const PortSettings& settings, PortError& error) = 0;
     // The descriptor the reader waits on (poll) for received bytes.
     virtual int Descriptor() const = 0;
-    // Reader thread, once poll has found the descriptor ready: reads what is there and appends
-    // the data bytes among it to data (possibly none, at most kReadChunk). Sets end when the device
-    // or connection has gone for good.
-    virtual void Read(std::vector<uint8_t>& data, LinkEnd& end) = 0;
+    // Reader thread, once poll has found the descriptor ready or right after a Read that said to
+    // read on: reads what is there and appends the data bytes among it to data (possibly none, at
+    // most kReadChunk). Sets end when the device or connection has gone for good. Returns whether
+    // to read again before polling (the read brought bytes, and more may be there already).
+    virtual bool Read(std::vector<uint8_t>& data, LinkEnd& end) = 0;
     // Owner's thread: writes count data bytes, waiting for room until deadline; returns how
     // many went out. Sets end when the write finds the device or connection gone.
     virtual int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) = 0;

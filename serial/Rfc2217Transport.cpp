@@ -51,7 +51,7 @@ bool Rfc2217Transport::Handshake(const PortSettings& settings, PortError& error)
     return handshake.Succeeded() || handshake.Report(error);
 }
 
-void Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
+bool Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     m_raw.clear();
     m_connection.Receive(m_raw, end);
     std::vector<uint8_t> wire;
@@ -74,6 +74,7 @@ void Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     if (!end.gone && (broken || !queued)) {
         end.Set(EPROTO);
     }
+    return false;  // a socket's poll costs nothing worth saving
 }
 
 int Rfc2217Transport::Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) {

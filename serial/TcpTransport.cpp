@@ -31,8 +31,9 @@ bool TcpTransport::Open(const QString&, const PortSettings&, PortError& error) {
     return true;
 }
 
-void TcpTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
+bool TcpTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     m_connection.Receive(data, end);
+    return false;  // a socket's poll costs nothing worth saving
 }
 
 int TcpTransport::Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) {

@@ -124,18 +124,20 @@ bool TtyTransport::Configure(const PortSettings& settings, PortError& error) {
     return false;
 }
 
-void TtyTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
+bool TtyTransport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     m_buffer.resize(PortTransport::kReadChunk);
     const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
     if (n > 0) {
         data.insert(data.end(), m_buffer.data(), m_buffer.data() + n);
+        return true;
     }
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        // poll reported the port ready and it gave nothing: the other side is gone for good
-        // (a pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent before
-        // has been read on the earlier turns.
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        // Nothing there reads as EAGAIN (VMIN 1), so this is the other side gone for good (a
+        // pseudo-terminal's master closed: EIO; a device unplugged: 0). What it sent before has
+        // been read on the earlier turns.
         end.Set(n == 0 ? 0 : errno);
     }
+    return false;
 }
 
 int TtyTransport::Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) {

@@ -18,7 +18,7 @@ public:
 
     bool Open(const QString& device, const PortSettings& settings, PortError& error) override;
     int Descriptor() const override { return m_fd; }
-    void Read(std::vector<uint8_t>& data, LinkEnd& end) override;
+    bool Read(std::vector<uint8_t>& data, LinkEnd& end) override;
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
 
     LineAbilities Abilities() const override;

@@ -389,6 +389,32 @@ TEST_F(CComPortReceiveTest, LinkLostComesOnceAfterTheLastBlock) {
     EXPECT_EQ(m_receiver.LineLostNotices(), 1);
 }
 
+TEST_F(CComPortReceiveTest, AQueueFilledToItsCapArrivesWholeWhenTheLineThenGoesQuiet) {
+    // While the window is busy the device sends exactly as much as the queue holds, then
+    // nothing: the last bytes the reader took must reach the window without more coming after.
+    const QByteArray first("first");
+    const QByteArray rest = Pattern(static_cast<int>(CComPort::kQueueLimit) - first.size());
+    bool writerDone = false;
+    m_receiver.OnBlock([&](int) {
+        if (m_receiver.Blocks() != 1) {
+            return;
+        }
+        std::future<bool> writer = WriteInBackground(rest);
+        writerDone =
+            writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready && writer.get();
+        (void)WaitWithoutEvents([&] {
+            return m_port.PendingBytes() >= size_t(first.size() + rest.size());
+        });
+    });
+    ASSERT_TRUE(m_pty.WriteAll(first));
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_receiver.Received().size() >= first.size() + rest.size(); },
+                  std::chrono::milliseconds(20000)))
+        << first.size() + rest.size() - m_receiver.Received().size() << " bytes never delivered";
+    EXPECT_TRUE(writerDone);
+    EXPECT_TRUE(m_receiver.Received() == first + rest);
+}
+
 // A piece that comes right after a delivery is gathered with what follows it for a while
 // before the window is woken again: it must arrive all the same, also when nothing comes after
 // it, and before the news of a hang-up that follows it.
