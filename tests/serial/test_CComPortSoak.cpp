@@ -40,6 +40,46 @@ int SoakSeconds(int byDefault = 5) {
     return seconds > 0 ? seconds : byDefault;
 }
 
+// Stops the window once stallAtMs have passed on clock, as a window does under a modal box,
+// until the line has filled the port's whole queue, and notes the most the queue and the heap
+// held. The queue is seen at every block: a window slower than the line (under a sanitizer) may
+// fill it before the stall, and the reader then waits until the window has taken half of it.
+class WindowStall {
+public:
+    WindowStall(SequenceChecker& window, CComPort& port, const QElapsedTimer& clock,
+                qint64 stallAtMs, uint64_t heapBefore)
+        : m_port(port), m_heapHighest(heapBefore) {
+        window.OnBlock([this, &window, &clock, stallAtMs](int) {
+            NotePending();
+            if (window.Blocks() % 64 == 0) {
+                NoteHeap();
+            }
+            if (m_bStalled || clock.elapsed() < stallAtMs) {
+                return;
+            }
+            m_bStalled = true;
+            QElapsedTimer stall;
+            stall.start();
+            while (m_pendingHighest < kQueueFull && stall.elapsed() < 30000) {
+                std::this_thread::sleep_for(1ms);
+                NotePending();
+            }
+            NoteHeap();
+        });
+    }
+    size_t PendingHighest() const { return m_pendingHighest; }
+    uint64_t HeapHighest() const { return m_heapHighest; }
+
+private:
+    void NotePending() { m_pendingHighest = std::max(m_pendingHighest, m_port.PendingBytes()); }
+    void NoteHeap() { m_heapHighest = std::max(m_heapHighest, testing_support::HeapInUse()); }
+
+    CComPort& m_port;
+    bool m_bStalled = false;
+    size_t m_pendingHighest = 0;
+    uint64_t m_heapHighest;
+};
+
 TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     const int seconds = SoakSeconds();
     TempPortMap map;
@@ -55,35 +95,7 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
     // line has filled the port's whole queue: the port must then hold what comes, neither
     // losing it nor growing past its cap, until the window goes on.
     QElapsedTimer clock;
-    const qint64 stallAt = seconds * 1000 / 4;
-    bool stalled = false;
-    size_t pendingHighest = 0;
-    uint64_t heapHighest = heapBefore;
-    // The queue is seen at every block: a window slower than the line (under a sanitizer) may
-    // fill it before the stall, and the reader then waits until the window has taken half of it.
-    const auto notePending = [&] {
-        pendingHighest = std::max(pendingHighest, port.PendingBytes());
-    };
-    const auto noteHeap = [&] {
-        heapHighest = std::max(heapHighest, testing_support::HeapInUse());
-    };
-    window.OnBlock([&](int) {
-        notePending();
-        if (window.Blocks() % 64 == 0) {
-            noteHeap();
-        }
-        if (stalled || clock.elapsed() < stallAt) {
-            return;
-        }
-        stalled = true;
-        QElapsedTimer stall;
-        stall.start();
-        while (pendingHighest < kQueueFull && stall.elapsed() < 30000) {
-            std::this_thread::sleep_for(1ms);
-            notePending();
-        }
-        noteHeap();
-    });
+    WindowStall stall(window, port, clock, seconds * 1000 / 4, heapBefore);
 
     clock.start();
     PtyFlood flood(pty);
@@ -102,18 +114,18 @@ TEST(CComPortSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) {
         "the start\n",
         floodSeconds, sent / 1048576.0, window.Received() / 1048576.0,
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(window.Mismatches()),
-        sent / 1048576.0 / floodSeconds, pendingHighest / 1048576.0, kQueueCap / 1048576.0,
-        (heapHighest - heapBefore) / 1048576.0);
+        sent / 1048576.0 / floodSeconds, stall.PendingHighest() / 1048576.0, kQueueCap / 1048576.0,
+        (stall.HeapHighest() - heapBefore) / 1048576.0);
     EXPECT_EQ(window.Received(), sent);
     EXPECT_EQ(lost, 0u);
     EXPECT_EQ(window.Mismatches(), 0u) << "first at byte " << window.FirstMismatchAt();
     EXPECT_EQ(window.BadBlocks(), 0u);
-    EXPECT_GE(pendingHighest, kQueueFull)
+    EXPECT_GE(stall.PendingHighest(), kQueueFull)
         << "the line never filled the queue of the stopped window";
-    EXPECT_LE(pendingHighest, kQueueCap + kReadChunk);
+    EXPECT_LE(stall.PendingHighest(), kQueueCap + kReadChunk);
     // The queue's storage is reserved when the reader starts and never grows; a mebibyte is the
     // window's own events and the sanitizer's bookkeeping.
-    EXPECT_LE(heapHighest - heapBefore, 1u << 20);
+    EXPECT_LE(stall.HeapHighest() - heapBefore, 1u << 20);
 }
 
 class NetworkSoakTest : public testing::TestWithParam<bool> {};
@@ -135,35 +147,7 @@ TEST_P(NetworkSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) 
 
     // A quarter of the way in the window stops until the queue is full, as in the soak above.
     QElapsedTimer clock;
-    const qint64 stallAt = seconds * 1000 / 4;
-    bool stalled = false;
-    size_t pendingHighest = 0;
-    uint64_t heapHighest = heapBefore;
-    // The queue is seen at every block: a window slower than the line (under a sanitizer) may
-    // fill it before the stall, and the reader then waits until the window has taken half of it.
-    const auto notePending = [&] {
-        pendingHighest = std::max(pendingHighest, port.PendingBytes());
-    };
-    const auto noteHeap = [&] {
-        heapHighest = std::max(heapHighest, testing_support::HeapInUse());
-    };
-    window.OnBlock([&](int) {
-        notePending();
-        if (window.Blocks() % 64 == 0) {
-            noteHeap();
-        }
-        if (stalled || clock.elapsed() < stallAt) {
-            return;
-        }
-        stalled = true;
-        QElapsedTimer stall;
-        stall.start();
-        while (pendingHighest < kQueueFull && stall.elapsed() < 30000) {
-            std::this_thread::sleep_for(1ms);
-            notePending();
-        }
-        noteHeap();
-    });
+    WindowStall stall(window, port, clock, seconds * 1000 / 4, heapBefore);
 
     clock.start();
     WaitUntil([] { return false; }, std::chrono::seconds(seconds));  // the soak's own length
@@ -179,15 +163,15 @@ TEST_P(NetworkSoakTest, FloodArrivesWholeAndInOrderWithMemoryWithinTheQueueCap) 
         "MiB/s; queued at most %.1f MiB (cap %.0f MiB), heap at most %.1f MiB above the start\n",
         rfc2217 ? "RFC 2217" : "raw TCP", floodSeconds, sent / 1048576.0,
         window.Received() / 1048576.0, static_cast<unsigned long long>(window.Mismatches()),
-        sent / 1048576.0 / floodSeconds, pendingHighest / 1048576.0, kQueueCap / 1048576.0,
-        (heapHighest - heapBefore) / 1048576.0);
+        sent / 1048576.0 / floodSeconds, stall.PendingHighest() / 1048576.0, kQueueCap / 1048576.0,
+        (stall.HeapHighest() - heapBefore) / 1048576.0);
     EXPECT_EQ(window.Received(), sent);
     EXPECT_EQ(window.Mismatches(), 0u) << "first at byte " << window.FirstMismatchAt();
     EXPECT_EQ(window.BadBlocks(), 0u);
-    EXPECT_GE(pendingHighest, kQueueFull)
+    EXPECT_GE(stall.PendingHighest(), kQueueFull)
         << "the flood never filled the queue of the stopped window";
-    EXPECT_LE(pendingHighest, kQueueCap + kReadChunk);
-    EXPECT_LE(heapHighest - heapBefore, 1u << 20);
+    EXPECT_LE(stall.PendingHighest(), kQueueCap + kReadChunk);
+    EXPECT_LE(stall.HeapHighest() - heapBefore, 1u << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NetworkSoakTest, testing::Bool(),
