@@ -51,15 +51,19 @@ void CPortSettingsDlg::FillPortList() {
     const QString lastName = QStringLiteral("COM%1").arg(m_nPortIndex);
     auto* ports = Item<QComboBox>(IDC_PORT);
     ports->clear();
-    // The entries EnumeratePorts names, read once with their devices for the tool tips.
+    // The entries EnumeratePorts names, read once with their devices and descriptions.
     const std::vector<PortEntry> entries = PortDirectory().Entries();
     int remembered = 0;
     for (const PortEntry& entry : entries) {
         if (m_nPortIndex != -1 && entry.name == lastName) {
             remembered = ports->count();
         }
-        ports->addItem(entry.name);
-        ports->setItemData(ports->count() - 1, entry.device, Qt::ToolTipRole);
+        // The COM name leads, so the design's reading of a choice (its number) stands.
+        ports->addItem(entry.Label());
+        const QString toolTip = entry.byIdPath.isEmpty()
+                                    ? entry.device
+                                    : entry.device + QLatin1Char('\n') + entry.byIdPath;
+        ports->setItemData(ports->count() - 1, toolTip, Qt::ToolTipRole);
     }
     if (ports->count() > 0) {
         ports->setCurrentIndex(remembered);
@@ -72,6 +76,16 @@ void CPortSettingsDlg::OnSelChangePort() {
     UpdateData(true);
     m_selection.port = m_nPortIndex;
     m_selection.port = PortNumberOfName(Item<QComboBox>(IDC_PORT)->currentText());
+}
+
+int CPortSettingsDlg::PortIndex(int number) {
+    auto* ports = Item<QComboBox>(IDC_PORT);
+    for (int i = 0; i < ports->count(); ++i) {
+        if (PortNumberOfName(ports->itemText(i)) == number) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 int CPortSettingsDlg::PortNumberOfName(const QString& name) {

@@ -28,8 +28,11 @@ public:
     void OnSelChangeStopBits();
     void OnConnect();
 
-    // "COM12" -> 12: the port number left when the letters C, O and M are taken out.
+    // "COM12" -> 12: the port number left when the letters C, O and M are taken out. An entry's
+    // description after the name ("COM12 — FT232R USB UART") is not read.
     static int PortNumberOfName(const QString& name);
+    // The port list's index of COM<number>; -1 when it is not listed.
+    int PortIndex(int number);
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;

@@ -181,7 +181,7 @@ bool Connect(CTerminalDlg& dlg) {
         }
         poll.stop();
         auto* ports = settings->Item<QComboBox>(IDC_PORT);
-        ports->setCurrentIndex(ports->findText(QStringLiteral("COM%1").arg(kPort)));
+        ports->setCurrentIndex(settings->PortIndex(kPort));
         settings->OnSelChangePort();
         settings->Item<QPushButton>(IDC_CONNECT)->click();
     });

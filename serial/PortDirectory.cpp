@@ -15,6 +15,7 @@
 #include <set>
 
 #include "NetworkAddress.h"
+#include "PortDescription.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -75,6 +76,20 @@ int FirstFree(const std::map<int, PortEntry>& taken, int from) {
         }
     }
     return 0;
+}
+
+// A pin to a path is described by the path's name, as the user chose it ("usb-FTDI_..-port0");
+// a pseudo-terminal's bare number reads better with its folder ("pts/3").
+QString PinnedPathName(const QString& target) {
+    const QFileInfo info(target);
+    bool numeric = false;
+    info.fileName().toInt(&numeric);
+    return numeric ? info.dir().dirName() + QLatin1Char('/') + info.fileName() : info.fileName();
+}
+
+PortEntry PinnedEntry(int number, const QString& name, const QString& target,
+                      const QString& description) {
+    return {number, name, target, description, description, {}};
 }
 
 }  // namespace
@@ -192,7 +207,7 @@ std::vector<PortEntry> PortDirectory::Entries() const {
         if (IsUrlTarget(target)) {
             QString why;
             if (ParseNetworkAddress(target, &why)) {
-                taken[number] = {number, name, target};
+                taken[number] = PinnedEntry(number, name, target, target);
             } else {
                 ReportSkippedLink(linkPath, target, why);
             }
@@ -205,7 +220,7 @@ std::vector<PortEntry> PortDirectory::Entries() const {
         if (QDir::isRelativePath(target)) {
             target = QDir::cleanPath(m_mapDir + QLatin1Char('/') + target);
         }
-        taken[number] = {number, name, target};
+        taken[number] = PinnedEntry(number, name, target, PinnedPathName(target));
         pinnedDevices.insert(canonical);
     }
 
@@ -222,7 +237,7 @@ std::vector<PortEntry> PortDirectory::Entries() const {
         } else if (taken.count(device.number) != 0) {
             displaced.push_back(&device);
         } else {
-            taken[device.number] = {device.number, PortName(device.number), device.device};
+            taken[device.number] = DeviceEntry(device, device.number);
         }
     }
     // The open range first, then the devices that pins displaced, so that a pin moves only the
@@ -233,7 +248,7 @@ std::vector<PortEntry> PortDirectory::Entries() const {
             if (number == 0) {
                 break;
             }
-            taken[number] = {number, PortName(number), device->device};
+            taken[number] = DeviceEntry(*device, number);
         }
     }
 
@@ -243,6 +258,15 @@ std::vector<PortEntry> PortDirectory::Entries() const {
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+PortEntry PortDirectory::DeviceEntry(const Found& device, int number) const {
+    PortEntry entry{number, PortName(number), device.device, {}, {}, {}};
+    const PortDescription description = PortDescription::Read(m_sysClassTty, m_devDir, device.name);
+    entry.description = description.text;
+    entry.shortDescription = description.shortText;
+    entry.byIdPath = description.byIdPath;
+    return entry;
 }
 
 QString PortDirectory::DevicePath(int number) const {

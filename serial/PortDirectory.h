@@ -20,6 +20,8 @@
 // port served over the network; it is listed with the URL as its device, and nothing is probed
 // while listing. A malformed URL is skipped with a line on standard error.
 //
+// Each entry says what its device is (PortDescription.h), read from sysfs without opening it.
+//
 // The directory is read afresh by each call, so hot-plugged devices and new pins show at once.
 
 #include <QString>
@@ -31,6 +33,22 @@ struct PortEntry {
     QString name;    // "COMn"
     QString device;  // the path Open opens (for a pin: the link's target as written, made absolute;
                      // for a network port: the URL)
+    // What the device is (PortDescription.h): for a pin to a URL the URL, for a pin to a path
+    // the path's name. Empty when nothing is known.
+    QString description;
+    QString shortDescription;  // without a USB device's serial number
+    QString byIdPath;          // a USB device's /dev/serial/by-id link
+
+    // "COM33 — FT232R USB UART (A50285BI)", as the port list shows it; "COM33" alone when
+    // nothing is known of the device.
+    QString Label() const { return Joined(description); }
+    // "COM33 — FT232R USB UART", for the status row and the window's title.
+    QString ShortLabel() const { return Joined(shortDescription); }
+
+private:
+    QString Joined(const QString& what) const {
+        return what.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + what;
+    }
 };
 
 class PortDirectory {
@@ -78,6 +96,7 @@ private:
         int number;  // 0 = from the range of other devices
     };
     std::vector<Found> ScanDevices() const;
+    PortEntry DeviceEntry(const Found& device, int number) const;
     bool UartPresent(const QString& ttyDir) const;
 
     QString m_sysClassTty;

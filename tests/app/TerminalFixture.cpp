@@ -48,7 +48,7 @@ void TerminalFixture::RunConnection(int port, const std::function<void(CPortSett
         ASSERT_NE(settings, nullptr);
         shown = true;
         auto* ports = settings->Item<QComboBox>(IDC_PORT);
-        const int index = ports->findText(QStringLiteral("COM%1").arg(port));
+        const int index = settings->PortIndex(port);
         if (index >= 0) {
             ports->setCurrentIndex(index);
             settings->OnSelChangePort();

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -29,7 +30,9 @@ protected:
         m_map.Pin(150, m_other.SlavePath());
         for (const PortEntry& entry : PortDirectory().Entries()) {
             m_names.append(entry.name);
-            m_devices.append(entry.device);
+            m_labels.append(entry.Label());
+            m_devices.append(entry.byIdPath.isEmpty() ? entry.device
+                                                      : entry.device + "\n" + entry.byIdPath);
         }
         ASSERT_GE(m_names.size(), 2);
         m_dlg.m_selection = PortSelection{};
@@ -56,6 +59,7 @@ protected:
     PtyPair m_twelfth;
     PtyPair m_other;
     QStringList m_names;
+    QStringList m_labels;
     QStringList m_devices;
     MessageBoxRecorder m_boxes;
     CPortSettingsDlg m_dlg;
@@ -67,7 +71,7 @@ TEST_F(CPortSettingsDlgTest, ANetworkPortIsListedByItsNumberWithItsUrlAsToolTip)
     const int result = Run([&] {
         QComboBox* ports = List(IDC_PORT);
         EXPECT_EQ(ports->count(), m_names.size() + 1);
-        EXPECT_EQ(ports->currentText(), QStringLiteral("COM120"));
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM120 \u2014 rfc2217://lab-pi:3333"));
         EXPECT_EQ(ports->itemData(ports->currentIndex(), Qt::ToolTipRole).toString(),
                   QStringLiteral("rfc2217://lab-pi:3333"));
         Click(IDC_CONNECT);
@@ -82,10 +86,11 @@ TEST_F(CPortSettingsDlgTest, ListsTheDirectoryInItsOrderWithDevicesAsToolTips) {
         QComboBox* ports = List(IDC_PORT);
         ASSERT_EQ(ports->count(), m_names.size());
         for (int i = 0; i < ports->count(); ++i) {
-            EXPECT_EQ(ports->itemText(i), m_names[i]);
+            EXPECT_EQ(ports->itemText(i), m_labels[i]);
             EXPECT_EQ(ports->itemData(i, Qt::ToolTipRole).toString(), m_devices[i]);
         }
-        EXPECT_EQ(ports->currentText(), QStringLiteral("COM150"));
+        const QString pts = QFileInfo(m_other.SlavePath()).fileName();
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM150 \u2014 pts/") + pts);
         Click(IDC_CONNECT);
     });
     EXPECT_EQ(result, IDOK);

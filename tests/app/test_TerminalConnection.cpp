@@ -249,7 +249,7 @@ TEST_F(TerminalConnectionTest, SerialDialogPreselectsTheLastPortAndReadsItsNumbe
     const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
         auto* s = qobject_cast<CPortSettingsDlg*>(modal);
         preselected = s->m_selection.port;
-        EXPECT_EQ(s->Item<QComboBox>(IDC_PORT)->currentText(), QStringLiteral("COM12"));
+        EXPECT_TRUE(s->Item<QComboBox>(IDC_PORT)->currentText().startsWith(u"COM12 \u2014 pts/"));
         EXPECT_EQ(s->Item<QComboBox>(IDC_PORT)
                       ->itemData(s->Item<QComboBox>(IDC_PORT)->currentIndex(), Qt::ToolTipRole)
                       .toString(),

@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find,
+from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find, port_of,
                        focus_x_window, gone, has, key, label_of, need, set_text, text_of,
                        the_program, wait_for, walk, window)
 
@@ -143,7 +143,7 @@ def fail_to_connect(app, main):
     focus_x_window("Serial Configuration")
     wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
     key("Tab", "Tab", "End")
-    wait_for("COM%s chosen" % BAD_PORT, lambda: ports.get_name() == "COM" + BAD_PORT)
+    wait_for("COM%s chosen" % BAD_PORT, lambda: port_of(ports.get_name()) == "COM" + BAD_PORT)
     act(connect_button, "Press")
     read_box(app, "COM " + BAD_PORT, says("failed"), "Error")
     need(main, "push button", "Connection")
@@ -165,7 +165,7 @@ def connect(app, main):
     focus_x_window("Serial Configuration")
     wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
     key("Tab", "Tab", "End", "Up")
-    wait_for("COM%s chosen" % PORT, lambda: ports.get_name() == "COM" + PORT)
+    wait_for("COM%s chosen" % PORT, lambda: port_of(ports.get_name()) == "COM" + PORT)
     act(connect_button, "Press")
     box = window(app, "alert", "COM " + PORT)
     check_names(box, "the connection message")

@@ -99,6 +99,11 @@ def expect(condition, message):
         raise Fault(message)
 
 
+def port_of(entry):
+    """The COM name of a port list entry ("COM33 \u2014 FT232R USB UART (A50285BI)")."""
+    return entry.split(" \u2014 ")[0]
+
+
 def label_of(acc):
     for relation in acc.get_relation_set():
         if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:

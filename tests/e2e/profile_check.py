@@ -24,7 +24,7 @@ import subprocess
 import sys
 import time
 
-from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find,
+from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find, port_of,
                        focus_x_window, has, key, label_of, need, set_text, text_of, the_program,
                        wait_for, walk, window)
 
@@ -156,7 +156,7 @@ def connect(app, main, port, keys):
     focus_x_window("Serial Configuration")
     wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
     key("Tab", "Tab", *keys)
-    wait_for("COM%s chosen" % port, lambda: ports.get_name() == "COM" + port)
+    wait_for("COM%s chosen" % port, lambda: port_of(ports.get_name()) == "COM" + port)
     click_at(connect_button)
     box = window(app, "alert", "COM " + port)
     click_at(need(box, "push button", "OK"))

@@ -147,6 +147,94 @@ TEST_F(PortDirectoryTest, PinsTakeTheirNumbersAndDisplaceAutomaticDevices) {
     EXPECT_EQ(m.Directory().DevicePath(33), QString());
 }
 
+// Each entry says what its device is, read from a sysfs laid out as the kernel lays it out: a
+// usb-serial port below its interface below the USB device, a CDC ACM tty on the interface
+// itself, a built-in UART with its driver.
+class PortDescriptionTest : public testing::Test {
+protected:
+    // A USB device folder with its attributes; an empty value leaves the attribute out.
+    QString AddUsbDevice(const QString& path, const QByteArray& vendor, const QByteArray& product,
+                         const QByteArray& name, const QByteArray& serial) {
+        const QString dir = m.Path("devices/" + path);
+        EXPECT_TRUE(QDir().mkpath(dir));
+        m.Write(dir + "/idVendor", vendor + "\n");
+        m.Write(dir + "/idProduct", product + "\n");
+        if (!name.isEmpty()) {
+            m.Write(dir + "/product", name + "\n");
+        }
+        if (!serial.isEmpty()) {
+            m.Write(dir + "/serial", serial + "\n");
+        }
+        return dir;
+    }
+    // A tty whose device link points to deviceDir (made as needed).
+    void AddTtyAt(const QString& name, const QString& deviceDir) {
+        m.AddTty(name, false);
+        EXPECT_TRUE(QDir().mkpath(deviceDir));
+        m.Link(deviceDir, m.Sys() + "/" + name + "/device");
+    }
+    const PortEntry& Entry(const std::vector<PortEntry>& entries, int number) {
+        for (const PortEntry& entry : entries) {
+            if (entry.number == number) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << "no COM" << number;
+        return entries.front();
+    }
+
+    FakeMachine m;
+};
+
+TEST_F(PortDescriptionTest, EachEntryNamesItsDeviceAndUsbDevicesTheirByIdLink) {
+    const QString ftdi = AddUsbDevice("usb1/1-1", "0403", "6001", "FT232R USB UART", "A50285BI");
+    AddTtyAt("ttyUSB0", ftdi + "/1-1:1.0/ttyUSB0");
+    m.Link("../../ttyUSB0", m.Dev() + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const QString nameless = AddUsbDevice("usb1/1-2", "1a86", "7523", "", "");
+    AddTtyAt("ttyUSB1", nameless + "/1-2:1.0/ttyUSB1");
+    const QString acm = AddUsbDevice("usb2/2-1", "2e8a", "000a", "Pico", "E6614C311B");
+    AddTtyAt("ttyACM0", acm + "/2-1:1.0");
+    AddTtyAt("ttyS0", m.Path("devices/pnp0/00:05"));
+    ASSERT_TRUE(QDir().mkpath(m.Path("drivers/serial")));
+    m.Link(m.Path("drivers/serial"), m.Path("devices/pnp0/00:05/driver"));
+    m.Write(m.Sys() + "/ttyS0/type", "4\n");
+    m.AddTty("ttyAMA0");  // a device that says nothing of itself
+    m.Write(m.DevNode("pts7"), "");
+    m.Link(m.DevNode("pts7"), m.Map() + "/COM150");
+    m.Link("rfc2217://lab-pi:3333", m.Map() + "/COM120");
+
+    const std::vector<PortEntry> entries = m.Directory().Entries();
+    struct Case {
+        int number;
+        const char* label;
+        const char* shortLabel;
+        QString byId;
+    };
+    const Case cases[] = {
+        {33, "COM33 \u2014 FT232R USB UART (A50285BI)", "COM33 \u2014 FT232R USB UART",
+         m.Dev() + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+        {34, "COM34 \u2014 1a86:7523", "COM34 \u2014 1a86:7523", ""},
+        {65, "COM65 \u2014 Pico (E6614C311B)", "COM65 \u2014 Pico", ""},
+        {1, "COM1 \u2014 serial", "COM1 \u2014 serial", ""},
+        {97, "COM97", "COM97", ""},
+        {150, "COM150 \u2014 pts7", "COM150 \u2014 pts7", ""},
+        {120, "COM120 \u2014 rfc2217://lab-pi:3333", "COM120 \u2014 rfc2217://lab-pi:3333", ""},
+    };
+    for (const Case& c : cases) {
+        const PortEntry& entry = Entry(entries, c.number);
+        EXPECT_EQ(entry.Label(), QString::fromUtf8(c.label)) << c.number;
+        EXPECT_EQ(entry.ShortLabel(), QString::fromUtf8(c.shortLabel)) << c.number;
+        EXPECT_EQ(entry.byIdPath, c.byId) << c.number;
+    }
+}
+
+TEST_F(PortDescriptionTest, ThePseudoTerminalsNumberIsNamedWithItsFolder) {
+    ASSERT_TRUE(QDir().mkpath(m.Dev() + "/pts"));
+    m.Write(m.Dev() + "/pts/3", "");
+    m.Link(m.Dev() + "/pts/3", m.Map() + "/COM200");
+    EXPECT_EQ(m.Directory().Entries().front().Label(), QString::fromUtf8("COM200 \u2014 pts/3"));
+}
+
 // What action writes to standard error.
 QString CapturedStderr(const std::function<void()>& action) {
     QTemporaryDir dir;
