@@ -21,9 +21,18 @@
 // The machine may be shared: each view runs several rounds, each round a plain read and the window
 // back to back, and the figures are the medians of the rounds (the timer's lateness: the worst).
 //
+// Warm and cold: by default every round runs in this one process, whose window has met floods
+// before. With "cold" each round of each view runs in a new process of its own (this program,
+// started again), as a user's window meets its first flood: a plain read, then a new window,
+// then another plain read, and the window's rate is taken against the mean of the two reads. The
+// process's peak resident set is reported as a figure only: it holds the benchmark's own sent
+// sequences (bench/program_memory.sh measures the real program's).
+//
 // Usage: serial_throughput [MiB per run, default 64] [rounds, default 5] [views, default 12345]
+//                          [cold]
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
@@ -464,6 +474,111 @@ void Print(const char* name, uint64_t total, const Result& r) {
         r.largest, r.writerSeconds);
 }
 
+// One cold round: what a new process of this program prints of it, a line of figures.
+struct ColdRound {
+    double plainRate = 0;
+    double windowRate = 0;
+    double busyAtPlainRate = 0;
+    double lateMaxMs = 0;
+    double peakRssMiB = 0;
+    unsigned long long faults = 0;  // lost and reordered bytes, a pane that is not the tail
+};
+
+constexpr const char* kColdTag = "cold-round";
+
+// In the new process: a plain read, the window, a plain read again.
+int RunColdChild(const QString& mapDir, const View& view, uint64_t total) {
+    const Sequence& sequence = SequenceOf(view.content);
+    const Result before = RunPlainRead(sequence, total);
+    const WindowResult shown = RunThroughWindow(mapDir, view, total);
+    const Result after = RunPlainRead(sequence, total);
+    const double plain = (Rate(before) + Rate(after)) / 2;
+    const double cpuPerMiB =
+        shown.uiCpuSeconds / (static_cast<double>(shown.result.received) / kMiB);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const unsigned long long faults =
+        (total - std::min(total, shown.result.received)) + shown.result.errors +
+        (total - std::min(total, before.received)) + before.errors +
+        (total - std::min(total, after.received)) + after.errors + (shown.paneMatches ? 0 : 1);
+    std::printf("%s %.3f %.3f %.4f %.3f %.2f %llu\n", kColdTag, plain, Rate(shown.result),
+                cpuPerMiB * plain, shown.lateMaxMs, usage.ru_maxrss / 1024.0, faults);
+    return 0;
+}
+
+// In the parent: the same program started anew for one round of one view.
+bool RunColdRound(const char* self, uint64_t total, const View& view, ColdRound& round) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(self),
+                {QString::number(total >> 20), QStringLiteral("1"), QString(QChar(view.key)),
+                 QStringLiteral("cold-child")});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        return false;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith(kColdTag)) {
+            return std::sscanf(line.constData() + std::strlen(kColdTag), "%lf %lf %lf %lf %lf %llu",
+                               &round.plainRate, &round.windowRate, &round.busyAtPlainRate,
+                               &round.lateMaxMs, &round.peakRssMiB, &round.faults) == 6;
+        }
+    }
+    return false;
+}
+
+int RunCold(const char* self, uint64_t total, int rounds, const std::vector<const View*>& views) {
+    std::printf(
+        "cold: each round a new process (plain read, a new window, plain read), %.0f MiB per "
+        "run, %d rounds\n\n",
+        static_cast<double>(total) / kMiB, rounds);
+    std::vector<std::vector<ColdRound>> figures(views.size());
+    bool complete = true;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t v = 0; v < views.size(); ++v) {
+            ColdRound r;
+            if (!RunColdRound(self, total, *views[v], r)) {
+                std::printf("round %d %-30s the process failed\n", round + 1, views[v]->name);
+                complete = false;
+                continue;
+            }
+            figures[v].push_back(r);
+            complete = complete && r.faults == 0;
+            std::printf(
+                "round %d %-30s plain read %7.2f MiB/s, window %7.2f MiB/s (%.2f), UI busy %3.0f "
+                "%% at the plain rate, timer %5.2f ms late, peak RSS %6.1f MiB, %s\n",
+                round + 1, views[v]->name, r.plainRate, r.windowRate, r.windowRate / r.plainRate,
+                100 * r.busyAtPlainRate, r.lateMaxMs, r.peakRssMiB,
+                r.faults == 0 ? "whole" : "NOT whole");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n%-30s %10s %10s %7s %14s %12s %14s\n", "view (cold, medians)", "plain MiB/s",
+                "window", "ratio", "UI at plain", "timer late", "process RSS");
+    bool met = true;
+    for (size_t v = 0; v < views.size(); ++v) {
+        std::vector<double> plain, window, ratio, busy, rss;
+        double late = 0;
+        for (const ColdRound& r : figures[v]) {
+            plain.push_back(r.plainRate);
+            window.push_back(r.windowRate);
+            ratio.push_back(r.windowRate / r.plainRate);
+            busy.push_back(r.busyAtPlainRate);
+            rss.push_back(r.peakRssMiB);
+            late = std::max(late, r.lateMaxMs);
+        }
+        const double worstRss = rss.empty() ? 0 : *std::max_element(rss.begin(), rss.end());
+        std::printf("%-30s %10.2f %10.2f %7.2f %13.0f%% %9.2f ms %14.1f\n", views[v]->name,
+                    Median(plain), Median(window), Median(ratio), 100 * Median(busy), late,
+                    worstRss);
+        met = met && !ratio.empty() && Median(ratio) >= 0.9 && Median(busy) <= 0.5;
+    }
+    std::printf(
+        "\ntargets (cold): ratio >= 0.9, UI busy at the plain rate <= 50 %%: %s; every run "
+        "whole: %s\n",
+        met && complete ? "met" : "NOT met", complete ? "yes" : "NO");
+    return complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -472,6 +587,19 @@ int main(int argc, char** argv) {
     const uint64_t total = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64) << 20;
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     const std::string selected = argc > 3 ? argv[3] : "12345";
+    const std::string mode = argc > 4 ? argv[4] : "";
+    std::vector<const View*> views;
+    for (const View& view : kViews) {
+        if (selected.find(view.key) != std::string::npos) {
+            views.push_back(&view);
+        }
+    }
+    if (mode == "cold-child" && views.size() == 1) {
+        return RunColdChild(mapDir, *views.front(), total);
+    }
+    if (mode == "cold") {
+        return RunCold(argv[0], total, rounds, views);
+    }
     // Below the port's queue cap, so that the reader never has to wait for the slow handler.
     const uint64_t slowTotal = 2ull << 20;
     for (Content content : {Content::RandomBytes, Content::TextLines, Content::TextOnly}) {
@@ -497,12 +625,6 @@ int main(int argc, char** argv) {
     bool complete = plain.received == total && plain.errors == 0 && slow.received == slowTotal &&
                     slow.errors == 0;
 
-    std::vector<const View*> views;
-    for (const View& view : kViews) {
-        if (selected.find(view.key) != std::string::npos) {
-            views.push_back(&view);
-        }
-    }
     std::vector<ViewFigures> figures(views.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t v = 0; v < views.size(); ++v) {
