@@ -1,7 +1,8 @@
 // The main window's session log: File > Start Log... asks for a file in Qt's own file dialog
 // (in the folder used last time) and a format, and from then on every received and sent byte
 // and every link event goes to the log's writer thread; File > Stop Log ends it. While logging,
-// the status field that the window leaves empty shows the file's name and size.
+// the status field that the window leaves empty shows the file's name and size (or, for a
+// named pipe nobody reads yet, that it waits for a reader).
 //
 // The receive path only hands bytes over: the writer thread and its bounded queue take the disk's
 // time. When the writer gives up (a failed write, a full queue, the file gone from its path) the
