@@ -1,7 +1,8 @@
 // The main window's session log: File > Start Log... asks for a file in Qt's own file dialog
 // (in the folder used last time) and a format, and from then on every received and sent byte
 // and every link event goes to the log's writer thread; File > Stop Log ends it. While logging,
-// the status field that the window leaves empty shows the file's name and size.
+// the status field that the window leaves empty shows the file's name and size (or, for a
+// named pipe nobody reads yet, that it waits for a reader).
 //
 // The receive path only hands bytes over: the writer thread and its bounded queue take the disk's
 // time. When the writer gives up (a failed write, a full queue, the file gone from its path) the
@@ -38,6 +39,33 @@ const char* const kGapKey = "panes/gap_ms";
 
 qint64 Now() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// The folder as the status field shows it in front of the file's name, within room pixels:
+// whole ("~" for the home folder), else its last folders behind "…/", else nothing. Whole folder
+// names only: a name cut anywhere reads as another name.
+QString FolderThatFits(const QString& path, const QFontMetrics& metrics, int room) {
+    QString folder = path;
+    const QString home = QDir::homePath();
+    if (folder == home || folder.startsWith(home + u'/')) {
+        folder.replace(0, home.size(), QStringLiteral("~"));
+    }
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    if (metrics.horizontalAdvance(folder) <= room) {
+        return folder;
+    }
+    const QString ellipsis = QStringLiteral("\u2026/");
+    qsizetype cut = folder.indexOf(u'/', 1);
+    while (cut >= 0 && cut + 1 < folder.size()) {
+        const QString tail = ellipsis + folder.mid(cut + 1);
+        if (metrics.horizontalAdvance(tail) <= room) {
+            return tail;
+        }
+        cut = folder.indexOf(u'/', cut + 1);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -129,7 +157,9 @@ void CTerminalDlg::OnStartLog() {
 
 bool CTerminalDlg::StartLog(const QString& path, SessionLog::Format format) {
     const QString caption = tr("Log");
-    if (QFileInfo::exists(path) &&
+    // Only a file is replaced: a named pipe or a device is written into as it is.
+    const QFileInfo existing(path);
+    if (existing.exists() && existing.isFile() &&
         MessageBox(this, tr("%1 already exists.\nDo you want to replace it?").arg(path), caption,
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
@@ -220,8 +250,22 @@ QString CTerminalDlg::DescribeLogFailure(int failure) {
     switch (failure) {
         case SessionLog::kFellBehind:
             return tr("the disk did not keep up with the data");
-        case SessionLog::kFileMoved:
-            return tr("the file is no longer there (its folder was removed or renamed)");
+        case SessionLog::kFileDeleted:
+            return tr("the file was deleted");
+        case SessionLog::kFolderRemoved:
+            return tr("its folder was removed");
+        case SessionLog::kFileRenamed:
+            return tr("the file was renamed or moved");
+        case SessionLog::kFolderRenamed:
+            return tr("its folder was renamed or moved");
+        case SessionLog::kFileReplaced:
+            return tr("another file has taken its place");
+        case SessionLog::kNoReader:
+            return tr("no program opened the pipe for reading");
+        case SessionLog::kReaderFellBehind:
+            return tr("the program reading the pipe did not keep up with the data");
+        case EPIPE:
+            return tr("the program reading the pipe closed it");
         case ENOSPC:
             return tr("the disk is full");
         case EACCES:
@@ -246,16 +290,23 @@ void CTerminalDlg::ShowLogStatus() {
         field->setAccessibleDescription(QString());
         return;
     }
-    // The size always shows; a long name gives way in its middle.
-    const QString size = QLocale::system().formattedDataSize(
-        static_cast<qint64>(m_log->BytesWritten()), 1, QLocale::DataSizeTraditionalFormat);
+    // The file's name always shows whole, then the size (or that a pipe waits for its reader);
+    // the folder gets what room is left, giving way at its start, where it says least.
+    const bool waiting = m_log->WaitsForReader();
+    const QString after =
+        waiting ? tr("waiting for a reader")
+                : QLocale::system().formattedDataSize(static_cast<qint64>(m_log->BytesWritten()), 1,
+                                                      QLocale::DataSizeTraditionalFormat);
+    const QFileInfo file(m_log->Path());
+    const QString name = file.fileName() + u' ' + after;
     const QFontMetrics metrics(field->font());
-    const int room = field->contentsRect().width() - metrics.horizontalAdvance(size + u' ') - 8;
-    const QString name =
-        metrics.elidedText(QFileInfo(m_log->Path()).fileName(), Qt::ElideMiddle, std::max(room, 0));
-    field->setText(name + u' ' + size);
+    const int room = field->contentsRect().width() - 8 - metrics.horizontalAdvance(name);
+    const QString shown = FolderThatFits(file.absolutePath(), metrics, room);
+    field->setText(shown + name);
     // The whole path, which the narrow field may not show, for the pointer and for a reader.
-    const QString logging = tr("Logging to %1").arg(m_log->Path());
+    const QString logging =
+        waiting ? tr("Logging to %1 once a program opens it for reading").arg(m_log->Path())
+                : tr("Logging to %1").arg(m_log->Path());
     field->setToolTip(logging);
     field->setAccessibleDescription(logging);
     field->setCursorPosition(0);

@@ -1,7 +1,6 @@
 #include "PaneTimeStamps.h"
 
 #include <QDateTime>
-#include <limits>
 
 namespace {
 
@@ -46,10 +45,11 @@ void PaneTimeStamps::Stamp(std::string_view text, qint64 timeMs, std::string& ou
 
 void PaneTimeStamps::Restart(bool atLineStart) {
     m_bAtLineStart = atLineStart;
-    // Stamps turned on in the middle of a line: what comes next begins a stamped line of its
-    // own, as after a silence.
-    m_bAnyBefore = !atLineStart;
-    m_lastMs = std::numeric_limits<qint64>::min() / 2;
+    // Stamps turned on in the middle of a line: that line goes on unstamped and unbroken (a
+    // break there would be one the data never had), and the next line is the first stamped one.
+    // The silence rule counts from the first text after this.
+    m_bAnyBefore = false;
+    m_lastMs = 0;
 }
 
 void PaneTimeStamps::AppendStamp(qint64 timeMs, std::string& out) {

@@ -24,7 +24,8 @@ public:
     // in front of each line it begins, and a line break first when it comes after a silence.
     void Stamp(std::string_view text, qint64 timeMs, std::string& out);
     // The pane was emptied (atLineStart), or the stamps were turned on with the pane's text
-    // ending at a line's start or not: in the middle of a line, what comes next begins a line.
+    // ending at a line's start or not: in the middle of a line, that line goes on as it is and
+    // the next one is stamped.
     void Restart(bool atLineStart);
     // The most characters Stamp adds for text of length characters.
     static constexpr qsizetype MaxAdded(qsizetype length) {

@@ -7,9 +7,17 @@
 // holds the lines of TextLogFormatter (both directions and the link's events).
 //
 // When the disk falls behind by more than the queue holds, or a write fails, or the file is no
-// longer at its path (its folder removed or renamed), logging stops: what was handed over before
-// is written when it can be, nothing after it, and Failure() says why. The owner learns of it by
-// polling IsEnded(); nothing here raises a box.
+// longer at its path (deleted, renamed, its folder removed or renamed), logging stops: what was
+// handed over before is written when it can be, nothing after it, and Failure() says why. The
+// owner learns of it by polling IsEnded(); nothing here raises a box.
+//
+// Nothing here waits on the owner's thread. The file may be a named pipe: Open() does not wait
+// for a reader; one that nobody reads yet is opened by the writer once a reader comes, and what
+// is handed over meanwhile waits in the queue. A reader that goes away ends the log with EPIPE,
+// never with SIGPIPE: the writer thread keeps that signal blocked whatever the program does with
+// it.
+
+#include <sys/stat.h>
 
 #include <QString>
 #include <atomic>
@@ -28,8 +36,14 @@ public:
     using Direction = TextLogFormatter::Direction;
 
     // Why logging stopped early: an errno value of the failed write, or one of these.
-    static constexpr int kFellBehind = -1;  // the queue was full
-    static constexpr int kFileMoved = -2;   // the path no longer leads to the file
+    static constexpr int kFellBehind = -1;        // the queue was full
+    static constexpr int kFileDeleted = -2;       // the file was deleted, its folder is still there
+    static constexpr int kFolderRemoved = -3;     // the file's folder was removed, the file with it
+    static constexpr int kFileRenamed = -4;       // the file was renamed or moved out of its folder
+    static constexpr int kFolderRenamed = -5;     // the file's folder was renamed or moved
+    static constexpr int kFileReplaced = -6;      // another file is at its path now
+    static constexpr int kNoReader = -7;          // a named pipe nobody read while the queue filled
+    static constexpr int kReaderFellBehind = -8;  // a named pipe's reader was slower than the data
 
     struct Options {
         int gapMs = 100;                                // the text log's silence rule
@@ -45,7 +59,8 @@ public:
     SessionLog& operator=(const SessionLog&) = delete;
 
     // Creates the file, or empties an existing one (the caller has asked the user), and starts
-    // the writer. false: nothing started, OpenError() is the errno.
+    // the writer; a named pipe without a reader is left to the writer (WaitsForReader()). Never
+    // waits for a reader. false: nothing started, OpenError() is the errno.
     bool Open();
     int OpenError() const { return m_openError; }
 
@@ -60,6 +75,8 @@ public:
     bool IsEnded() const { return m_bEnded.load(); }
     // 0 while all is well, or after an orderly Close; else the reason (see above).
     int Failure() const { return m_failure.load(); }
+    // A named pipe that nobody has opened for reading yet: the writer opens it once someone does.
+    bool WaitsForReader() const { return m_bWaitingForReader.load(); }
     // Bytes in the file so far.
     std::uint64_t BytesWritten() const { return m_written.load(); }
     const QString& Path() const { return m_path; }
@@ -76,15 +93,27 @@ private:
 
     void Enqueue(Piece piece);
     void Run();  // the writer thread
+    void WriteUntilEnd();
     void FormatPiece(const Piece& piece, std::string& out);
+    bool WaitForReader();
     bool WriteOut(std::string& out);
-    bool FileStillThere();
+    bool WaitForRoom();
+    int IdentityFd() const { return m_fd >= 0 ? m_fd : m_identityFd; }
+    bool FileStillThere() const;
+    int WhereTheFileWent() const;
     void Fail(int reason);
 
     const QString m_path;
     const Format m_format;
     const Options m_options;
     int m_fd = -1;
+    // The file as it was opened, for telling later whether the path still leads to it: the
+    // written descriptor, or one that only names the pipe while it waits for a reader (O_PATH
+    // opens neither end).
+    int m_identityFd = -1;
+    QByteArray m_folderName;
+    struct stat m_folder {};  // the file's folder when it was opened
+    bool m_bPipe = false;
     int m_openError = 0;
     TextLogFormatter m_formatter;  // writer thread only
 
@@ -95,6 +124,9 @@ private:
     bool m_bClosing = false;        // under m_mutex: nothing more comes
 
     std::atomic<bool> m_bAccepting{false};  // owner's thread reads it before queuing
+    std::atomic<bool> m_bWaitingForReader{false};
+    // The owner is going away: a reader that takes nothing more gets little time (WaitForRoom).
+    std::atomic<bool> m_bAbandoned{false};
     std::atomic<bool> m_bEnded{false};
     std::atomic<int> m_failure{0};
     std::atomic<std::uint64_t> m_written{0};

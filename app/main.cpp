@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -45,6 +47,10 @@ int Answer(int argc, char** argv, const CommandLine& commandLine, bool understoo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write to a pipe or socket whose reader has gone (a log's named pipe, a server that reset
+    // the connection) must fail with EPIPE where it happened, not end the program with the
+    // connection and both panes.
+    ::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRIX_VERSION));
     CommandLine commandLine;
     const bool understood = commandLine.Read(Arguments(argc, argv));

@@ -289,10 +289,6 @@ Bytes written to the file: %3.</translation>
         <translation>the disk did not keep up with the data</translation>
     </message>
     <message>
-        <source>the file is no longer there (its folder was removed or renamed)</source>
-        <translation>the file is no longer there (its folder was removed or renamed)</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>the disk is full</translation>
     </message>
@@ -307,6 +303,46 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Logging to %1</source>
         <translation>Logging to %1</translation>
+    </message>
+    <message>
+        <source>the file was deleted</source>
+        <translation>the file was deleted</translation>
+    </message>
+    <message>
+        <source>its folder was removed</source>
+        <translation>its folder was removed</translation>
+    </message>
+    <message>
+        <source>the file was renamed or moved</source>
+        <translation>the file was renamed or moved</translation>
+    </message>
+    <message>
+        <source>its folder was renamed or moved</source>
+        <translation>its folder was renamed or moved</translation>
+    </message>
+    <message>
+        <source>another file has taken its place</source>
+        <translation>another file has taken its place</translation>
+    </message>
+    <message>
+        <source>no program opened the pipe for reading</source>
+        <translation>no program opened the pipe for reading</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe did not keep up with the data</source>
+        <translation>the program reading the pipe did not keep up with the data</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe closed it</source>
+        <translation>the program reading the pipe closed it</translation>
+    </message>
+    <message>
+        <source>waiting for a reader</source>
+        <translation>waiting for a reader</translation>
+    </message>
+    <message>
+        <source>Logging to %1 once a program opens it for reading</source>
+        <translation>Logging to %1 once a program opens it for reading</translation>
     </message>
 </context>
 <context>

@@ -68,16 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
              "[11:13:17.999] x\r\n[11:13:19.000] y"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(PaneTimeStampsRestartTest, TurnedOnMidLineWhatComesNextBeginsALine) {
+TEST(PaneTimeStampsRestartTest, TurnedOnMidLineThatLineGoesOnUnbrokenAndTheNextIsStamped) {
     PaneTimeStamps stamps(100);
-    stamps.Restart(false);  // the pane's last line already holds text
     std::string out;
-    stamps.Stamp("41 \r\n42 ", At(0), out);
-    EXPECT_EQ(out, "\r\n[11:13:17.123] 41 \r\n[11:13:17.123] 42 ");
+    stamps.Stamp("40 ", At(-5000), out);
+    stamps.Restart(false);  // the pane's last line already holds text, long before
+    out.clear();
+    stamps.Stamp("41 ", At(0), out);
+    stamps.Stamp("42 \r\n43 ", At(20), out);
+    // From then on the silence rule holds as on any stamped line.
+    stamps.Stamp("44 ", At(200), out);
+    EXPECT_EQ(out, "41 42 \r\n[11:13:17.143] 43 \r\n[11:13:17.323] 44 ");
+
     stamps.Restart(true);  // the pane was emptied
     out.clear();
-    stamps.Stamp("43 ", At(10), out);
-    EXPECT_EQ(out, "[11:13:17.133] 43 ");
+    stamps.Stamp("45 ", At(210), out);
+    EXPECT_EQ(out, "[11:13:17.333] 45 ");
 }
 
 TEST(PaneTimeStampsRestartTest, AddsNoMoreThanItSays) {

@@ -1,9 +1,12 @@
 // The session log's writer on real files: what goes in comes out (text parsed back, raw byte for
-// byte), and each way a log can fail - a full disk, a folder it may not write, the folder removed
-// or renamed under it, a disk too slow for the queue - stops it with the reason while the file
-// keeps a whole prefix of what was handed over. The window's use of it is test_TerminalLog.cpp's.
+// byte), and each way a log can fail - a full disk, a folder it may not write, the file or its
+// folder deleted, renamed or replaced under it, a disk too slow for the queue - stops it with the
+// reason while the file keeps a whole prefix of what was handed over. On named pipes: opened
+// without waiting for a reader, a reader that goes away (EPIPE, no signal), one that stops
+// reading. The window's use of it is test_TerminalLog.cpp's.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -13,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
 #include <random>
 
+#include "PipeOpenWatchdog.h"
+#include "PipeReader.h"
 #include "TextLogReader.h"
 #include "app/SessionLog.h"
 #include "support/QtTestApp.h"
@@ -163,13 +170,20 @@ TEST_F(SessionLogTest, AFolderItMayNotWriteRefusesTheLog) {
     EXPECT_FALSE(log.IsEnded());
 }
 
-// The folder of the log goes away while it is written: after the removal (or renaming) the log
-// stops within its check interval, and the file - still open here, or at its new place - holds
-// a whole prefix of the stream that includes everything handed over before.
-class SessionLogFolderTest : public SessionLogTest, public ::testing::WithParamInterface<bool> {};
+// The file or its folder goes away while the log is written: the log stops within its check
+// interval with the reason for what happened, and the file - still open here, or at its new
+// place - holds a whole prefix of the stream that includes everything handed over before.
+struct GoneCase {
+    const char* name;
+    std::function<bool(const QString& folder, const QString& moved)> take;
+    int reason;
+    const char* movedFile;  // where the file is then, relative to the test's folder
+};
 
-TEST_P(SessionLogFolderTest, TheFolderGoneStopsTheLogAndKeepsWhatWasWritten) {
-    const bool renamed = GetParam();
+class SessionLogGoneTest : public SessionLogTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(SessionLogGoneTest, TheFileGoneStopsTheLogWithItsReasonAndKeepsWhatWasWritten) {
+    const GoneCase& c = GetParam();
     const QString folder = Path("logs");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/session.bin");
@@ -181,11 +195,7 @@ TEST_P(SessionLogFolderTest, TheFolderGoneStopsTheLogAndKeepsWhatWasWritten) {
     const QByteArray before = RandomBytes(100000, 7);
     Add(log, Direction::Rx, before);
     ASSERT_TRUE(WaitUntil([&] { return log.BytesWritten() == 100000u; }));
-    if (renamed) {
-        ASSERT_TRUE(QDir().rename(folder, Path("moved")));
-    } else {
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-    }
+    ASSERT_TRUE(c.take(folder, Path("moved")));
     QByteArray stream = before;
     EXPECT_TRUE(WaitUntil([&] {
         const QByteArray more = RandomBytes(1000, static_cast<unsigned>(stream.size()));
@@ -193,7 +203,7 @@ TEST_P(SessionLogFolderTest, TheFolderGoneStopsTheLogAndKeepsWhatWasWritten) {
         stream += more;
         return log.IsEnded();
     }));
-    EXPECT_EQ(log.Failure(), SessionLog::kFileMoved);
+    EXPECT_EQ(log.Failure(), c.reason);
 
     QByteArray kept(static_cast<qsizetype>(log.BytesWritten()) + 1, '\0');
     const ssize_t n = ::pread(reader, kept.data(), static_cast<size_t>(kept.size()), 0);
@@ -202,13 +212,50 @@ TEST_P(SessionLogFolderTest, TheFolderGoneStopsTheLogAndKeepsWhatWasWritten) {
     kept.truncate(n);
     EXPECT_GE(kept.size(), before.size());
     EXPECT_TRUE(stream.startsWith(kept));
-    if (renamed) {
-        EXPECT_EQ(ReadAll(Path("moved/session.bin")), kept);
+    if (c.movedFile) {
+        EXPECT_EQ(ReadAll(Path(c.movedFile)), kept);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RemovedOrRenamed, SessionLogFolderTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Renamed" : "Removed"; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionLogGoneTest,
+    ::testing::Values(
+        GoneCase{"FileDeleted",
+                 [](const QString& folder, const QString&) {
+                     return QFile::remove(folder + QStringLiteral("/session.bin"));
+                 },
+                 SessionLog::kFileDeleted, nullptr},
+        GoneCase{
+            "FolderRemoved",
+            [](const QString& folder, const QString&) { return QDir(folder).removeRecursively(); },
+            SessionLog::kFolderRemoved, nullptr},
+        GoneCase{"FileRenamed",
+                 [](const QString& folder, const QString&) {
+                     return QFile::rename(folder + QStringLiteral("/session.bin"),
+                                          folder + QStringLiteral("/old.bin"));
+                 },
+                 SessionLog::kFileRenamed, "logs/old.bin"},
+        GoneCase{"FolderRenamed",
+                 [](const QString& folder, const QString& moved) {
+                     return QDir().rename(folder, moved);
+                 },
+                 SessionLog::kFolderRenamed, "moved/session.bin"},
+        // The folder renamed and another made under its name: the file went with the first.
+        GoneCase{"FolderRenamedAndMadeAgain",
+                 [](const QString& folder, const QString& moved) {
+                     return QDir().rename(folder, moved) && QDir().mkpath(folder);
+                 },
+                 SessionLog::kFolderRenamed, "moved/session.bin"},
+        GoneCase{"FileReplaced",
+                 [](const QString& folder, const QString&) {
+                     const QString path = folder + QStringLiteral("/session.bin");
+                     QFile other(path + QStringLiteral(".new"));
+                     return other.open(QIODevice::WriteOnly) && other.write("x") == 1 &&
+                            (other.close(), QFile::remove(path)) &&
+                            QFile::rename(other.fileName(), path);
+                 },
+                 SessionLog::kFileReplaced, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionLogTest, ADiskSlowerThanTheQueueStopsTheLogWithAWholePrefix) {
     const QString path = Path("slow.bin");
@@ -231,6 +278,112 @@ TEST_F(SessionLogTest, ADiskSlowerThanTheQueueStopsTheLogWithAWholePrefix) {
     EXPECT_LT(kept.size(), stream.size());
     EXPECT_EQ(kept.size() % 4096, 0);  // whole pieces only
     EXPECT_TRUE(stream.startsWith(kept));
+}
+
+// Named pipes: nobody reads yet, a reader that goes away, one that stops reading.
+
+TEST_F(SessionLogTest, APipeNobodyReadsIsOpenedOnceAReaderComesWithWhatCameMeanwhile) {
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    SessionLog log(path, Format::Text);
+    {
+        const PipeOpenWatchdog watchdog(path);
+        ASSERT_TRUE(log.Open());
+    }
+    EXPECT_TRUE(log.WaitsForReader());
+    const QByteArray before = RandomBytes(3000, 11);
+    log.AddEvent("log started", QDateTime::currentMSecsSinceEpoch());
+    Add(log, Direction::Rx, before);
+    EXPECT_FALSE(log.IsEnded());
+    EXPECT_EQ(log.BytesWritten(), 0u);
+
+    PipeReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return !log.WaitsForReader(); }));
+    const QByteArray after = RandomBytes(500, 12);
+    Add(log, Direction::Rx, after);
+    log.AddEvent("log stopped", QDateTime::currentMSecsSinceEpoch());
+    log.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !reader.ReadAvailable() && log.IsEnded(); }));
+    EXPECT_EQ(log.Failure(), 0);
+    EXPECT_EQ(log.BytesWritten(), static_cast<std::uint64_t>(reader.Data().size()));
+    const std::vector<TextLogLine> lines = ReadTextLog(reader.Data());
+    EXPECT_EQ(LoggedBytes(lines, QStringLiteral("RX")), before + after);
+    EXPECT_EQ(LoggedEvents(lines),
+              (std::vector<QString>{QStringLiteral("log started"), QStringLiteral("log stopped")}));
+}
+
+TEST_F(SessionLogTest, APipeNobodyReadsEndsQuietlyWhenStoppedAndWithItsReasonWhenTheQueueFills) {
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    {
+        SessionLog stopped(path, Format::Raw);
+        ASSERT_TRUE(stopped.Open());
+        Add(stopped, Direction::Rx, RandomBytes(100, 1));
+        stopped.Close();
+        ASSERT_TRUE(Ended(stopped));
+        EXPECT_EQ(stopped.Failure(), 0);
+        EXPECT_EQ(stopped.BytesWritten(), 0u);
+    }
+    SessionLog::Options options;
+    options.queueBytes = 4096;
+    SessionLog full(path, Format::Raw, options);
+    ASSERT_TRUE(full.Open());
+    Add(full, Direction::Rx, RandomBytes(4000, 2));
+    Add(full, Direction::Rx, RandomBytes(200, 3));
+    ASSERT_TRUE(Ended(full));
+    EXPECT_EQ(full.Failure(), SessionLog::kNoReader);
+}
+
+TEST_F(SessionLogTest, AReaderThatGoesAwayEndsTheLogWithEpipeAndNoSignal) {
+    // The test means something only where SIGPIPE would end this program.
+    struct sigaction pipeAction {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &pipeAction), 0);
+    ASSERT_EQ(pipeAction.sa_handler, SIG_DFL);
+
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    PipeReader reader(path);
+    SessionLog log(path, Format::Raw);
+    ASSERT_TRUE(log.Open());
+    EXPECT_FALSE(log.WaitsForReader());
+    const QByteArray first = RandomBytes(1000, 5);
+    Add(log, Direction::Rx, first);
+    ASSERT_TRUE(WaitUntil([&] {
+        reader.ReadAvailable();
+        return reader.Data().size() >= first.size();
+    }));
+    EXPECT_EQ(reader.Data(), first);
+    reader.Close();
+    EXPECT_TRUE(WaitUntil([&] {
+        Add(log, Direction::Rx, RandomBytes(100, 6));
+        return log.IsEnded();
+    }));
+    EXPECT_EQ(log.Failure(), EPIPE);
+    EXPECT_EQ(log.BytesWritten(), 1000u);
+}
+
+TEST_F(SessionLogTest, AReaderThatStopsReadingHoldsUpTheOwnersEndOnlyBriefly) {
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    PipeReader reader(path);  // opens, and reads nothing until the end
+    auto log = std::make_unique<SessionLog>(path, Format::Raw);
+    ASSERT_TRUE(log->Open());
+    for (int i = 0; i < 64; ++i) {
+        Add(*log, Direction::Rx, RandomBytes(4096, i));  // more than the pipe holds
+    }
+    const int probe = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    const int pipeHolds = ::fcntl(probe, F_GETPIPE_SZ);
+    ::close(probe);
+    ASSERT_GT(pipeHolds, 0);
+    ASSERT_LT(pipeHolds, 64 * 4096);
+    ASSERT_TRUE(
+        WaitUntil([&] { return log->BytesWritten() >= static_cast<std::uint64_t>(pipeHolds); }));
+    EXPECT_FALSE(log->IsEnded());
+    const auto start = std::chrono::steady_clock::now();
+    log.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,10 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 
+#include "PipeOpenWatchdog.h"
+#include "PipeReader.h"
 #include "TerminalFixture.h"
 #include "TextLogReader.h"
 #include "platform/SettingsFile.h"
+#include "support/EventLoopLateness.h"
 
 namespace {
 
@@ -187,23 +192,22 @@ TEST_F(TerminalLogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 TEST_F(TerminalLogTest, TheStatusFieldShowsTheFileAndItsGrowingSizeWhileLogging) {
     EXPECT_TRUE(StatusField().isEmpty());
     ASSERT_TRUE(m_dlg->StartLog(Path("s.bin"), SessionLog::Format::Raw));
-    EXPECT_TRUE(StatusField().startsWith(QStringLiteral("s.bin "))) << StatusField().toStdString();
+    EXPECT_TRUE(StatusField().contains(QStringLiteral("s.bin "))) << StatusField().toStdString();
     ConnectToPty();
     Receive(QByteArray(3000, 'z'));
     // In the user's own notation of sizes.
     const QString size =
         QLocale::system().formattedDataSize(3000, 1, QLocale::DataSizeTraditionalFormat);
-    EXPECT_TRUE(WaitUntil([&] { return StatusField() == QStringLiteral("s.bin ") + size; }))
+    EXPECT_TRUE(WaitUntil([&] { return StatusField().endsWith(QStringLiteral("s.bin ") + size); }))
         << StatusField().toStdString();
     StopLogFromTheMenu();
     EXPECT_TRUE(StatusField().isEmpty());
 }
 
 TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {
-    {
-        const MessageBoxRecorder answerYes(IDYES);  // /dev/full exists
-        ASSERT_TRUE(m_dlg->StartLog(QStringLiteral("/dev/full"), SessionLog::Format::Raw));
-    }
+    // A device is written into, not replaced: no question first.
+    ASSERT_TRUE(m_dlg->StartLog(QStringLiteral("/dev/full"), SessionLog::Format::Raw));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
     ConnectToPty();
     Receive(QByteArray("\x41\x42"));
     ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
@@ -232,5 +236,165 @@ TEST_F(TerminalLogTest, AFileThatCannotBeCreatedIsToldAndNothingStarts) {
                   .arg(path));
     EXPECT_FALSE(m_dlg->IsLogging());
 }
+
+// A named pipe that nobody reads yet: Start Log neither waits for a reader nor asks to replace
+// the pipe; the status field says it waits, and once a reader comes it gets everything since
+// the start.
+TEST_F(TerminalLogTest, StartLogOnAPipeNobodyReadsWaitsForAReaderWithoutHoldingTheWindow) {
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    ConnectToPty();
+    const EventLoopLateness lateness;
+    {
+        const PipeOpenWatchdog watchdog(path);
+        ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+        // A few turns of the log's timer while nobody reads.
+        EXPECT_FALSE(
+            WaitUntil([&] { return !m_dlg->IsLogging(); }, std::chrono::milliseconds(600)));
+    }
+    EXPECT_LT(lateness.Worst(), std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(StatusField(), QStringLiteral("session.fifo waiting for a reader"));
+    EXPECT_EQ(m_dlg->Item<QLineEdit>(IDC_STATUS_SPARE)->toolTip(),
+              QStringLiteral("Logging to %1 once a program opens it for reading").arg(path));
+    const QByteArray early("\x01\x02\x03", 3);
+    Receive(early);
+
+    PipeReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    const QByteArray late("\x04\x05", 2);
+    ASSERT_TRUE(WaitUntil([&] { return !StatusField().contains(QStringLiteral("waiting")); }));
+    Receive(late);
+    ASSERT_TRUE(WaitUntil([&] {
+        reader.ReadAvailable();
+        return LoggedBytes(ReadTextLog(reader.Data()), QStringLiteral("RX")) == early + late;
+    })) << reader.Data().toStdString();
+    const QString size = QLocale::system().formattedDataSize(reader.Data().size(), 1,
+                                                             QLocale::DataSizeTraditionalFormat);
+    EXPECT_TRUE(WaitUntil([&] {
+        return StatusField().endsWith(QStringLiteral("session.fifo ") + size);
+    })) << StatusField().toStdString();
+    StopLogFromTheMenu();
+    ASSERT_TRUE(WaitUntil([&] { return !reader.ReadAvailable(); }));
+    EXPECT_EQ(LoggedEvents(ReadTextLog(reader.Data())),
+              (std::vector<QString>{QStringLiteral("log started, COM7 open at 9600 8N1"),
+                                    QStringLiteral("log stopped")}));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+// The reader of a named pipe exits while the log goes on: no SIGPIPE (this test program has
+// the default action, which ends it), one box, and panes and port go on.
+TEST_F(TerminalLogTest, APipesReaderThatExitsEndsTheLogWithOneBoxAndTheProgramGoesOn) {
+    const QString path = Path("session.fifo");
+    ASSERT_TRUE(PipeReader::MakePipe(path));
+    auto reader = std::make_unique<PipeReader>(path);
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ConnectToPty();
+    Receive(QByteArray("\x41\x42"));
+    ASSERT_TRUE(WaitUntil([&] {
+        reader->ReadAvailable();
+        return reader->Data() == QByteArray("\x41\x42");
+    }));
+    reader.reset();
+    Receive(QByteArray("\x43"));
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("Logging to %1 stopped: the program reading the pipe closed it.\n"
+                             "Bytes written to the file: 2.")
+                  .arg(path));
+    EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
+    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_TRUE(StatusField().isEmpty());
+
+    Receive(QByteArray("\x44"));
+    EXPECT_TRUE(RxPaneShows(QStringLiteral("41 42 43 44 ")));
+    EXPECT_EQ(State().m_bConnected.load(), 1);
+    EXPECT_EQ(m_boxes->Boxes().size(), 1u);
+}
+
+// The status field at any width: the file's name whole with the size behind it, the folder in
+// what room is left (whole, its last folders, or not at all), the whole path in the tool tip.
+struct StatusWidthCase {
+    const char* name;
+    const char* folderShown;  // in front of "session.log ", %1 the log's folder
+    bool fits;                // the text fits the field
+};
+
+class TerminalLogStatusTest : public TerminalLogTest,
+                              public ::testing::WithParamInterface<StatusWidthCase> {};
+
+TEST_P(TerminalLogStatusTest, TheNameShowsWholeAndTheFolderGivesWay) {
+    const StatusWidthCase& c = GetParam();
+    const QString folder = Path("logs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/session.log");
+    auto* field = m_dlg->Item<QLineEdit>(IDC_STATUS_SPARE);
+    const QString size =
+        QLocale::system().formattedDataSize(0, 1, QLocale::DataSizeTraditionalFormat);
+    const QString tail = QStringLiteral("session.log ") + size;
+    const QString expected = QString::fromUtf8(c.folderShown).arg(folder) + tail;
+    // Wide enough for the expected text and not one character more (the field's own margins
+    // and the 8 pixels the status keeps free).
+    const QFontMetrics metrics(field->font());
+    const int frame = field->width() - field->contentsRect().width() + 8;
+    const int width = QString::fromUtf8(c.name) == u"NoRoomForTheName"
+                          ? metrics.horizontalAdvance(QStringLiteral("session")) + frame
+                          : metrics.horizontalAdvance(expected) + frame + 2;
+    field->resize(width, field->height());
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    EXPECT_EQ(StatusField(), expected);
+    EXPECT_EQ(metrics.horizontalAdvance(StatusField()) <= field->contentsRect().width(), c.fits);
+    EXPECT_EQ(field->toolTip(), QStringLiteral("Logging to %1").arg(path));
+    // The field shows its text from the start: the name's first character at least.
+    EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TerminalLogStatusTest,
+                         ::testing::Values(StatusWidthCase{"RoomForAll", "%1/", true},
+                                           StatusWidthCase{"RoomForTheLastFolder", "\u2026/logs/",
+                                                           true},
+                                           StatusWidthCase{"RoomForTheNameAndSize", "", true},
+                                           StatusWidthCase{"NoRoomForTheName", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TerminalLogTest, TheStatusFieldAtTheDesignsWidthShowsTheWholeName) {
+    ASSERT_TRUE(m_dlg->StartLog(Path("session.log"), SessionLog::Format::Raw));
+    const QString size =
+        QLocale::system().formattedDataSize(0, 1, QLocale::DataSizeTraditionalFormat);
+    EXPECT_TRUE(StatusField().endsWith(QStringLiteral("session.log ") + size))
+        << StatusField().toStdString();
+}
+
+// The box says what happened to the file: deleted alone, or gone with its folder.
+struct GoneBoxCase {
+    const char* name;
+    bool folder;
+    const char* reason;
+};
+
+class TerminalLogGoneTest : public TerminalLogTest,
+                            public ::testing::WithParamInterface<GoneBoxCase> {};
+
+TEST_P(TerminalLogGoneTest, TheBoxGivesTheReasonForWhatWasRemoved) {
+    const GoneBoxCase& c = GetParam();
+    const QString folder = Path("logs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/session.bin");
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ASSERT_TRUE(c.folder ? QDir(folder).removeRecursively() : QFile::remove(path));
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("Logging to %1 stopped: %2.\nBytes written to the file: 0.")
+                  .arg(path, QString::fromUtf8(c.reason)));
+    EXPECT_FALSE(m_dlg->IsLogging());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalLogGoneTest,
+    ::testing::Values(GoneBoxCase{"FileDeleted", false, "the file was deleted"},
+                      GoneBoxCase{"FolderRemoved", true, "its folder was removed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

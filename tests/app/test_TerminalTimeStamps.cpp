@@ -70,28 +70,23 @@ TEST_F(TerminalTimeStampsTest, FramesTwoHundredMillisecondsApartStandOnLinesOfTh
     ASSERT_TRUE(allShown) << rx.Text().toStdString();
 
     const QStringList lines = rx.Text().split(u'\n');
-    ASSERT_EQ(lines.size(), 4) << rx.Text().toStdString();
-    // What came before the stamps stays as it was; the first frame after them begins a line.
-    EXPECT_EQ(lines[0], QStringLiteral("10 "));
+    ASSERT_EQ(lines.size(), 3) << rx.Text().toStdString();
+    // Turned on in the middle of a line, that line goes on unbroken and unstamped (the data has
+    // no break there); the silence before the second frame begins the first stamped line.
+    EXPECT_EQ(lines[0], QStringLiteral("10 01 02 03 "));
     static const QRegularExpression kStamped(
         QStringLiteral("^\\[(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d)\\] (.*)$"));
-    const QRegularExpressionMatch first = kStamped.match(lines[1]);
-    const QRegularExpressionMatch second = kStamped.match(lines[2]);
-    const QRegularExpressionMatch third = kStamped.match(lines[3]);
-    ASSERT_TRUE(first.hasMatch() && second.hasMatch() && third.hasMatch())
-        << rx.Text().toStdString();
-    EXPECT_EQ(first.captured(2), QStringLiteral("01 02 03 "));
+    const QRegularExpressionMatch second = kStamped.match(lines[1]);
+    const QRegularExpressionMatch third = kStamped.match(lines[2]);
+    ASSERT_TRUE(second.hasMatch() && third.hasMatch()) << rx.Text().toStdString();
     EXPECT_EQ(second.captured(2), QStringLiteral("04 05 "));
     EXPECT_EQ(third.captured(2), QStringLiteral("06 "));
     const auto time = [](const QRegularExpressionMatch& m) {
         return QTime::fromString(m.captured(1), QStringLiteral("HH:mm:ss.zzz"));
     };
-    for (const auto& [a, b] :
-         {std::pair(time(first), time(second)), std::pair(time(second), time(third))}) {
-        const int gap = a.msecsTo(b);
-        EXPECT_GE(gap, 100) << gap;
-        EXPECT_LE(gap, 600) << gap;
-    }
+    const int gap = time(second).msecsTo(time(third));
+    EXPECT_GE(gap, 100) << gap;
+    EXPECT_LE(gap, 600) << gap;
     const QTime now = QTime::currentTime();
     EXPECT_LE(std::abs(time(third).msecsTo(now)), 5000) << "local time";
 

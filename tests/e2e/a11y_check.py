@@ -11,13 +11,15 @@ an unanswered READ's box are read too.
 
 Walks every window (main window, Serial Configuration, the connection message, TX DATA, About,
 Wireless UART, the RX pane's context menu, the Line menu, File > Start Log... with Qt's file
-dialog and Stop Log, the log file read back): each control has its role and a name a reader can
+dialog and Stop Log, the log file read back, a log onto a named pipe whose reader comes late and
+exits early): each control has its role and a name a reader can
 say, texts read back, states are right; actions taken through the bus do what a click does.
 Every wait has a deadline; the first fault ends the check with a message.
 """
 import os
 import re
 import sys
+import time
 
 from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find, port_of,
                        focus_x_window, gone, has, key, label_of, need, set_text, text_of,
@@ -379,11 +381,12 @@ def session_log(app, main):
     key("Return")
     gone(app, "dialog", "Start Log")
     wait_for("Stop Log enabled", lambda: has(stop, "ENABLED") and not has(start, "ENABLED"))
-    # The field is narrow: its text may shorten the name, its description has the whole path.
+    # The field is narrow: its text gives the name whole (the folder gives way), its
+    # description has the whole path.
     wait_for("the status field naming the log",
              lambda: any(acc.get_role_name() == "text" and
                          acc.get_description() == "Logging to " + path and
-                         text_of(acc).startswith("s") for acc in walk(main)))
+                         "session.log " in text_of(acc) for acc in walk(main)))
 
     set_text(need(main, "text", "TX data"), "41 0D 0A")
     act(need(main, "push button", "SEND"), "Press")
@@ -404,6 +407,62 @@ def session_log(app, main):
     got = [line for line in lines if line[24:28] == "RX  "]
     expect([line[28:] for line in sent] == ["41 0D 0A  A.."], "the log's TX lines: %s" % sent)
     expect([line[28:] for line in got] == ["41 0D 0A  A.."], "the log's RX lines: %s" % got)
+
+
+def start_log(app, main, path):
+    act(need(main, "menu item", "Start Log...", showing=False), "Press")
+    dialog = window(app, "dialog", "Start Log")
+    name = wait_for("the file name field",
+                    lambda: next((acc for acc in walk(dialog) if acc.get_role_name() == "text" and
+                                  has(acc, "EDITABLE") and has(acc, "FOCUSED")), None))
+    set_text(name, path)
+    focus_x_window("Start Log")
+    key("Return")
+    gone(app, "dialog", "Start Log")
+
+
+def send_echoed(main, hex_text):
+    set_text(need(main, "text", "TX data"), hex_text)
+    act(need(main, "push button", "SEND"), "Press")
+    rx = need(main, "text", "RX pane")
+    wait_for("the echo of %s in the RX pane" % hex_text,
+             lambda: text_of(rx).endswith(hex_text + " "))
+
+
+def pipe_log(app, main):
+    """Start Log onto a named pipe that nobody reads: the window goes on answering the bus and
+    its status field names the pipe; a reader that comes gets the log; one that exits ends the
+    log with one box, and the program and its connection go on (no SIGPIPE)."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "session.fifo")
+    os.mkfifo(path)
+    start_log(app, main, path)
+    field = wait_for("the status field naming the pipe",
+                     lambda: next((acc for acc in walk(main) if acc.get_role_name() == "text" and
+                                   "session.fifo " in text_of(acc)), None))
+    for _ in range(10):
+        began = time.monotonic()
+        text_of(field)
+        took = time.monotonic() - began
+        expect(took < 1.0, "the window took %.1f s to answer while nobody read the pipe" % took)
+        time.sleep(0.05)
+
+    reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+    got = bytearray()
+
+    def read_pipe():
+        try:
+            got.extend(os.read(reader, 65536))
+        except BlockingIOError:
+            pass
+        return got
+    send_echoed(main, "42")
+    wait_for("the log in the pipe", lambda: b"RX  42  B\n" in read_pipe())
+    os.close(reader)
+    send_echoed(main, "43")
+    read_box(app, "Log", "Logging to %s stopped: " % path, "Error")
+    send_echoed(main, "44")
+    expect(text_of(need(main, "text", "Port state")) != "Port Closed", "the port closed")
+    os.unlink(path)
 
 
 def disconnect(app, main):
@@ -431,6 +490,7 @@ def main():
     line_menu(app, main_win, connected=True)
     send_and_clear(main_win)
     session_log(app, main_win)
+    pipe_log(app, main_win)
     multi_data(app, main_win)
     about(app, main_win)
     wireless(app, main_win)
