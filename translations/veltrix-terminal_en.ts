@@ -1560,5 +1560,10 @@ None of its settings apply until it is mended: the program keeps to its defaults
         <source>&amp;Close	Alt+F4</source>
         <translation>&amp;Close	Alt+F4</translation>
     </message>
+    <message>
+        <source>Window menu</source>
+        <extracomment>What a screen reader says of the window menu (Alt+Space), which it lists in the window.</extracomment>
+        <translation>Window menu</translation>
+    </message>
 </context>
 </TS>
