@@ -1526,6 +1526,14 @@ None of its settings apply until it is mended: the program keeps to its defaults
     </message>
 </context>
 <context>
+    <name>StringTable</name>
+    <message>
+        <source>Veltrix Terminal INFO(&amp;A)...</source>
+        <extracomment>The About item at the end of the window menu (Alt+Space); &amp; marks the access key.</extracomment>
+        <translation>Veltrix Terminal INFO(&amp;A)...</translation>
+    </message>
+</context>
+<context>
     <name>TtyTransport</name>
     <message>
         <source>The driver does not take this flow control.</source>
