@@ -13,16 +13,16 @@
     <message>
         <source>No picture</source>
         <extracomment>What a screen reader says of the busy indicator.</extracomment>
-        <translation>그림 없음</translation>
+        <translation>이미지 없음</translation>
     </message>
     <message>
         <source>Animation of %1 frames</source>
         <extracomment>%1 is the number of pictures of the animation.</extracomment>
-        <translation>%1장짜리 애니메이션</translation>
+        <translation>%1프레임 애니메이션</translation>
     </message>
     <message>
         <source>Still picture</source>
-        <translation>정지 그림</translation>
+        <translation>정지 이미지</translation>
     </message>
 </context>
 <context>
@@ -287,7 +287,7 @@ Bytes written to the file: %3.</source>
     </message>
     <message>
         <source>The transmission was ended while the line held it: %1</source>
-        <translation>회선이 전송을 붙잡고 있는 동안 전송을 끝냈습니다: %1</translation>
+        <translation>회선이 전송을 막고 있는 동안 전송이 종료되었습니다: %1</translation>
     </message>
     <message>
         <source>The line took no more bytes and the transmission gave up: %1
