@@ -268,7 +268,8 @@ def connect(app, main):
            "the connection message says something else")
     act(need(box, "push button", qt("OK")), "Press")
     gone(app, "alert", "COM " + PORT)
-    wait_for("the port state", lambda: text_of(need(main, "text", t("Port state"))) == "COM " + PORT)
+    wait_for("the port state",
+             lambda: text_of(need(main, "text", t("Port state"))) == "COM " + PORT)
     need(main, "push button", "Disconnect")
     expect(has(need(main, "check box", "Periodic"), "ENABLED"), "Periodic stays disabled")
 
@@ -570,7 +571,8 @@ def disconnect(app, main):
     expect(find(box, "label", says("disconnected")) is not None,
            "the disconnect message says something else")
     act(need(box, "push button", qt("OK")), "Press")
-    wait_for("the port closed", lambda: text_of(need(main, "text", t("Port state"))) == "Port Closed")
+    wait_for("the port closed",
+             lambda: text_of(need(main, "text", t("Port state"))) == "Port Closed")
 
 
 def main():

@@ -66,9 +66,11 @@ CATALOGUE = """<?xml version="1.0" encoding="utf-8"?>
 PENDING = "\n".join([
     "# a comment line",
     "LineMenu\tSend Break\t브레이크 전송",
-    'LineMenu\t%1 is "%2"; true or false is meant.\t%1의 값 "%2"은(는) true 또는 false여야 합니다.',
+    'LineMenu\t%1 is "%2"; true or false is meant.\t'
+    '%1의 값 "%2"은(는) true 또는 false여야 합니다.',
     "LineMenu\tConnect first.\t다른 번역",  # a finished entry keeps its own
-    "CWirelessUartDlg\t%n registers read back differ:\\n%1\t다시 읽은 레지스터 %n개가 다릅니다:\\n%1",
+    "CWirelessUartDlg\t%n registers read back differ:\\n%1\t"
+    "다시 읽은 레지스터 %n개가 다릅니다:\\n%1",
     "CWirelessUartDlg\tCopy\\tCtrl+C\t복사\\tCtrl+C",
     "CWirelessUartDlg\tSave & Verify\t저장 & 확인",
     "CommandLine\tA text of another branch\t다른 브랜치의 텍스트",
@@ -149,7 +151,8 @@ def main(lrelease):
         with open(catalogue, "w", encoding="utf-8") as out:
             out.write(CATALOGUE)
         with open(pending, "w", encoding="utf-8") as out:
-            out.write('LineMenu\t%1 is "%2"; true or false is meant.\t값이 true나 false가 아닙니다.\n')
+            out.write('LineMenu\t%1 is "%2"; true or false is meant.\t'
+                      '값이 true나 false가 아닙니다.\n')
         result = run(catalogue, pending)
         expect(result.returncode == 1 and "branch.tsv:1" in result.stdout,
                "a lost %%1 passed: %s" % result.stdout)
