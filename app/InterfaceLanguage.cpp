@@ -1,6 +1,7 @@
 #include "InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
@@ -9,8 +10,9 @@
 
 namespace {
 
-// Built from translations/veltrix-terminal_en.ts into the resources of the library.
+// Built from translations/veltrix-terminal_en.ts and _ko.ts into the resources of the library.
 const char* const kEnglishCatalogue = ":/i18n/veltrix-terminal_en.qm";
+const char* const kKoreanCatalogue = ":/i18n/veltrix-terminal_ko.qm";
 
 InterfaceLanguage g_language = InterfaceLanguage::Design;
 
@@ -23,7 +25,7 @@ InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const 
         *badSetting = !wanted.isEmpty() && wanted != u"ko" && wanted != u"en";
     }
     if (wanted == u"ko") {
-        return InterfaceLanguage::Design;
+        return InterfaceLanguage::Korean;
     }
     if (wanted == u"en") {
         return InterfaceLanguage::English;
@@ -32,8 +34,11 @@ InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const 
     for (const QString& entry : uiLanguages) {
         // "ko-KR", "en-Latn-US", "C": the language is the part before the first dash.
         const QString language = entry.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
-        if (language == u"ko" || language == u"c" || language == u"posix") {
-            return InterfaceLanguage::Design;
+        if (language == u"c" || language == u"posix") {
+            return otherLanguage ? InterfaceLanguage::English : InterfaceLanguage::Design;
+        }
+        if (language == u"ko") {
+            return InterfaceLanguage::Korean;
         }
         if (language == u"en") {
             return InterfaceLanguage::English;
@@ -61,17 +66,27 @@ InterfaceLanguage InterfaceLanguageOfUser() {
 }
 
 bool InstallInterfaceLanguage(InterfaceLanguage language) {
-    static QTranslator english;
-    QCoreApplication::removeTranslator(&english);
+    static QTranslator ours;
+    static QTranslator qts;
+    QCoreApplication::removeTranslator(&ours);
+    QCoreApplication::removeTranslator(&qts);
     g_language = InterfaceLanguage::Design;
     if (language == InterfaceLanguage::Design) {
         return true;
     }
-    if (!english.load(QString::fromLatin1(kEnglishCatalogue)) ||
-        !QCoreApplication::installTranslator(&english)) {
-        std::fprintf(stderr, "veltrix-terminal: the English texts (%s) cannot be loaded\n",
-                     kEnglishCatalogue);
+    const bool korean = language == InterfaceLanguage::Korean;
+    const char* const catalogue = korean ? kKoreanCatalogue : kEnglishCatalogue;
+    if (!ours.load(QString::fromLatin1(catalogue)) || !QCoreApplication::installTranslator(&ours)) {
+        std::fprintf(stderr, "veltrix-terminal: the %s texts (%s) cannot be loaded\n",
+                     korean ? "Korean" : "English", catalogue);
         return false;
+    }
+    // Qt's own texts are written in English; Korean takes Qt's catalogue of them (qtbase_ko.qm
+    // and the modules it names). Without it Qt's buttons and menus stay English, which is no
+    // reason to refuse the program's own Korean.
+    if (korean &&
+        qts.load(QStringLiteral("qt_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qts);
     }
     g_language = language;
     return true;

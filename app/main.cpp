@@ -24,8 +24,13 @@ QStringList Arguments(int argc, char** argv) {
 // Help, version and a bad command line need no display: they are answered from a core
 // application, which does not connect to a window system, so they also work over a plain ssh
 // session. Returns the exit status.
-int Answer(int argc, char** argv, const CommandLine& commandLine, bool understood) {
+int Answer(int argc, char** argv, bool understood) {
     QCoreApplication textOnly(argc, argv);
+    // In the interface's language, Qt's words of the help too ("Usage:"); the texts are made as
+    // the command line is read, so it is read again with the catalogue in place.
+    InstallInterfaceLanguage(InterfaceLanguageOfUser());
+    CommandLine commandLine;
+    commandLine.Read(Arguments(argc, argv));
     if (!understood) {
         const QString name = QCoreApplication::applicationName();
         std::fprintf(
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
     const bool understood = commandLine.Read(Arguments(argc, argv));
     if (!understood || commandLine.AsksForHelp() || commandLine.AsksForHelpAll() ||
         commandLine.AsksForVersion()) {
-        return Answer(argc, argv, commandLine, understood);
+        return Answer(argc, argv, understood);
     }
 
     // No application name is given: message boxes without a window of their own carry the

@@ -22,6 +22,7 @@
 
 #include "ControlNames.h"
 #include "DataExchange.h"
+#include "DialogAccessible.h"
 #include "FontSubstitutes.h"
 #include "LineEditAccessible.h"
 #include "MenuItemAccessible.h"
@@ -70,6 +71,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     ToggleButtonAccessible::InstallFactory();
     LineEditAccessible::InstallFactory();
     MenuItemAccessible::InstallFactory();
+    DialogAccessible::InstallFactory();
     InstallFontSubstitutes();
 }
 
@@ -494,6 +496,8 @@ void Dialog::BuildSystemMenu() {
     // own with the usual items, opened with Alt+Space. Its commands (the items below and any the
     // application appends) all go through OnSysCommand, as the desktop's window menu would.
     m_systemMenu = new QMenu(this);
+    //: What a screen reader says of the window menu (Alt+Space), which it lists in the window.
+    m_systemMenu->setTitle(tr("Window menu"));
     struct Item {
         unsigned command;
         const char* text;

@@ -3,22 +3,32 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QValidator>
 #include <algorithm>
+
+#include "PopupMenuAccessible.h"
 
 namespace platform {
 
 namespace {
 
+// The edits the interface below serves: every line edit but a combo box's.
+QLineEdit* ServedEdit(QObject* object) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    return edit && !qobject_cast<QComboBox*>(edit->parentWidget()) ? edit : nullptr;
+}
+
 QAccessibleInterface* LineEditFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QMenu") && object && ServedEdit(object->parent())) {
+        // Qt's context menu of the edit (Undo ... Select All), made as it opens.
+        return new PopupMenuAccessible(static_cast<QMenu*>(object));
+    }
     if (className != QLatin1String("QLineEdit") || !object->isWidgetType()) {
         return nullptr;
     }
-    auto* edit = static_cast<QLineEdit*>(object);
-    if (qobject_cast<QComboBox*>(edit->parentWidget())) {
-        return nullptr;
-    }
-    return new LineEditAccessible(edit);
+    QLineEdit* edit = ServedEdit(object);
+    return edit ? new LineEditAccessible(edit) : nullptr;
 }
 
 }  // namespace
@@ -72,6 +82,37 @@ QString LineEditAccessible::text(QAccessible::Text t) const {
         return Edit()->placeholderText();
     }
     return text;
+}
+
+QMenu* LineEditAccessible::OpenContextMenu() const {
+    // Qt makes the menu a child of the edit when it opens and deletes it when it closes; one
+    // closed but not yet deleted is no longer there for a reader.
+    for (QMenu* menu : Edit()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->isVisible()) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+int LineEditAccessible::childCount() const {
+    return QAccessibleWidget::childCount() + (OpenContextMenu() ? 1 : 0);
+}
+
+QAccessibleInterface* LineEditAccessible::child(int index) const {
+    if (index == QAccessibleWidget::childCount()) {
+        if (QMenu* menu = OpenContextMenu()) {
+            return QAccessible::queryAccessibleInterface(menu);
+        }
+    }
+    return QAccessibleWidget::child(index);
+}
+
+int LineEditAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (child && child->object() != nullptr && child->object() == OpenContextMenu()) {
+        return QAccessibleWidget::childCount();
+    }
+    return QAccessibleWidget::indexOfChild(child);
 }
 
 void LineEditAccessible::setText(QAccessible::Text t, const QString& text) {

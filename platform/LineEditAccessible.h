@@ -6,11 +6,14 @@
 // without the editable one; an edit that can be typed into is editable, as before. The edit's
 // read-only flag is read each time, so the TX edit, read-only while a list is sent, tells the
 // truth in both states and keeps its one interface (a reader's handle to it stays good).
-// Edits inside a combo box stay Qt's: the box names them.
+// Edits inside a combo box stay Qt's: the box names them. While Qt's context menu of the edit
+// (Undo ... Select All) is open it is the edit's last child, as a pane's menu is the pane's: Qt
+// gives a pop-up no other place on the accessibility tree.
 
 #include <QAccessibleWidget>
 
 class QLineEdit;
+class QMenu;
 
 namespace platform {
 
@@ -27,6 +30,9 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     void* interface_cast(QAccessible::InterfaceType t) override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -50,6 +56,7 @@ public:
 
 private:
     QLineEdit* Edit() const;
+    QMenu* OpenContextMenu() const;
     // The text as a reader may have it: a password edit's characters hidden.
     QString ShownText() const;
     // The text with its validator's approval, as a user's typing needs it.

@@ -45,10 +45,14 @@ const MenuTemplate g_menus[] = {
 
 QString LoadString(int id) {
     switch (id) {
-        case IDS_ABOUTBOX:
+        case IDS_ABOUTBOX: {
+            // Marked apart from the call: lupdate passes over a mark inside translate()'s
+            // arguments, and the text would be in no catalogue.
             //: The About item at the end of the window menu (Alt+Space); & marks the access key.
-            return QCoreApplication::translate(
-                "StringTable", QT_TRANSLATE_NOOP("StringTable", "Veltrix Terminal INFO(&A)..."));
+            static const char* const text =
+                QT_TRANSLATE_NOOP("StringTable", "Veltrix Terminal INFO(&A)...");
+            return QCoreApplication::translate("StringTable", text);
+        }
         default:
             return {};
     }

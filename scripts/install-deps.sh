@@ -9,6 +9,9 @@ packages=(
     qt6-l10n-tools qt6-tools-dev
     libgtest-dev
     fonts-nanum fonts-liberation
+    # Qt's own texts (file dialogs, buttons, the context menus of edits) in Korean, and the C
+    # library's (a system error's reason) with the locales the end-to-end test compiles
+    qt6-translations-l10n libc-l10n locales
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
     # the accessibility bus for the end-to-end test of what screen readers see: a session bus,

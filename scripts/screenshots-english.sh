@@ -3,6 +3,8 @@
 # simulator, for looking at: an English text must fit the design's controls (shorten the
 # translation, never resize a control). The README's English picture is failed-connection.png,
 # the main window with the box of a failed connection over it (doc/screenshots/english.png).
+# VELTRIX_SHOT_LOCALE=ko_KR.UTF-8 draws the same in Korean (the locale compiled for the run, so
+# that the C library's reasons are Korean too), for checking that the Korean reads well.
 #   bash scripts/screenshots-english.sh [<out-dir> [<veltrix-terminal> <module-sim>]]
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tests/e2e/common.bash"
@@ -16,7 +18,11 @@ ln -s /dev/null "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM250"
 "$sim" --port 200 --log >"$work/sim.log" 2>&1 &
 pids+=($!)
 wait_for 20 grep -q COM200 "$work/sim.log" || fail "module-sim did not start: $(cat "$work/sim.log")"
-export LANG=en_US.UTF-8
+export LANG=${VELTRIX_SHOT_LOCALE:-en_US.UTF-8}
+if [ "${LANG#C}" = "$LANG" ] && mkdir -p "$work/locale" &&
+    localedef -i "${LANG%%.*}" -f UTF-8 "$work/locale/$LANG" 2>/dev/null; then
+    export LOCPATH=$work/locale
+fi
 start_program "$exe"
 
 shot() {  # name [window]: the window (default: the whole screen) as out/name.png

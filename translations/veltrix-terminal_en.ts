@@ -1562,6 +1562,14 @@ None of its settings apply until it is mended: the program keeps to its defaults
     </message>
 </context>
 <context>
+    <name>StringTable</name>
+    <message>
+        <source>Veltrix Terminal INFO(&amp;A)...</source>
+        <extracomment>The About item at the end of the window menu (Alt+Space); &amp; marks the access key.</extracomment>
+        <translation>Veltrix Terminal INFO(&amp;A)...</translation>
+    </message>
+</context>
+<context>
     <name>TtyTransport</name>
     <message>
         <source>The driver does not take this flow control.</source>
@@ -1595,6 +1603,11 @@ None of its settings apply until it is mended: the program keeps to its defaults
     <message>
         <source>&amp;Close	Alt+F4</source>
         <translation>&amp;Close	Alt+F4</translation>
+    </message>
+    <message>
+        <source>Window menu</source>
+        <extracomment>What a screen reader says of the window menu (Alt+Space), which it lists in the window.</extracomment>
+        <translation>Window menu</translation>
     </message>
 </context>
 </TS>

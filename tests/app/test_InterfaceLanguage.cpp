@@ -36,6 +36,7 @@ struct Choice {
 
 const InterfaceLanguage kDesign = InterfaceLanguage::Design;
 const InterfaceLanguage kEnglish = InterfaceLanguage::English;
+const InterfaceLanguage kKorean = InterfaceLanguage::Korean;
 
 // Puts the design's texts back whatever a test installed.
 class LanguageTest : public ::testing::Test {
@@ -56,27 +57,33 @@ void WriteSettings(const char* text) {
 
 TEST(InterfaceLanguageChoice, FollowsTheLocaleUnlessTheSettingsFileNamesALanguage) {
     const Choice cases[] = {
-        // LANG=ko_KR.UTF-8, LANG=C / POSIX / C.UTF-8, nothing set: the design's texts.
-        {{"ko-KR", "ko-Kore-KR", "ko"}, "", kDesign, false},
+        // LANG=ko_KR.UTF-8: the Korean catalogue; LANG=C / POSIX / C.UTF-8, nothing set: the
+        // design's texts.
+        {{"ko-KR", "ko-Kore-KR", "ko"}, "", kKorean, false},
         {{"C"}, "", kDesign, false},
         {{"POSIX"}, "", kDesign, false},
         {{}, "", kDesign, false},
-        // English and every language the program has no texts for: English.
+        // English and every language the program has no texts for: English, also when Qt ends
+        // the list of a locale it does not know with C (LANG=xx_YY.UTF-8, LANGUAGE=xx).
         {{"en-US", "en-Latn-US", "en"}, "", kEnglish, false},
         {{"en-GB", "en-Latn-GB"}, "", kEnglish, false},
         {{"de-DE", "de-Latn-DE", "de"}, "", kEnglish, false},
         {{"zh-CN", "zh-Hans-CN", "zh"}, "", kEnglish, false},
+        {{"xx-YY", "C"}, "", kEnglish, false},
+        {{"xx", "C"}, "", kEnglish, false},
         // LANGUAGE=fr:ko and LANGUAGE=de:en: the first language the program has wins.
-        {{"fr", "fr-Latn-FR", "fr-FR", "ko", "ko-Kore-KR", "ko-KR"}, "", kDesign, false},
+        {{"fr", "fr-Latn-FR", "fr-FR", "ko", "ko-Kore-KR", "ko-KR"}, "", kKorean, false},
         {{"de", "de-Latn-DE", "en", "en-Latn-US"}, "", kEnglish, false},
         // [interface] language overrides the locale, in any case and with blanks around it.
         {{"ko-KR", "ko"}, "en", kEnglish, false},
         {{"C"}, "en", kEnglish, false},
-        {{"en-US", "en"}, "ko", kDesign, false},
-        {{"de-DE"}, " KO ", kDesign, false},
+        {{"C"}, "ko", kKorean, false},
+        {{"en-US", "en"}, "ko", kKorean, false},
+        {{"de-DE"}, " KO ", kKorean, false},
         // Any other value is reported and the locale decides.
         {{"en-US", "en"}, "fr", kEnglish, true},
-        {{"ko-KR", "ko"}, "english", kDesign, true},
+        {{"ko-KR", "ko"}, "english", kKorean, true},
+        {{"C"}, "design", kDesign, true},
     };
     for (const Choice& c : cases) {
         bool bad = !c.badSetting;
@@ -90,59 +97,89 @@ TEST(InterfaceLanguageChoice, FollowsTheLocaleUnlessTheSettingsFileNamesALanguag
 TEST(InterfaceLanguageChoice, TheSettingsFileOfTheUserIsRead) {
     // Each value in a settings file of its own: QSettings keeps what it read of a file.
     for (const auto& [text, expected] : {std::pair{"[interface]\nlanguage=en\n", kEnglish},
-                                         std::pair{"[interface]\nlanguage=ko\n", kDesign}}) {
+                                         std::pair{"[interface]\nlanguage=ko\n", kKorean}}) {
         TempPortMap configHome;  // XDG_CONFIG_HOME of the test's own
         WriteSettings(text);
         EXPECT_EQ(InterfaceLanguageOfUser(), expected) << text;
     }
 }
 
-TEST_F(LanguageTest, TheEnglishCatalogueIsBuiltInAndCanBeTakenAwayAgain) {
+TEST_F(LanguageTest, TheCataloguesAreBuiltInAndCanBeTakenAwayAgain) {
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
-    ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
-    EXPECT_EQ(CurrentInterfaceLanguage(), kEnglish);
+    // A text the program added in English, a design's text in English and one in Korean, and a
+    // text of Qt's own (the edits' context menu), as each language shows them.
+    struct Shown {
+        InterfaceLanguage language;
+        const char* added;
+        const char* design;
+        const char* korean;
+        bool qtInKorean;
+    };
+    const char* const korean = "시리얼 통신 연결에 성공하였습니다.";
+    for (const Shown& shown : {Shown{kKorean, "로그 시작...", "Periodic", korean, true},
+                               Shown{kEnglish, "Start Log...", "Periodic",
+                                     "The serial connection is established.", false},
+                               Shown{kKorean, "로그 시작...", "Periodic", korean, true},
+                               Shown{kDesign, "Start Log...", "Periodic", korean, false}}) {
+        ASSERT_TRUE(InstallInterfaceLanguage(shown.language));
+        EXPECT_EQ(CurrentInterfaceLanguage(), shown.language);
+        EXPECT_EQ(QCoreApplication::translate("CTerminalDlg", "Start Log..."),
+                  QString::fromUtf8(shown.added));
+        EXPECT_EQ(QCoreApplication::translate("DialogTemplate", "Periodic"),
+                  QString::fromUtf8(shown.design));
+        EXPECT_EQ(QCoreApplication::translate("CTerminalDlg", korean),
+                  QString::fromUtf8(shown.korean));
+        // Qt's catalogue (qt6-translations-l10n) in Korean only: "&Undo" is its own English.
+        const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+        EXPECT_EQ(undo != QStringLiteral("&Undo"), shown.qtInKorean) << undo.toStdString();
+    }
     ASSERT_TRUE(InstallInterfaceLanguage(kDesign));
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
 }
 
-// The templates' texts reach the catalogue only through their QT_TRANSLATE_NOOP marks; a text
-// that lost its mark would show untranslated in English without the catalogue test noticing.
-TEST(EnglishCatalogue, EveryTemplateAndMenuTextHasATranslation) {
-    QTranslator english;
-    ASSERT_TRUE(english.load(QStringLiteral(":/i18n/veltrix-terminal_en.qm")));
-    auto expectTranslated = [&](const char* context, const char* text, int where) {
-        if (text &&
-            QString::fromUtf8(text).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) &&
-            !QString::fromUtf8(text).startsWith(QStringLiteral("COM"))) {
-            EXPECT_FALSE(english.translate(context, text).isNull())
-                << "'" << text << "' of template or menu " << where;
-        }
-    };
-    for (const platform::DialogTemplate* dialog :
-         {&res::TerminalDialog(), &res::WirelessUartDialog(), &res::AboutDialog(),
-          &res::PortSettingsDialog(), &res::TxDataDialog()}) {
-        expectTranslated("DialogTemplate", dialog->caption, dialog->id);
-        for (const platform::ControlTemplate& control : dialog->controls) {
-            expectTranslated("DialogTemplate", control.text, dialog->id);
-            for (const char* item : control.items) {
-                if (QByteArray(item) != "NX500M" && QByteArray(item) != "QT500") {
-                    expectTranslated("DialogTemplate", item, dialog->id);
+// The templates' texts reach the catalogues only through their QT_TRANSLATE_NOOP marks; a text
+// that lost its mark would show untranslated in English (and stay English in Korean) without the
+// catalogue test noticing.
+TEST(Catalogues, EveryTemplateAndMenuTextHasATranslation) {
+    for (const char* catalogue :
+         {":/i18n/veltrix-terminal_en.qm", ":/i18n/veltrix-terminal_ko.qm"}) {
+        SCOPED_TRACE(catalogue);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromLatin1(catalogue)));
+        auto expectTranslated = [&](const char* context, const char* text, int where) {
+            if (text &&
+                QString::fromUtf8(text).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) &&
+                !QString::fromUtf8(text).startsWith(QStringLiteral("COM"))) {
+                EXPECT_FALSE(translator.translate(context, text).isNull())
+                    << "'" << text << "' of template or menu " << where;
+            }
+        };
+        for (const platform::DialogTemplate* dialog :
+             {&res::TerminalDialog(), &res::WirelessUartDialog(), &res::AboutDialog(),
+              &res::PortSettingsDialog(), &res::TxDataDialog()}) {
+            expectTranslated("DialogTemplate", dialog->caption, dialog->id);
+            for (const platform::ControlTemplate& control : dialog->controls) {
+                expectTranslated("DialogTemplate", control.text, dialog->id);
+                for (const char* item : control.items) {
+                    if (QByteArray(item) != "NX500M" && QByteArray(item) != "QT500") {
+                        expectTranslated("DialogTemplate", item, dialog->id);
+                    }
                 }
             }
-        }
-        for (const platform::ControlName& name : dialog->names) {
-            expectTranslated("DialogTemplate", name.name, dialog->id);
-        }
-    }
-    for (int id : {IDR_MENU_TERMINAL, IDR_MENU_INRICH}) {
-        const platform::MenuTemplate* menu = res::FindMenu(id);
-        ASSERT_NE(menu, nullptr);
-        for (const platform::PopupTemplate& popup : menu->popups) {
-            if (id == IDR_MENU_TERMINAL) {  // the pane menu's pop-up is never shown by name
-                expectTranslated("MenuTemplate", popup.text, id);
+            for (const platform::ControlName& name : dialog->names) {
+                expectTranslated("DialogTemplate", name.name, dialog->id);
             }
-            for (const platform::MenuItemTemplate& item : popup.items) {
-                expectTranslated("MenuTemplate", item.text, id);
+        }
+        for (int id : {IDR_MENU_TERMINAL, IDR_MENU_INRICH}) {
+            const platform::MenuTemplate* menu = res::FindMenu(id);
+            ASSERT_NE(menu, nullptr);
+            for (const platform::PopupTemplate& popup : menu->popups) {
+                if (id == IDR_MENU_TERMINAL) {  // the pane menu's pop-up is never shown by name
+                    expectTranslated("MenuTemplate", popup.text, id);
+                }
+                for (const platform::MenuItemTemplate& item : popup.items) {
+                    expectTranslated("MenuTemplate", item.text, id);
+                }
             }
         }
     }
@@ -153,6 +190,8 @@ TEST_F(LanguageTest, TheConnectionTimeFollowsTheLanguage) {
     EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026년12월 5일 09시03분07초"));
     ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
     EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026-12-05 09:03:07"));
+    ASSERT_TRUE(InstallInterfaceLanguage(kKorean));
+    EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026년12월 5일 09시03분07초"));
 }
 
 // The main window in English: built after the catalogue was installed, as the program does.
@@ -225,5 +264,31 @@ TEST_F(EnglishWirelessTest, TheWindowSaysItsTextsInEnglish) {
     Click(IDC_CHANNEL_READ);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "Serial is not connected.");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Warning");
+}
+
+// The Wireless UART window in Korean: the design's texts as they stand (its spelling slips too),
+// the program's own screen-reader names around them in Korean.
+class KoreanWirelessTest : public WirelessFixture {
+protected:
+    void SetUp() override {
+        testing_support::QtApp();
+        ASSERT_TRUE(InstallInterfaceLanguage(kKorean));
+        WirelessFixture::SetUp();
+    }
+    void TearDown() override {
+        WirelessFixture::TearDown();
+        InstallInterfaceLanguage(kDesign);
+    }
+};
+
+TEST_F(KoreanWirelessTest, TheDesignsTextsStayAndTheAddedOnesAreKorean) {
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_EQ(m_wl->Item<QComboBox>(IDC_WAIT_STATUS)->itemText(0), "No Wating Status");
+    EXPECT_EQ(m_wl->GetDlgItem(IDC_NETWORK_ID_EDIT)->accessibleName(), "Netwokr ID 쓰기");
+    EXPECT_EQ(m_wl->GetDlgItem(IDC_NETWORK_ID_WRITE)->accessibleName(), "WRITE Netwokr ID");
+    Click(IDC_CHANNEL_READ);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "Serial이 연결되지 않았습니다.");
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "Warning");
 }

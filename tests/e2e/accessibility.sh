@@ -20,6 +20,12 @@ start_accessibility_bus
 ln -s /dev/null "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM250"
 for run in "${runs[@]}"; do
     export LANG=${run%%:*}
+    # The locale compiled as a user's machine has it, in the test's own folder (half a second):
+    # the C library's own words in a box (a system error's reason) are then in its language.
+    if [ "${LANG#C}" = "$LANG" ] && mkdir -p "$work/locale" &&
+        localedef -i "${LANG%%.*}" -f UTF-8 "$work/locale/$LANG" 2>/dev/null; then
+        export LOCPATH=$work/locale
+    fi
     # A module that has not yet been sent its enable code, as the check expects.
     "$sim" --port 203 --log >"$work/sim.log" 2>&1 &
     sim_pid=$!

@@ -25,7 +25,7 @@ deb=$work/pack/veltrix-terminal_${version}_$(dpkg --print-architecture).deb
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 'libstdc\+\+6' 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' \
-    fonts-nanum fonts-liberation; do
+    fonts-nanum fonts-liberation qt6-translations-l10n; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -117,7 +117,8 @@ done
 
 # --- the installed programs ----------------------------------------------------------------
 terminal=$root/usr/bin/veltrix-terminal
-no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+# In the design's language whatever the test's locale; the Korean help once below.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=C.UTF-8)
 [ "$("${no_display[@]}" "$terminal" --version)" = "veltrix-terminal $version" ] ||
     fail "--version: $("${no_display[@]}" "$terminal" --version 2>&1)"
 "${no_display[@]}" "$terminal" --help >"$work/help.txt" 2>&1 || fail "--help failed"
@@ -126,6 +127,15 @@ grep -q -- "--quit-after <ms>" "$work/help.txt" || fail "--help: $(cat "$work/he
     fail "--help-all ended with status $?: $(tail -5 "$work/help-all.txt")"
 grep -q -- "--platform <platformName\[:options\]>" "$work/help-all.txt" ||
     fail "--help-all lists no Qt option: $(cat "$work/help-all.txt")"
+# The help follows the interface's language, Qt's words in it too; a language the program does
+# not have gets English.
+"${no_display[@]}" LC_ALL=ko_KR.UTF-8 "$terminal" --help >"$work/help-ko.txt" 2>&1 ||
+    fail "--help in Korean failed"
+grep -q "밀리초" "$work/help-ko.txt" && grep -q "^사용 방법: " "$work/help-ko.txt" ||
+    fail "--help in Korean: $(cat "$work/help-ko.txt")"
+"${no_display[@]}" LC_ALL=de_DE.UTF-8 "$terminal" --bogus 2>"$work/bad-de.err" >/dev/null || true
+grep -q "^Try 'veltrix-terminal --help'.$" "$work/bad-de.err" ||
+    fail "--bogus in German said: $(cat "$work/bad-de.err")"
 # Every mistake on the command line is told before anything needs a display.
 for bad in --bogus -bogus "--quit-after soon" extra "-platform"; do
     status=0

@@ -444,6 +444,47 @@ TEST_F(DialogTest, WindowMenuOpensOnAltSpaceAndCarriesOutItsCommands) {
     EXPECT_EQ(dlg.m_nDestroyed, 1);  // a modeless dialog ends as Cancel ends it
 }
 
+// A reader finds the window menu as the window's last child, open or not, and chooses its items
+// as a click would (the main window's About is one of them).
+TEST_F(DialogTest, WindowMenuIsTheWindowsLastChildForReaders) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dlg);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    ASSERT_GE(window->childCount(), 2);  // the controls, then the menu
+    const int last = window->childCount() - 1;
+    QAccessibleInterface* menu = window->child(last);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->object(), dlg.SystemMenu());
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->text(QAccessible::Name), QStringLiteral("Window menu"));
+    EXPECT_EQ(window->indexOfChild(menu), last);
+    EXPECT_EQ(menu->parent()->object(), &dlg);
+    // The controls before it are the ones Qt lists.
+    for (int i = 0; i < last; ++i) {
+        EXPECT_NE(window->child(i)->object(), dlg.SystemMenu()) << i;
+    }
+    QStringList names;
+    QAccessibleInterface* close = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        names << item->text(QAccessible::Name);
+        EXPECT_EQ(item->parent(), menu);
+        if (item->text(QAccessible::Name) == QStringLiteral("Close")) {
+            close = item;
+        }
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Move"))) << names.join('|').toStdString();
+    ASSERT_NE(close, nullptr) << names.join('|').toStdString();
+    EXPECT_EQ(close->text(QAccessible::Accelerator), QStringLiteral("Alt+F4"));
+    ASSERT_NE(close->actionInterface(), nullptr);
+    close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_nDestroyed == 1; }));
+}
+
 namespace {
 
 // One control of every kind that takes an object of the dialog's own.

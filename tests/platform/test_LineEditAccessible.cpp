@@ -1,14 +1,19 @@
 // What a screen reader is told of a one-line edit: a read-only edit is read-only and not
 // editable, offers no editing and refuses it; an edit that can be typed into is editable; the
-// edit keeps one interface while its read-only flag changes. Over the real bus: tests/e2e.
+// edit keeps one interface while its read-only flag changes; Qt's context menu of the edit is
+// the edit's last child while it is open. Over the real bus: tests/e2e.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
 #include "platform/LineEditAccessible.h"
+#include "platform/MenuItemAccessible.h"
 #include "support/QtTestApp.h"
 
 namespace {
@@ -18,6 +23,7 @@ protected:
     void SetUp() override {
         testing_support::QtApp();
         platform::LineEditAccessible::InstallFactory();
+        platform::MenuItemAccessible::InstallFactory();
     }
 };
 
@@ -60,4 +66,43 @@ TEST_F(LineEditAccessibleTest, AComboBoxsEditStaysQts) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo.lineEdit());
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(dynamic_cast<platform::LineEditAccessible*>(iface), nullptr);
+}
+
+TEST_F(LineEditAccessibleTest, QtsContextMenuIsTheEditsLastChildWhileOpen) {
+    QLineEdit edit(QStringLiteral("41 42"));
+    edit.setAccessibleName(QStringLiteral("TX data"));
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(iface, nullptr);
+    const int closed = iface->childCount();
+    // The menu key: Qt makes its menu and opens it without waiting for it.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            edit.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&edit, &event);
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return iface->childCount() == closed + 1; }));
+    QAccessibleInterface* menu = iface->child(closed);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(menu), closed);
+    QStringList names;
+    QAccessibleInterface* selectAll = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        EXPECT_EQ(item->parent(), menu);
+        if (item->role() == QAccessible::Separator) {
+            continue;
+        }
+        names << item->text(QAccessible::Name);
+        if (item->text(QAccessible::Name) == QStringLiteral("Select All")) {
+            selectAll = item;
+        }
+    }
+    EXPECT_EQ(names.first(), QStringLiteral("Undo")) << names.join('|').toStdString();
+    ASSERT_NE(selectAll, nullptr) << names.join('|').toStdString();
+    // Chosen over the bus as with a click: the text selected and the menu gone with its child.
+    selectAll->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return edit.selectedText() == edit.text(); }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return iface->childCount() == closed; }));
 }

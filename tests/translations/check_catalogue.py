@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""The English catalogue is complete: lupdate, run on a copy of it with the program's sources,
-finds no text without a finished English translation and no translation whose text no source has
-any more; lupdate has nothing to warn about (a tr() in a class without Q_OBJECT, a text built at
-run time: texts that would stay untranslated on screen); every translation keeps its source's
-%1 ... %9 and holds no Hangul.
+"""The English and the Korean catalogue are complete: lupdate, run on a copy of each with the
+program's sources, finds no text without a finished translation and no translation whose text no
+source has any more; lupdate has nothing to warn about (a tr() in a class without Q_OBJECT, a text
+built at run time: texts that would stay untranslated on screen); every translation keeps its
+source's %1 ... %9 and %n and is not empty. An English translation holds no Hangul; in the Korean
+catalogue a Korean source text (the design's) is its own translation.
 
-  check_catalogue.py LUPDATE CATALOGUE.ts SOURCES.lst [LUPDATE OPTIONS...]
+  check_catalogue.py LUPDATE "CATALOGUE_en.ts;CATALOGUE_ko.ts" SOURCES.lst [LUPDATE OPTIONS...]
 
-The fix for every fault reported: bash scripts/update-translations.sh (and a hand-written
-translation for a new Korean text).
+The catalogue's language is the end of its name (_en, _ko). The fix for every fault reported:
+bash scripts/update-translations.sh (a hand-written English translation for a new Korean text, a
+line in translations/pending-ko/ or the Korean catalogue's entry for a new English one).
 """
 import os
 import re
@@ -19,13 +21,13 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]")
-PLACEHOLDER = re.compile(r"%[1-9]")
+PLACEHOLDER = re.compile(r"%[1-9n]")
 # lupdate's words for a text it cannot take, or takes under another context than the program's.
 WARNING = re.compile(r"warning|lacks Q_OBJECT|Cannot invoke|Discarding|unterminated|"
                      r"Excess|Unbalanced|Qualifying", re.I)
 
 
-def faults_of(catalogue):
+def faults_of(catalogue, language):
     faults = []
     for context in ElementTree.parse(catalogue).getroot().iter("context"):
         name = context.findtext("name")
@@ -35,20 +37,43 @@ def faults_of(catalogue):
             kind = translation.get("type") if translation is not None else "unfinished"
             where = "[%s] %r" % (name, source)
             if kind == "unfinished":
-                faults.append("no finished English translation: " + where)
-            elif kind in ("vanished", "obsolete"):
+                faults.append("no finished %s translation: %s" % (LANGUAGES[language], where))
+                continue
+            if kind in ("vanished", "obsolete"):
                 faults.append("a translation no source has any more: " + where)
-            else:
-                text = "".join(translation.itertext())
-                if HANGUL.search(text):
-                    faults.append("Hangul in the English translation of " + where)
-                if sorted(set(PLACEHOLDER.findall(text))) != sorted(
-                        set(PLACEHOLDER.findall(source))):
-                    faults.append("the translation %r of %s loses or adds a %%n" % (text, where))
+                continue
+            forms = [form.text or "" for form in translation.iter("numerusform")] or [
+                "".join(translation.itertext())]
+            for text in forms:
+                faults += faults_of_text(language, where, source, text)
     return faults
 
 
-def main(lupdate, catalogue, sources, options):
+def faults_of_text(language, where, source, text):
+    faults = []
+    if language == "en" and HANGUL.search(text):
+        faults.append("Hangul in the English translation of " + where)
+    if language == "ko" and HANGUL.search(source) and text != source:
+        faults.append("the design's Korean text %s is translated as %r" % (where, text))
+    if not text.strip() and source.strip():
+        faults.append("an empty translation of " + where)
+    if sorted(set(PLACEHOLDER.findall(text))) != sorted(set(PLACEHOLDER.findall(source))):
+        faults.append("the translation %r of %s loses or adds a %%n" % (text, where))
+    return faults
+
+
+LANGUAGES = {"en": "English", "ko": "Korean"}
+
+
+def language_of(catalogue):
+    language = os.path.splitext(os.path.basename(catalogue))[0].rsplit("_", 1)[-1]
+    if language not in LANGUAGES:
+        raise SystemExit("%s: no catalogue of a language this check knows" % catalogue)
+    return language
+
+
+def check(lupdate, catalogue, sources, options):
+    language = language_of(catalogue)
     with tempfile.TemporaryDirectory() as work:
         copy = os.path.join(work, os.path.basename(catalogue))
         shutil.copyfile(catalogue, copy)
@@ -59,16 +84,25 @@ def main(lupdate, catalogue, sources, options):
             print("lupdate failed:\n" + "\n".join(said))
             return 1
         faults = ["lupdate: " + line for line in said if WARNING.search(line)]
-        faults += faults_of(copy)
+        faults += faults_of(copy, language)
     for fault in faults:
-        print(fault)
+        print("%s: %s" % (os.path.basename(catalogue), fault))
     if faults:
-        print("%d fault(s); the fix: bash scripts/update-translations.sh (a new Korean text also "
-              "needs its English translation written in %s)" % (len(faults), catalogue))
+        print("%d fault(s) in %s; the fix: bash scripts/update-translations.sh (a new Korean "
+              "text also needs its English translation written in the English catalogue, a new "
+              "English text its Korean in translations/pending-ko/ or the Korean catalogue)" %
+              (len(faults), catalogue))
         return 1
-    print("the English catalogue covers every text: " + " ".join(
-        line.strip() for line in said if "source text" in line))
+    print("the %s catalogue covers every text: %s" % (LANGUAGES[language], " ".join(
+        line.strip() for line in said if "source text" in line)))
     return 0
+
+
+def main(lupdate, catalogues, sources, options):
+    # Every catalogue is checked, so that one run names the faults of both.
+    results = [check(lupdate, catalogue, sources, options)
+               for catalogue in catalogues.split(";") if catalogue]
+    return 1 if any(results) or not results else 0
 
 
 if __name__ == "__main__":

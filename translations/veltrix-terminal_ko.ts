@@ -1,0 +1,1577 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>CComPort</name>
+    <message>
+        <source>The port is not open.</source>
+        <translation>포트가 열려 있지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>CGifAnimator</name>
+    <message>
+        <source>No picture</source>
+        <extracomment>What a screen reader says of the busy indicator.</extracomment>
+        <translation>이미지 없음</translation>
+    </message>
+    <message>
+        <source>Animation of %1 frames</source>
+        <extracomment>%1 is the number of pictures of the animation.</extracomment>
+        <translation>%1프레임 애니메이션</translation>
+    </message>
+    <message>
+        <source>Still picture</source>
+        <translation>정지 이미지</translation>
+    </message>
+</context>
+<context>
+    <name>CPortSettingsDlg</name>
+    <message>
+        <source>0과 1000 사이의 정수를 입력하십시오.</source>
+        <extracomment>The TX Interval (ms) field holds a number outside 1 ... 1000.</extracomment>
+        <translation>0과 1000 사이의 정수를 입력하십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CTermView</name>
+    <message>
+        <source>Save As</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>텍스트 파일 (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>The pane could not be saved to %1:
+%2</source>
+        <translation>창의 내용을 %1에 저장하지 못했습니다:
+%2</translation>
+    </message>
+    <message>
+        <source>Wrap lines</source>
+        <translation>자동 줄 바꿈</translation>
+    </message>
+    <message>
+        <source>Time stamps</source>
+        <translation>시간 표시</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>다른 이름으로 저장...</translation>
+    </message>
+</context>
+<context>
+    <name>CTerminalDlg</name>
+    <message>
+        <source>Port Closed</source>
+        <extracomment>The port state at the bottom left of the main window.</extracomment>
+        <translation>Port Closed</translation>
+    </message>
+    <message>
+        <source>RX pane</source>
+        <translation>RX 창</translation>
+    </message>
+    <message>
+        <source>TX pane</source>
+        <translation>TX 창</translation>
+    </message>
+    <message>
+        <source>시리얼 연결에 실패하였습니다.
+</source>
+        <extracomment>The first line of the box; the reason why follows on the next line.</extracomment>
+        <translation>시리얼 연결에 실패하였습니다.
+</translation>
+    </message>
+    <message>
+        <source>시리얼 통신 연결에 성공하였습니다.</source>
+        <translation>시리얼 통신 연결에 성공하였습니다.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
+        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
+        <translation>회선(속도, 데이터 비트, 패리티, 정지 비트)은 서버의 설정이 정합니다. 여기서 선택한 설정은 장치에 전달되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>by server</source>
+        <extracomment>In the status row&apos;s rate, data bits, parity and stop bits fields of a raw TCP (tcp://) port, whose server&apos;s configuration sets them. At most about 9 characters: the field holds &quot;115200&quot;.</extracomment>
+        <translation>서버 설정</translation>
+    </message>
+    <message>
+        <source>시리얼 통신 해제에 성공하였습니다.</source>
+        <translation>시리얼 통신 해제에 성공하였습니다.</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>시리얼 연결이 끊어졌습니다.
+</source>
+        <extracomment>The first line of the box; the reason why follows on the next line.</extracomment>
+        <translation>시리얼 연결이 끊어졌습니다.
+</translation>
+    </message>
+    <message>
+        <source>The rest of the line was left as the device had it.</source>
+        <translation>회선의 나머지 설정은 장치의 설정 그대로 두었습니다.</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>흐름 제어</translation>
+    </message>
+    <message>
+        <source>The line could not be set as chosen; the connection stays as it is.
+%1</source>
+        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
+        <translation>회선을 선택한 대로 설정하지 못했습니다. 연결은 그대로 유지됩니다.
+%1</translation>
+    </message>
+    <message>
+        <source>Flow control: %1</source>
+        <translation>흐름 제어: %1</translation>
+    </message>
+    <message>
+        <source>Break: %1</source>
+        <translation>브레이크: %1</translation>
+    </message>
+    <message>
+        <source>Start Log...</source>
+        <translation>로그 시작...</translation>
+    </message>
+    <message>
+        <source>Stop Log</source>
+        <translation>로그 중지</translation>
+    </message>
+    <message>
+        <source>Text log (*.log)</source>
+        <translation>텍스트 로그 (*.log)</translation>
+    </message>
+    <message>
+        <source>Raw bytes (*.bin)</source>
+        <translation>원시 바이트 (*.bin)</translation>
+    </message>
+    <message>
+        <source>Start Log</source>
+        <translation>로그 시작</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1이(가) 이미 있습니다.
+바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The log file %1 could not be opened:
+%2</source>
+        <translation>로그 파일 %1을(를) 열 수 없습니다:
+%2</translation>
+    </message>
+    <message>
+        <source>Logging to %1 stopped: %2.
+Bytes written to the file: %3.</source>
+        <translation>%1에 로그 기록이 중지되었습니다: %2.
+파일에 쓴 바이트: %3.</translation>
+    </message>
+    <message>
+        <source>the disk did not keep up with the data</source>
+        <translation>디스크가 데이터를 따라가지 못했습니다</translation>
+    </message>
+    <message>
+        <source>the file is no longer there (its folder was removed or renamed)</source>
+        <translation>파일이 더 이상 없습니다(폴더가 삭제되었거나 이름이 바뀌었습니다)</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>디스크가 가득 찼습니다</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>폴더가 없습니다</translation>
+    </message>
+    <message>
+        <source>Logging to %1</source>
+        <translation>로그 기록 중: %1</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <extracomment>Column of the multi-data list: the packet&apos;s notation, ASCII or HEX.</extracomment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <extracomment>Column of the multi-data list: the packet&apos;s bytes.</extracomment>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Multi-data list</source>
+        <translation>Multi-Data 목록</translation>
+    </message>
+    <message>
+        <source>Send row %1</source>
+        <extracomment>What a screen reader says for a row&apos;s check box; %1 is the row number.</extracomment>
+        <translation>%1번 줄 전송</translation>
+    </message>
+    <message>
+        <source>Send all rows</source>
+        <translation>모든 줄 전송</translation>
+    </message>
+    <message>
+        <source>You must check only one.</source>
+        <extracomment>Update needs exactly one ticked row of the multi-data list.</extracomment>
+        <translation>You must check only one.</translation>
+    </message>
+    <message>
+        <source>전송할 Data가 현재 존재하지 않습니다.</source>
+        <translation>전송할 Data가 현재 존재하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Wireless UART 실행 시 임의로 선택하실 수 없습니다.</source>
+        <extracomment>The box cannot be changed while the Wireless UART window is open.</extracomment>
+        <translation>Wireless UART 실행 시 임의로 선택하실 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <extracomment>The SEND button while periodic or list sending runs: pressing it stops.</extracomment>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>Serial이 연결되지 않았습니다.</source>
+        <translation>Serial이 연결되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</source>
+        <translation>전송이 회선을 기다리고 있습니다. 회선이 허용하면 이어서 전송하며, Disconnect를 누르면 끝납니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for XON</source>
+        <translation>XON 대기 중</translation>
+    </message>
+    <message>
+        <source>Waiting for CTS</source>
+        <translation>CTS 대기 중</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes went out.</source>
+        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
+        <translation>%2바이트 중 %1바이트를 전송했습니다.</translation>
+    </message>
+    <message>
+        <source>The transmission was cut short: %1</source>
+        <translation>전송이 중간에 끊어졌습니다: %1</translation>
+    </message>
+    <message>
+        <source>The transmission was ended while the line held it: %1</source>
+        <translation>회선이 전송을 막고 있는 동안 전송이 종료되었습니다: %1</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes and the transmission gave up: %1
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
+        <translation>회선이 더 이상 바이트를 받지 않아 전송을 포기했습니다: %1
+흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>The device refused the write (%1): %2</source>
+        <translation>장치가 쓰기를 거부했습니다(%1): %2</translation>
+    </message>
+    <message>
+        <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
+        <extracomment>The TX notation cannot be switched while the list of packets is being sent.</extracomment>
+        <translation>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>CTxDataDlg</name>
+    <message>
+        <source>Notation</source>
+        <translation>표기</translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation>패킷</translation>
+    </message>
+    <message>
+        <source>You must have one more data.</source>
+        <extracomment>OK in TX DATA with an empty packet.</extracomment>
+        <translation>You must have one more data.</translation>
+    </message>
+</context>
+<context>
+    <name>CWirelessUartDlg</name>
+    <message>
+        <source>Serial이 연결되지 않았습니다.</source>
+        <translation>Serial이 연결되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Status 응답이 없습니다.</source>
+        <extracomment>The module sent no status answer in time.</extracomment>
+        <translation>Status 응답이 없습니다.</translation>
+    </message>
+    <message>
+        <source>수행에 실패하였습니다. [STATUS 0x%1]</source>
+        <extracomment>The module&apos;s status answer reports a failure; %1 is its status code in hexadecimal.</extracomment>
+        <translation>수행에 실패하였습니다. [STATUS 0x%1]</translation>
+    </message>
+    <message>
+        <source>information 응답이 없습니다.</source>
+        <extracomment>The module sent no information answer (the value read) in time.</extracomment>
+        <translation>information 응답이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Start READ-ALL</source>
+        <translation>Start READ-ALL</translation>
+    </message>
+    <message>
+        <source>Stop READ-ALL</source>
+        <translation>Stop READ-ALL</translation>
+    </message>
+    <message>
+        <source>Wakeup Period(s)</source>
+        <extracomment>Label of a register row for a QT500 module: the wake-up period in seconds.</extracomment>
+        <translation>Wakeup Period(s)</translation>
+    </message>
+    <message>
+        <source>Save DSN in FLASH</source>
+        <extracomment>Label of the same register row for an NX500M module.</extracomment>
+        <translation>Save DSN in FLASH</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>The security key in %1 ([wireless] default_security_key) is not %2 hexadecimal byte pairs; the key field starts with the build&apos;s default key.</source>
+        <translation>%1의 보안 키([wireless] default_security_key)가 16진수 바이트 %2개가 아닙니다. 키 필드는 빌드 기본 키로 시작합니다.</translation>
+    </message>
+    <message>
+        <source>Busy indicator</source>
+        <translation>작업 중 표시</translation>
+    </message>
+    <message>
+        <source>Wait for status answers</source>
+        <translation>Status 응답 대기</translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>장치 종류</translation>
+    </message>
+    <message>
+        <source>The settings file %1 %2, so the enable code in it cannot be read; nothing was sent.</source>
+        <translation>설정 파일 %1: %2. 그래서 파일의 인에이블 코드를 읽을 수 없어 아무것도 전송하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The enable code in %1 ([wireless] enable_code) is not %2 hexadecimal byte pairs; nothing was sent.</source>
+        <extracomment>%1 is the settings file&apos;s path, %2 the number of byte pairs the code has.</extracomment>
+        <translation>%1의 인에이블 코드([wireless] enable_code)가 16진수 바이트 %2개가 아닙니다. 아무것도 전송하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 write</source>
+        <translation>%1 쓰기</translation>
+    </message>
+    <message>
+        <source>%1 read</source>
+        <translation>%1 읽기</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <extracomment>Two settings of one register row, such as &quot;DSN-Filter and AckReq&quot;.</extracomment>
+        <translation>%1 및 %2</translation>
+    </message>
+    <message>
+        <source>WRITE %1</source>
+        <extracomment>What a screen reader says for a row&apos;s WRITE button; %1 is the row&apos;s label.</extracomment>
+        <translation>WRITE %1</translation>
+    </message>
+    <message>
+        <source>READ %1</source>
+        <extracomment>What a screen reader says for a row&apos;s READ button; %1 is the row&apos;s label.</extracomment>
+        <translation>READ %1</translation>
+    </message>
+    <message>
+        <source>%1 (bit %2)</source>
+        <extracomment>A screen reader&apos;s name for one of several MODE/OPTION bits of the same label; %1 is the label (&quot;OPTION : reserved&quot;), %2 the bit number in its byte (0-7).</extracomment>
+        <translation>%1 (비트 %2)</translation>
+    </message>
+    <message>
+        <source>%1 needs 1 hexadecimal digit pair; nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
+        <translation>%1에는 16진수 두 자리가 1쌍 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 hexadecimal digit pairs; nothing was written.</source>
+        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
+        <translation>%1에는 16진수 두 자리가 %2쌍 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Write All and Verify</source>
+        <translation>전체 쓰기 후 확인</translation>
+    </message>
+    <message>
+        <source>Write All</source>
+        <translation>전체 쓰기</translation>
+    </message>
+    <message>
+        <source>Write every register from the write fields to the module, then read them all back and compare?</source>
+        <translation>쓰기 필드의 모든 레지스터를 모듈에 쓴 뒤, 모두 다시 읽어 비교하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Write every register from the write fields to the module?</source>
+        <translation>쓰기 필드의 모든 레지스터를 모듈에 쓰시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Then save to FLASH (FLASH Save)</source>
+        <extracomment>Tick in the Write All confirmation: the FLASH Save register is written last.</extracomment>
+        <translation>마지막에 FLASH에 저장 (FLASH Save)</translation>
+    </message>
+    <message>
+        <source>Write All was stopped after %1 of its registers.</source>
+        <extracomment>%1 is a number of registers.</extracomment>
+        <translation>전체 쓰기를 레지스터 %1개를 쓴 뒤 중지했습니다.</translation>
+    </message>
+    <message>
+        <source>All %1 registers match.</source>
+        <extracomment>%1 is the number of registers read back.</extracomment>
+        <translation>레지스터 %1개가 모두 일치합니다.</translation>
+    </message>
+    <message>
+        <source>All %1 registers were written.</source>
+        <extracomment>%1 is the number of registers written.</extracomment>
+        <translation>레지스터 %1개를 모두 썼습니다.</translation>
+    </message>
+    <message>
+        <source>Write All stopped at %1: %2
+The registers before it were written.</source>
+        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show).</extracomment>
+        <translation>전체 쓰기가 %1에서 멈췄습니다: %2
+그 앞의 레지스터는 썼습니다.</translation>
+    </message>
+    <message>
+        <source>Every register was written, but reading them back failed: %1</source>
+        <extracomment>%1 is the reason READ-ALL ended (the box a READ would show).</extracomment>
+        <translation>모든 레지스터를 썼지만 다시 읽기에 실패했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Every register was written; the reading back was stopped, so nothing was compared.</source>
+        <translation>모든 레지스터를 썼습니다. 다시 읽기를 중지했으므로 아무것도 비교하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, read %3</source>
+        <extracomment>One register whose value read back differs: its name, the value written, read.</extracomment>
+        <translation>%1: 쓴 값 %2, 읽은 값 %3</translation>
+    </message>
+    <message>
+        <source>%1 registers read back differ from what was written:
+%2</source>
+        <extracomment>%1 is the number of registers that differ, followed by one line for each.</extracomment>
+        <translation>다시 읽은 레지스터 %1개가 쓴 값과 다릅니다:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Qt&apos;s platform plugin (xcb, wayland, offscreen ...).</source>
+        <translation>Qt의 플랫폼 플러그인 (xcb, wayland, offscreen ...).</translation>
+    </message>
+    <message>
+        <source>Path to the platform plugins.</source>
+        <translation>플랫폼 플러그인의 경로.</translation>
+    </message>
+    <message>
+        <source>Platform theme.</source>
+        <translation>플랫폼 테마.</translation>
+    </message>
+    <message>
+        <source>An additional plugin to load.</source>
+        <translation>추가로 불러올 플러그인.</translation>
+    </message>
+    <message>
+        <source>The X display (xcb), like :0.</source>
+        <translation>X 디스플레이 (xcb), 예: :0.</translation>
+    </message>
+    <message>
+        <source>Geometry of the main window, like 600x700+50+50.</source>
+        <translation>메인 창의 위치와 크기, 예: 600x700+50+50.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowgeometry (xcb).</source>
+        <translation>-qwindowgeometry와 같습니다 (xcb).</translation>
+    </message>
+    <message>
+        <source>Title of the first window.</source>
+        <translation>첫 창의 제목.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowtitle (xcb).</source>
+        <translation>-qwindowtitle과 같습니다 (xcb).</translation>
+    </message>
+    <message>
+        <source>Default window icon.</source>
+        <translation>기본 창 아이콘.</translation>
+    </message>
+    <message>
+        <source>Same as -qwindowicon (xcb).</source>
+        <translation>-qwindowicon과 같습니다 (xcb).</translation>
+    </message>
+    <message>
+        <source>The window class&apos;s instance name (xcb).</source>
+        <translation>창 클래스의 인스턴스 이름 (xcb).</translation>
+    </message>
+    <message>
+        <source>The X visual to use (xcb).</source>
+        <translation>사용할 X 비주얼 (xcb).</translation>
+    </message>
+    <message>
+        <source>Never grab the mouse or keyboard (xcb).</source>
+        <translation>마우스나 키보드를 잡지 않습니다 (xcb).</translation>
+    </message>
+    <message>
+        <source>Grab even under a debugger (xcb).</source>
+        <translation>디버거 아래에서도 잡습니다 (xcb).</translation>
+    </message>
+    <message>
+        <source>Widget style (Fusion, Windows ...).</source>
+        <translation>위젯 스타일 (Fusion, Windows ...).</translation>
+    </message>
+    <message>
+        <source>A Qt style sheet to apply.</source>
+        <translation>적용할 Qt 스타일 시트.</translation>
+    </message>
+    <message>
+        <source>Lay windows out right to left.</source>
+        <translation>창을 오른쪽에서 왼쪽으로 배치합니다.</translation>
+    </message>
+    <message>
+        <source>Session to restore.</source>
+        <translation>복원할 세션.</translation>
+    </message>
+    <message>
+        <source>Print the number of widgets left at the end.</source>
+        <translation>끝날 때 남은 위젯 수를 출력합니다.</translation>
+    </message>
+    <message>
+        <source>Load Qt&apos;s testability plugin.</source>
+        <translation>Qt의 testability 플러그인을 불러옵니다.</translation>
+    </message>
+    <message>
+        <source>QML debugger settings.</source>
+        <translation>QML 디버거 설정.</translation>
+    </message>
+    <message>
+        <source>Veltrix Terminal: a serial-port terminal for bringing up devices and configuring wireless UART modules.</source>
+        <translation>Veltrix Terminal: 장치를 시리얼 포트로 시험하고 무선 UART 모듈을 설정하는 시리얼 터미널.</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
+        <translation>&lt;ms&gt; 밀리초 뒤에 닫기 단추처럼 메인 창을 닫고 끝냅니다 (설치 확인용).</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
+        <translation>알 수 없는 인수 &apos;%1&apos;: 이 프로그램은 파일이나 포트 이름을 받지 않습니다. 포트는 창에서 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after에는 &apos;%1&apos;이(가) 아니라 밀리초 수가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>&apos;%1 --help&apos;를 실행해 보십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>정수를 입력하십시오.</source>
+        <extracomment>An integer field holds something else.</extracomment>
+        <translation>정수를 입력하십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogTemplate</name>
+    <message>
+        <source>Veltrix Terminal</source>
+        <translation>Veltrix Terminal</translation>
+    </message>
+    <message>
+        <source>Veltrix Terminal Program</source>
+        <translation>Veltrix Terminal Program</translation>
+    </message>
+    <message>
+        <source>Veltrix Inc. - wireless UART tools</source>
+        <translation>Veltrix Inc. - 무선 UART 도구</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>https://veltrix.example/terminal</source>
+        <translation>https://veltrix.example/terminal</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>변경 이력</translation>
+    </message>
+    <message>
+        <source>Serial Configuration</source>
+        <translation>Serial Configuration</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Rates</source>
+        <translation>Rates</translation>
+    </message>
+    <message>
+        <source>Serial Communication</source>
+        <translation>Serial Communication</translation>
+    </message>
+    <message>
+        <source>TX Interval (ms)</source>
+        <translation>TX Interval (ms)</translation>
+    </message>
+    <message>
+        <source>TX Interval in ms</source>
+        <translation>TX 간격 (ms)</translation>
+    </message>
+    <message>
+        <source>Veltrix  Inc. - </source>
+        <translation>Veltrix  Inc. - </translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Periodic</source>
+        <translation>Periodic</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>[ms]</source>
+        <translation>[ms]</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Immediately</translation>
+    </message>
+    <message>
+        <source>&lt; TX &gt;</source>
+        <translation>&lt; TX &gt;</translation>
+    </message>
+    <message>
+        <source>Line Feed in Hex Mode</source>
+        <translation>Line Feed in Hex Mode</translation>
+    </message>
+    <message>
+        <source>&lt; RX &gt;</source>
+        <translation>&lt; RX &gt;</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>Interval(ms)</source>
+        <translation>Interval(ms)</translation>
+    </message>
+    <message>
+        <source>List1</source>
+        <translation>List1</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Multi-Data</source>
+        <translation>Multi-Data</translation>
+    </message>
+    <message>
+        <source>RET</source>
+        <translation>RET</translation>
+    </message>
+    <message>
+        <source>Period [ms]</source>
+        <translation>주기 [ms]</translation>
+    </message>
+    <message>
+        <source>TX ASCII</source>
+        <translation>TX ASCII</translation>
+    </message>
+    <message>
+        <source>TX HEX</source>
+        <translation>TX HEX</translation>
+    </message>
+    <message>
+        <source>Veltrix logo</source>
+        <translation>Veltrix 로고</translation>
+    </message>
+    <message>
+        <source>RX ASCII</source>
+        <translation>RX ASCII</translation>
+    </message>
+    <message>
+        <source>RX HEX</source>
+        <translation>RX HEX</translation>
+    </message>
+    <message>
+        <source>TX data</source>
+        <translation>TX 데이터</translation>
+    </message>
+    <message>
+        <source>Port state</source>
+        <translation>포트 상태</translation>
+    </message>
+    <message>
+        <source>Connected since</source>
+        <translation>연결 시각</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Interval between packets [ms]</source>
+        <translation>패킷 사이 간격 [ms]</translation>
+    </message>
+    <message>
+        <source>TX DATA</source>
+        <translation>TX DATA</translation>
+    </message>
+    <message>
+        <source>:: Wireless UART ::</source>
+        <translation>:: Wireless UART ::</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>No Wating Status</source>
+        <translation>No Wating Status</translation>
+    </message>
+    <message>
+        <source>Waiting Status</source>
+        <translation>Waiting Status</translation>
+    </message>
+    <message>
+        <source>Enable READ/WRITE</source>
+        <translation>Enable READ/WRITE</translation>
+    </message>
+    <message>
+        <source>Enable Status Return</source>
+        <translation>Enable Status Return</translation>
+    </message>
+    <message>
+        <source>Start READ-ALL</source>
+        <translation>Start READ-ALL</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>WRITE</source>
+        <translation>WRITE</translation>
+    </message>
+    <message>
+        <source>READ</source>
+        <translation>READ</translation>
+    </message>
+    <message>
+        <source>Transmit Power</source>
+        <translation>Transmit Power</translation>
+    </message>
+    <message>
+        <source>Netwokr ID</source>
+        <translation>Netwokr ID</translation>
+    </message>
+    <message>
+        <source>Destination Address</source>
+        <translation>Destination Address</translation>
+    </message>
+    <message>
+        <source>Device Address</source>
+        <translation>Device Address</translation>
+    </message>
+    <message>
+        <source>DSN-Filter</source>
+        <translation>DSN-Filter</translation>
+    </message>
+    <message>
+        <source>AckReq</source>
+        <translation>AckReq</translation>
+    </message>
+    <message>
+        <source>Max Payload Length</source>
+        <translation>Max Payload Length</translation>
+    </message>
+    <message>
+        <source>ChannelAccess Retry</source>
+        <translation>ChannelAccess Retry</translation>
+    </message>
+    <message>
+        <source>NoAck Retry</source>
+        <translation>NoAck Retry</translation>
+    </message>
+    <message>
+        <source>Transmit Number</source>
+        <translation>Transmit Number</translation>
+    </message>
+    <message>
+        <source>Inter-Pkt Duration(ms)</source>
+        <translation>Inter-Pkt Duration(ms)</translation>
+    </message>
+    <message>
+        <source>Active Time(ms)</source>
+        <translation>Active Time(ms)</translation>
+    </message>
+    <message>
+        <source>Security Suite</source>
+        <translation>Security Suite</translation>
+    </message>
+    <message>
+        <source>Security Key</source>
+        <translation>Security Key</translation>
+    </message>
+    <message>
+        <source>Serial BPS</source>
+        <translation>Serial BPS</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Opcode</source>
+        <translation>MODE : RX-Opcode</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Net ID</source>
+        <translation>MODE : RX-Net ID</translation>
+    </message>
+    <message>
+        <source>MODE : RX-Dev Addr</source>
+        <translation>MODE : RX-Dev Addr</translation>
+    </message>
+    <message>
+        <source>MODE : RX-SUM</source>
+        <translation>MODE : RX-SUM</translation>
+    </message>
+    <message>
+        <source>MODE : TX-Opcode</source>
+        <translation>MODE : TX-Opcode</translation>
+    </message>
+    <message>
+        <source>MODE : TX-SUM</source>
+        <translation>MODE : TX-SUM</translation>
+    </message>
+    <message>
+        <source>MODE : reserved</source>
+        <translation>MODE : reserved</translation>
+    </message>
+    <message>
+        <source>MODE : Status Return</source>
+        <translation>MODE : Status Return</translation>
+    </message>
+    <message>
+        <source>OPTION : Read/Write Disable</source>
+        <translation>OPTION : Read/Write Disable</translation>
+    </message>
+    <message>
+        <source>OPTION : PowerDown Enable</source>
+        <translation>OPTION : PowerDown Enable</translation>
+    </message>
+    <message>
+        <source>OPTION : reserved</source>
+        <translation>OPTION : reserved</translation>
+    </message>
+    <message>
+        <source>OPTION : OPTION Freezing</source>
+        <translation>OPTION : OPTION Freezing</translation>
+    </message>
+    <message>
+        <source>FLASH Save</source>
+        <translation>FLASH Save</translation>
+    </message>
+    <message>
+        <source>* All numbers are Hexadecimal !!!</source>
+        <translation>* All numbers are Hexadecimal !!!</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>LineMenu</name>
+    <message>
+        <source>Line</source>
+        <translation>회선</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>흐름 제어</translation>
+    </message>
+    <message>
+        <source>Keep device setting</source>
+        <extracomment>Flow control: hardware flow control as the serial driver has it, XON/XOFF off.</extracomment>
+        <translation>장치 설정 유지</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Flow control: none at all.</extracomment>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>RTS/CTS</source>
+        <translation>RTS/CTS</translation>
+    </message>
+    <message>
+        <source>XON/XOFF</source>
+        <translation>XON/XOFF</translation>
+    </message>
+    <message>
+        <source>DTR</source>
+        <extracomment>Menu item: the DTR output line is raised while checked.</extracomment>
+        <translation>DTR</translation>
+    </message>
+    <message>
+        <source>RTS</source>
+        <extracomment>Menu item: the RTS output line is raised while checked.</extracomment>
+        <translation>RTS</translation>
+    </message>
+    <message>
+        <source>Send Break</source>
+        <translation>브레이크 전송</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1의 값 &quot;%2&quot;은(는) keep, none, rtscts, xonxoff 중 하나여야 합니다.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
+        <translation>%1의 값 &quot;%2&quot;은(는) true 또는 false여야 합니다.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults there.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>설정 파일 %1:
+%2
+회선 메뉴의 해당 항목은 기본값으로 시작합니다.</translation>
+    </message>
+    <message>
+        <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
+        <translation>raw TCP 포트는 바이트만 전달하며 회선 제어 채널이 없습니다.</translation>
+    </message>
+    <message>
+        <source>This device has no modem lines.</source>
+        <translation>이 장치에는 모뎀 신호선이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Under RTS/CTS flow control the driver drives RTS.</source>
+        <translation>RTS/CTS 흐름 제어에서는 드라이버가 RTS를 제어합니다.</translation>
+    </message>
+    <message>
+        <source>Connect first.</source>
+        <translation>먼저 연결하십시오.</translation>
+    </message>
+    <message>
+        <source>A break is being sent.</source>
+        <translation>브레이크를 전송하고 있습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTemplate</name>
+    <message>
+        <source>Copy	Ctrl+C</source>
+        <extracomment>The log pane&apos;s context menu; &amp; marks an access key, the text after the tab a shortcut.</extracomment>
+        <translation>복사	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Select All	Ctrl+A</source>
+        <translation>모두 선택	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <extracomment>The main window&apos;s menu bar.</extracomment>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Wireless UART</source>
+        <translation>Wireless UART</translation>
+    </message>
+    <message>
+        <source>Veltrix info...</source>
+        <translation>Veltrix info...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>About...</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Error</source>
+        <extracomment>What a screen reader says for a message box&apos;s icon.</extracomment>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>질문</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>정보</translation>
+    </message>
+</context>
+<context>
+    <name>ModemLamps</name>
+    <message>
+        <source>Modem lines</source>
+        <translation>모뎀 신호선</translation>
+    </message>
+    <message>
+        <source>%1 on</source>
+        <extracomment>A modem line&apos;s state for screen readers: &quot;CTS on&quot;, &quot;DCD off&quot;.</extracomment>
+        <translation>%1 켜짐</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 꺼짐</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleProfile</name>
+    <message>
+        <source>The file is not JSON text (%1 at character %2).</source>
+        <extracomment>%1 is the JSON reader&apos;s reason, %2 the character offset where it stopped.</extracomment>
+        <translation>JSON 텍스트가 아닙니다 (%2번째 문자에서 %1).</translation>
+    </message>
+    <message>
+        <source>The file is not a module profile (no JSON object).</source>
+        <translation>모듈 프로필 파일이 아닙니다 (JSON 객체가 없습니다).</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or not a whole number of 1 or more.</source>
+        <translation>항목 &quot;%1&quot;이(가) 없거나 1 이상의 정수가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The file has format version %1, from a newer program; this program reads format version %2 and older.</source>
+        <extracomment>%1 is the file&apos;s format version, %2 the newest this program reads.</extracomment>
+        <translation>파일의 형식 버전 %1은(는) 더 새 프로그램의 것입니다. 이 프로그램은 형식 버전 %2 이하만 읽습니다.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or neither &quot;NX500M&quot; nor &quot;QT500&quot;.</source>
+        <extracomment>%1 is the entry&apos;s name; NX500M and QT500 are the two device types.</extracomment>
+        <translation>항목 &quot;%1&quot;이(가) 없거나 &quot;NX500M&quot;도 &quot;QT500&quot;도 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is missing or not an object.</source>
+        <translation>항목 &quot;%1&quot;이(가) 없거나 객체가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; is not one of this window&apos;s registers.</source>
+        <translation>레지스터 &quot;%1&quot;은(는) 이 창의 레지스터가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
+        <translation>레지스터 &quot;%1&quot;의 값이 16진수 바이트가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
+        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
+        <translation>레지스터 &quot;%1&quot;의 값은 %2바이트이지만 %3바이트여야 합니다.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>그런 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 KiB; a module profile is far smaller.</source>
+        <extracomment>%1 is a size in KiB.</extracomment>
+        <translation>파일이 %1 KiB보다 큽니다. 모듈 프로필은 훨씬 작습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>PortError</name>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>데이터 비트 %1, 패리티 %2, 정지 비트 %3</source>
+        <extracomment>The line settings a device refused: data bits, the parity&apos;s name, stop bits.</extracomment>
+        <translation>데이터 비트 %1, 패리티 %2, 정지 비트 %3</translation>
+    </message>
+    <message>
+        <source>장치 %1에 접근할 권한이 없습니다%2.</source>
+        <extracomment>%1 is the device path, %2 the system&apos;s reason in parentheses (or nothing).</extracomment>
+        <translation>장치 %1에 접근할 권한이 없습니다%2.</translation>
+    </message>
+    <message>
+        <source> 장치의 접근 권한을 확인하십시오.</source>
+        <translation> 장치의 접근 권한을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source> 장치를 소유한 &apos;%1&apos; 그룹에 사용자를 추가한 뒤 (sudo usermod -aG %1 $USER) 다시 로그인하십시오.</source>
+        <extracomment>Follows the sentence about the missing permission. %1 is the group to join.</extracomment>
+        <translation> 장치를 소유한 &apos;%1&apos; 그룹에 사용자를 추가한 뒤 (sudo usermod -aG %1 $USER) 다시 로그인하십시오.</translation>
+    </message>
+    <message>
+        <source>장치가 속도 %1 bps를 지원하지 않습니다</source>
+        <extracomment>%1 is the rate asked for; the reason or what the driver did follows.</extracomment>
+        <translation>장치가 속도 %1 bps를 지원하지 않습니다</translation>
+    </message>
+    <message>
+        <source> (드라이버가 %1 bps로 바꿈).</source>
+        <extracomment>Follows &quot;the device does not support the rate&quot;; %1 is the rate the driver set.</extracomment>
+        <translation> (드라이버가 %1 bps로 바꿈).</translation>
+    </message>
+    <message>
+        <source>%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.</source>
+        <translation>%1의 호스트를 찾을 수 없습니다%2. 호스트 이름을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 연결을 거부했습니다%2. 그 포트에서 기다리는 서버가 없습니다.</source>
+        <translation>서버 %1이(가) 연결을 거부했습니다%2. 그 포트에서 기다리는 서버가 없습니다.</translation>
+    </message>
+    <message>
+        <source>서버 %1에 닿을 수 없습니다%2.</source>
+        <translation>서버 %1에 닿을 수 없습니다%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.</source>
+        <translation>서버 %1에 연결하지 못했습니다: 시간이 초과되었습니다%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 연결만 받습니다.</source>
+        <translation>서버 %1의 포트를 다른 사용자가 쓰고 있습니다%2. 서버는 한 번에 한 연결만 받습니다.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 연결을 닫았습니다%2.</source>
+        <translation>서버 %1이(가) 연결을 닫았습니다%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 tcp://로 연결하십시오.</source>
+        <extracomment>%1 is the server, %2 the telnet option it refused.</extracomment>
+        <translation>서버 %1이(가) %2을(를) 거부했습니다. RFC 2217 포트가 아니라면 tcp://로 연결하십시오.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2에 응답하지 않았습니다.</source>
+        <extracomment>%1 is the server, %2 the request it left unanswered.</extracomment>
+        <translation>서버 %1이(가) %2에 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) %2 대신 %3(으)로 설정했습니다.</source>
+        <extracomment>%1 is the server, %2 the setting asked for, %3 the one the server runs instead.</extracomment>
+        <translation>서버 %1이(가) %2 대신 %3(으)로 설정했습니다.</translation>
+    </message>
+    <message>
+        <source>서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.</source>
+        <translation>서버 %1이(가) 텔넷 규약에 어긋나는 데이터를 보냈습니다%2.</translation>
+    </message>
+    <message>
+        <source>The server %1 sends data before the negotiation is done (more than %2 MiB). If it is a raw TCP port, pin it as tcp:// instead.</source>
+        <extracomment>%1 is the server&apos;s URL, %2 the most the port keeps, in MiB. An RFC 2217 port answers the telnet negotiation before the device&apos;s data flows.</extracomment>
+        <translation>서버 %1이(가) 협상이 끝나기 전에 데이터를 보냅니다 (%2 MiB 넘게). raw TCP 포트라면 tcp://로 등록하십시오.</translation>
+    </message>
+    <message>
+        <source>The server %1 sends telnet negotiation requests but does not read the answers.</source>
+        <extracomment>%1 is the server&apos;s URL.</extracomment>
+        <translation>서버 %1이(가) 텔넷 협상 요청을 보내지만 응답을 읽지 않습니다.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터에는 COM%1 포트가 없습니다.</source>
+        <translation>이 컴퓨터에는 COM%1 포트가 없습니다.</translation>
+    </message>
+    <message>
+        <source>장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.</source>
+        <translation>장치 %1을(를) 찾을 수 없습니다. 분리되었을 수 있습니다%2.</translation>
+    </message>
+    <message>
+        <source>서버 %1과(와)의 연결이 끊어졌습니다%2.</source>
+        <translation>서버 %1과(와)의 연결이 끊어졌습니다%2.</translation>
+    </message>
+    <message>
+        <source>장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.</source>
+        <translation>장치 %1이(가) 분리되었거나 상대편이 회선을 닫았습니다%2.</translation>
+    </message>
+    <message>
+        <source>다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.</source>
+        <translation>다른 프로그램이 장치 %1을(를) 사용하고 있습니다%2.</translation>
+    </message>
+    <message>
+        <source>장치가 통신 설정(%1)을 지원하지 않습니다%2.</source>
+        <translation>장치가 통신 설정(%1)을 지원하지 않습니다%2.</translation>
+    </message>
+    <message>
+        <source>%1은(는) 시리얼 장치가 아닙니다%2.</source>
+        <translation>%1은(는) 시리얼 장치가 아닙니다%2.</translation>
+    </message>
+    <message>
+        <source>장치 %1을(를) 열 수 없습니다%2.</source>
+        <translation>장치 %1을(를) 열 수 없습니다%2.</translation>
+    </message>
+    <message>
+        <source>BINARY (8비트 그대로 전송)</source>
+        <extracomment>The telnet option the server refused, shown in &quot;The server ... refused %2&quot;.</extracomment>
+        <translation>BINARY (8비트 그대로 전송)</translation>
+    </message>
+    <message>
+        <source>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</source>
+        <translation>텔넷 옵션 협상 (RFC 2217 포트가 아닐 수 있습니다)</translation>
+    </message>
+</context>
+<context>
+    <name>PortTransport</name>
+    <message>
+        <source>This port has no control channel for its line.</source>
+        <extracomment>A raw network port (tcp://) carries bytes only: no flow control, no modem lines, no break.</extracomment>
+        <translation>이 포트에는 회선 제어 채널이 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileMenu</name>
+    <message>
+        <source>Module Profile</source>
+        <translation>모듈 프로필</translation>
+    </message>
+    <message>
+        <source>Save Profile...</source>
+        <translation>프로필 저장...</translation>
+    </message>
+    <message>
+        <source>Load Profile...</source>
+        <translation>프로필 불러오기...</translation>
+    </message>
+    <message>
+        <source>Write All</source>
+        <translation>전체 쓰기</translation>
+    </message>
+    <message>
+        <source>Write All and Verify</source>
+        <translation>전체 쓰기 후 확인</translation>
+    </message>
+    <message>
+        <source>Stop Write All</source>
+        <extracomment>Ends a running Write All after the command that is under way.</extracomment>
+        <translation>전체 쓰기 중지</translation>
+    </message>
+    <message>
+        <source>Save Profile</source>
+        <translation>프로필 저장</translation>
+    </message>
+    <message>
+        <source>Load Profile</source>
+        <translation>프로필 불러오기</translation>
+    </message>
+    <message>
+        <source>Module profiles (*.json);;All files (*)</source>
+        <extracomment>File type filter of the profile dialogs.</extracomment>
+        <translation>모듈 프로필 (*.json);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Include the security key</source>
+        <extracomment>Tick in the Save Profile dialog; the key is a secret and left out unless ticked.</extracomment>
+        <translation>보안 키 포함</translation>
+    </message>
+    <message>
+        <source>The file is then readable by you alone (mode 0600).</source>
+        <translation>그러면 파일은 본인만 읽을 수 있습니다 (모드 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
+        <translation>아직 읽은 레지스터가 없습니다. 먼저 READ-ALL(또는 READ)로 읽은 뒤 저장하십시오.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved to %1: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>프로필을 %1에 저장하지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>프로필을 %1에 저장했습니다. 다음 레지스터는 빠졌습니다 (읽지 않았거나 키 포함을 선택하지 않음):
+%2</translation>
+    </message>
+    <message>
+        <source>Nothing was loaded from %1: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
+        <translation>%1에서 아무것도 불러오지 않았습니다: %2</translation>
+    </message>
+    <message>
+        <source>The profile %1 was loaded into the write fields. It has no value for these registers, whose fields keep what they held:
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
+        <translation>프로필 %1을(를) 쓰기 필드에 불러왔습니다. 다음 레지스터는 프로필에 값이 없어 필드가 그대로입니다:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>Rfc2217LineControl</name>
+    <message>
+        <source>%1 could not be sent to the server.</source>
+        <extracomment>An RFC 2217 command could not be sent: the connection to the server is gone.</extracomment>
+        <translation>%1을(를) 서버에 보내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The server did not answer %1 within %2 s.</source>
+        <extracomment>The RFC 2217 server left a line command unanswered; %2 is the time limit in seconds.</extracomment>
+        <translation>서버가 %2초 안에 %1에 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The server refused %1: it answered %2.</source>
+        <extracomment>The RFC 2217 server refused a line command: it answered with another state.</extracomment>
+        <translation>서버가 %1을(를) 거부했습니다: 응답은 %2입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>holds NUL bytes, so it is no text file</source>
+        <translation>NUL 바이트가 있어 텍스트 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>is not UTF-8 text</source>
+        <translation>UTF-8 텍스트가 아닙니다</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
+        <translation>INI 형식이 아닙니다: %1번째 줄이 [그룹], 키=값, 주석 중 어느 것도 아닙니다</translation>
+    </message>
+    <message>
+        <source>is not in the INI format</source>
+        <translation>INI 형식이 아닙니다</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which is not there</source>
+        <translation>없는 파일 %1을(를) 가리키는 링크입니다</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>폴더입니다</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>일반 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes</source>
+        <translation>%1바이트보다 큽니다</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written as a setting</source>
+        <translation>%1을(를) 설정으로 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 %2.
+
+None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</source>
+        <translation>설정 파일 %1: %2.
+
+파일을 고칠 때까지 그 안의 설정은 하나도 적용되지 않습니다. 프로그램은 기본값을 쓰고 파일은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Veltrix Terminal INFO(&amp;A)...</source>
+        <extracomment>The About item at the end of the window menu (Alt+Space); &amp; marks the access key.</extracomment>
+        <translation>Veltrix Terminal INFO(&amp;A)...</translation>
+    </message>
+</context>
+<context>
+    <name>TtyTransport</name>
+    <message>
+        <source>The driver does not take this flow control.</source>
+        <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
+        <translation>드라이버가 이 흐름 제어를 받아들이지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Dialog</name>
+    <message>
+        <source>&amp;Restore</source>
+        <extracomment>The window menu (Alt+Space); &amp; marks the access key, the text after the tab a shortcut.</extracomment>
+        <translation>이전 크기로(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Move</source>
+        <translation>이동(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Size</source>
+        <translation>크기 조정(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Mi&amp;nimize</source>
+        <translation>최소화(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximize</source>
+        <translation>최대화(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Close	Alt+F4</source>
+        <translation>닫기(&amp;C)	Alt+F4</translation>
+    </message>
+    <message>
+        <source>Window menu</source>
+        <extracomment>What a screen reader says of the window menu (Alt+Space), which it lists in the window.</extracomment>
+        <translation>창 메뉴</translation>
+    </message>
+</context>
+</TS>
