@@ -191,10 +191,6 @@ Bytes written to the file: %3.</source>
         <translation>디스크가 데이터를 따라가지 못했습니다</translation>
     </message>
     <message>
-        <source>the file is no longer there (its folder was removed or renamed)</source>
-        <translation>파일이 더 이상 없습니다(폴더가 삭제되었거나 이름이 바뀌었습니다)</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>디스크가 가득 찼습니다</translation>
     </message>
@@ -307,6 +303,46 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
         <extracomment>The TX notation cannot be switched while the list of packets is being sent.</extracomment>
         <translation>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>the file was deleted</source>
+        <translation>파일이 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>its folder was removed</source>
+        <translation>파일의 폴더가 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>the file was renamed or moved</source>
+        <translation>파일의 이름이 바뀌었거나 파일이 옮겨졌습니다</translation>
+    </message>
+    <message>
+        <source>its folder was renamed or moved</source>
+        <translation>파일의 폴더 이름이 바뀌었거나 폴더가 옮겨졌습니다</translation>
+    </message>
+    <message>
+        <source>another file has taken its place</source>
+        <translation>같은 이름의 다른 파일이 그 자리에 있습니다</translation>
+    </message>
+    <message>
+        <source>no program opened the pipe for reading</source>
+        <translation>파이프를 읽으려고 연 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe did not keep up with the data</source>
+        <translation>파이프를 읽는 프로그램이 데이터를 따라가지 못했습니다</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe closed it</source>
+        <translation>파이프를 읽던 프로그램이 파이프를 닫았습니다</translation>
+    </message>
+    <message>
+        <source>waiting for a reader</source>
+        <translation>읽는 프로그램을 기다리는 중</translation>
+    </message>
+    <message>
+        <source>Logging to %1 once a program opens it for reading</source>
+        <translation>프로그램이 %1을(를) 읽으려고 열면 로그를 기록합니다</translation>
     </message>
 </context>
 <context>

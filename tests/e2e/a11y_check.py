@@ -565,15 +565,15 @@ def session_log(app, main):
 
 
 def start_log(app, main, path):
-    act(need(main, "menu item", "Start Log...", showing=False), "Press")
-    dialog = window(app, "dialog", "Start Log")
+    act(need(main, "menu item", t("Start Log..."), showing=False), "Press")
+    dialog = window(app, "dialog", t("Start Log"))
     name = wait_for("the file name field",
                     lambda: next((acc for acc in walk(dialog) if acc.get_role_name() == "text" and
                                   has(acc, "EDITABLE") and has(acc, "FOCUSED")), None))
     set_text(name, path)
-    focus_x_window("Start Log")
+    focus_x_window(t("Start Log"))
     key("Return")
-    gone(app, "dialog", "Start Log")
+    gone(app, "dialog", t("Start Log"))
 
 
 def send_echoed(main, hex_text):
