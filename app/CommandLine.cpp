@@ -122,3 +122,27 @@ bool CommandLine::Read(const QStringList& arguments) {
     }
     return true;
 }
+
+bool CommandLine::FindsNoDisplay() const {
+    for (const char* named : {"platform", "display"}) {
+        if (!m_parser.value(QString::fromLatin1(named)).isEmpty()) {
+            return false;
+        }
+    }
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString CommandLine::NoDisplayText(const QString& programName) {
+    //: One line on standard error; %1 is the program's name.
+    return QCoreApplication::translate(
+               "CommandLine",
+               "%1: no display was found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a "
+               "desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on "
+               "a virtual display: xvfb-run -a %1")
+        .arg(programName);
+}

@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
         commandLine.AsksForVersion()) {
         return Answer(argc, argv, commandLine, understood);
     }
+    if (commandLine.FindsNoDisplay()) {
+        const QCoreApplication textOnly(argc, argv);
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(CommandLine::NoDisplayText(QCoreApplication::applicationName())));
+        return 1;
+    }
 
     // No application name is given: message boxes without a window of their own carry the
     // executable's name, as the design wants.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/CommandLine.h"
 
 namespace {
@@ -129,6 +131,57 @@ TEST(CommandLineReadTest, AGoodCommandLineAfterABadOneLeavesNoTrace) {
     ASSERT_TRUE(commandLine.Read({"veltrix-terminal"}));
     EXPECT_TRUE(commandLine.Error().isEmpty());
     EXPECT_EQ(commandLine.QuitAfterMs(), -1);
+}
+
+// Without a display the window has nowhere to go; a platform or display named anywhere is Qt's
+// to use.
+TEST(CommandLineDisplayTest, FindsNoDisplayOnlyWhenNothingNamesOne) {
+    struct Case {
+        QStringList arguments;
+        const char* qpaPlatform;  // the environment's; nullptr: not set
+        const char* display;
+        const char* waylandDisplay;
+        bool noDisplay;
+    };
+    const Case cases[] = {
+        {{"--quit-after", "5"}, nullptr, nullptr, nullptr, true},
+        {{}, "", "", "", true},  // set but empty is not set
+        {{}, "offscreen", nullptr, nullptr, false},
+        {{}, nullptr, ":0", nullptr, false},
+        {{}, nullptr, nullptr, "wayland-0", false},
+        {{"-platform", "offscreen"}, nullptr, nullptr, nullptr, false},
+        {{"--platform=xcb"}, nullptr, nullptr, nullptr, false},
+        {{"-display", ":1"}, nullptr, nullptr, nullptr, false},
+    };
+    const char* const variables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QList<std::optional<QByteArray>> saved;
+    for (const char* variable : variables) {
+        saved << (qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable))
+                                                      : std::nullopt);
+    }
+    for (const Case& c : cases) {
+        const char* const values[] = {c.qpaPlatform, c.display, c.waylandDisplay};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                qputenv(variables[i], values[i]);
+            } else {
+                qunsetenv(variables[i]);
+            }
+        }
+        CommandLine commandLine;
+        ASSERT_TRUE(commandLine.Read(QStringList{"veltrix-terminal"} + c.arguments));
+        EXPECT_EQ(commandLine.FindsNoDisplay(), c.noDisplay)
+            << c.arguments.join(' ').toStdString() << " / " << (c.qpaPlatform ? c.qpaPlatform : "-")
+            << " / " << (c.display ? c.display : "-") << " / "
+            << (c.waylandDisplay ? c.waylandDisplay : "-");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            qputenv(variables[i], *saved[i]);
+        } else {
+            qunsetenv(variables[i]);
+        }
+    }
 }
 
 }  // namespace
