@@ -97,6 +97,23 @@ TEST(InterfaceLanguageChoice, TheSettingsFileOfTheUserIsRead) {
     }
 }
 
+// A value that names no language is a line of the settings box; one that does, or none, is not.
+TEST(InterfaceLanguageChoice, ASettingThatNamesNoLanguageIsARemarkOfTheSettingsFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[interface]\nlanguage=en\n", ""},
+        {"[interface]\nlanguage= KO \n", ""},
+        {"[interface]\n", ""},
+        {"[interface]\nlanguage=fr\n",
+         "[interface] language is \"fr\"; ko or en is meant. The locale chooses the language."},
+    };
+    for (const auto& [text, remark] : cases) {
+        TempPortMap configHome;
+        WriteSettings(text);
+        EXPECT_EQ(InterfaceLanguageSettingRemark(platform::SettingsFile()).toStdString(), remark)
+            << text;
+    }
+}
+
 TEST_F(LanguageTest, TheEnglishCatalogueIsBuiltInAndCanBeTakenAwayAgain) {
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
     ASSERT_TRUE(InstallInterfaceLanguage(kEnglish));
