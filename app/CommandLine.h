@@ -36,6 +36,9 @@ public:
     // the program there, so it is told in one line instead (NoDisplayText) and ends with status 1.
     bool FindsNoDisplay() const;
     static QString NoDisplayText(const QString& programName);
+    // The line for a display that was named but cannot be opened (DISPLAY=:9 and no X server
+    // there), naming what Qt was given.
+    QString CannotOpenDisplayText(const QString& programName) const;
 
 private:
     QCommandLineParser m_parser;

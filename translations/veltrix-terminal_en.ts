@@ -615,6 +615,11 @@ The registers before it were written.</translation>
         <extracomment>One line on standard error; %1 is the program&apos;s name.</extracomment>
         <translation>%1: no display was found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</translation>
     </message>
+    <message>
+        <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
+        <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
+        <translation>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>

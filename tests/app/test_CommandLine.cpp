@@ -142,16 +142,18 @@ TEST(CommandLineDisplayTest, FindsNoDisplayOnlyWhenNothingNamesOne) {
         const char* display;
         const char* waylandDisplay;
         bool noDisplay;
+        const char* named;  // what the line for a display that cannot be opened names
     };
     const Case cases[] = {
-        {{"--quit-after", "5"}, nullptr, nullptr, nullptr, true},
-        {{}, "", "", "", true},  // set but empty is not set
-        {{}, "offscreen", nullptr, nullptr, false},
-        {{}, nullptr, ":0", nullptr, false},
-        {{}, nullptr, nullptr, "wayland-0", false},
-        {{"-platform", "offscreen"}, nullptr, nullptr, nullptr, false},
-        {{"--platform=xcb"}, nullptr, nullptr, nullptr, false},
-        {{"-display", ":1"}, nullptr, nullptr, nullptr, false},
+        {{"--quit-after", "5"}, nullptr, nullptr, nullptr, true, ""},
+        {{}, "", "", "", true, ""},  // set but empty is not set
+        {{}, "offscreen", nullptr, nullptr, false, "QT_QPA_PLATFORM=offscreen"},
+        {{}, nullptr, ":0", nullptr, false, "DISPLAY=:0"},
+        {{}, nullptr, nullptr, "wayland-0", false, "WAYLAND_DISPLAY=wayland-0"},
+        {{"-platform", "offscreen"}, nullptr, ":0", nullptr, false, "-platform offscreen"},
+        {{"--platform=xcb"}, nullptr, nullptr, nullptr, false, "-platform xcb"},
+        {{"-display", ":1"}, nullptr, ":0", nullptr, false, "-display :1"},
+        {{}, "xcb", ":5", nullptr, false, "QT_QPA_PLATFORM=xcb"},
     };
     const char* const variables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     QList<std::optional<QByteArray>> saved;
@@ -174,6 +176,13 @@ TEST(CommandLineDisplayTest, FindsNoDisplayOnlyWhenNothingNamesOne) {
             << c.arguments.join(' ').toStdString() << " / " << (c.qpaPlatform ? c.qpaPlatform : "-")
             << " / " << (c.display ? c.display : "-") << " / "
             << (c.waylandDisplay ? c.waylandDisplay : "-");
+        if (!c.noDisplay) {
+            EXPECT_EQ(
+                commandLine.CannotOpenDisplayText("veltrix-terminal")
+                    .section(QLatin1String("; "), 0, 0)
+                    .toStdString(),
+                std::string("veltrix-terminal: the display cannot be opened (") + c.named + ")");
+        }
     }
     for (int i = 0; i < 3; ++i) {
         if (saved[i]) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program started without a display: one line saying so and how to use one, status 1; its
-# --version and a mistyped option answer without one as before. Then scripts/run.sh as a
+# The program started without a display, or with one that is not there: one line saying so and
+# how to use one, status 1; its --version and a mistyped option answer without one as before. Then scripts/run.sh as a
 # newcomer runs it, in a copy of the tree whose build steps are recorded
 # instead of run (the programs under test stand in for what they would build): without a display
 # it stops at once, before installing or building anything; with one it builds only the terminal
@@ -43,6 +43,16 @@ status=0
 [ "$(wc -l <"$work/err")" = 1 ] && [ ! -s "$work/out" ] &&
     grep -q "^veltrix-terminal: no display was found .*QT_QPA_PLATFORM=offscreen.*xvfb-run -a " \
         "$work/err" || fail "without a display the program said: $(cat "$work/out" "$work/err")"
+# A display named that is not there (an X server gone, a stale DISPLAY): the same one line.
+gone=9000
+while [ -e "/tmp/.X11-unix/X$gone" ]; do gone=$((gone + 1)); done
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "XDG_CONFIG_HOME=$work/alone" DISPLAY=":$gone" \
+    timeout 20 "$terminal" --quit-after 5 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "on a display that is not there the program ended with $status: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 1 ] &&
+    grep -q "^veltrix-terminal: the display cannot be opened (DISPLAY=:$gone); .*QT_QPA_PLATFORM=offscreen.*xvfb-run -a " \
+        "$work/err" || fail "on a display that is not there the program said: $(cat "$work/out" "$work/err")"
 # What needs no display answers as before, and a platform named is Qt's to use.
 [ "$("${no_display[@]}" "$terminal" --version)" = "veltrix-terminal $("$terminal" --version |
     cut -d' ' -f2)" ] || fail "--version without a display"
