@@ -14,6 +14,7 @@
 
 #include "CAboutDlg.h"
 #include "CPortSettingsDlg.h"
+#include "InterfaceLanguage.h"
 #include "ProfileMenu.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
@@ -179,10 +180,13 @@ void CTerminalDlg::InitProfileMenu() {
 
 void CTerminalDlg::RestorePaneWrapping() {
     const SettingsFile settings;
-    if (!settings.Problem().isEmpty()) {
+    const QString languageRemark = InterfaceLanguageSettingRemark(settings);
+    if (!settings.Problem().isEmpty() || !settings.Remarks().isEmpty() ||
+        !languageRemark.isEmpty()) {
         // Told once the window runs, over it rather than before it shows.
-        QTimer::singleShot(0, this,
-                           [this, settings] { ReportSettingsProblemOnce(this, settings); });
+        QTimer::singleShot(0, this, [this, settings, languageRemark] {
+            ReportSettingsProblemOnce(this, settings, {languageRemark});
+        });
     }
     const std::pair<CTermView*, const char*> panes[] = {{&m_rxView, kRxWrapLinesKey},
                                                         {&m_txView, kTxWrapLinesKey}};

@@ -122,3 +122,52 @@ bool CommandLine::Read(const QStringList& arguments) {
     }
     return true;
 }
+
+bool CommandLine::FindsNoDisplay() const {
+    for (const char* named : {"platform", "display"}) {
+        if (!m_parser.value(QString::fromLatin1(named)).isEmpty()) {
+            return false;
+        }
+    }
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString CommandLine::NoDisplayText(const QString& programName) {
+    //: One line on standard error; %1 is the program's name.
+    return QCoreApplication::translate(
+               "CommandLine",
+               "%1: no display was found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a "
+               "desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on "
+               "a virtual display: xvfb-run -a %1")
+        .arg(programName);
+}
+
+QString CommandLine::CannotOpenDisplayText(const QString& programName) const {
+    // In the order Qt looks at them: a platform named first, then the display it goes to.
+    QString given;
+    for (const char* option : {"platform", "display"}) {
+        const QString value = m_parser.value(QString::fromLatin1(option));
+        if (given.isEmpty() && !value.isEmpty()) {
+            given = QStringLiteral("-%1 %2").arg(QLatin1String(option), value);
+        }
+    }
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (given.isEmpty() && !qEnvironmentVariableIsEmpty(variable)) {
+            given = QStringLiteral("%1=%2").arg(QLatin1String(variable),
+                                                qEnvironmentVariable(variable));
+        }
+    }
+    //: One line on standard error; %1 is the program's name, %2 what named the display
+    //: ("DISPLAY=:9").
+    return QCoreApplication::translate(
+               "CommandLine",
+               "%1: the display cannot be opened (%2); start it from a desktop session, with "
+               "QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: "
+               "xvfb-run -a %1")
+        .arg(programName, given);
+}

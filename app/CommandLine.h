@@ -31,6 +31,14 @@ public:
     QString Error() const { return m_strError; }
     // Milliseconds after which the main window closes itself; -1 when not asked.
     int QuitAfterMs() const { return m_nQuitAfterMs; }
+    // Whether the window would have nowhere to go: no platform named (-platform, QT_QPA_PLATFORM)
+    // and no display (-display, DISPLAY, WAYLAND_DISPLAY). Qt's application object would abort
+    // the program there, so it is told in one line instead (NoDisplayText) and ends with status 1.
+    bool FindsNoDisplay() const;
+    static QString NoDisplayText(const QString& programName);
+    // The line for a display that was named but cannot be opened (DISPLAY=:9 and no X server
+    // there), naming what Qt was given.
+    QString CannotOpenDisplayText(const QString& programName) const;
 
 private:
     QCommandLineParser m_parser;

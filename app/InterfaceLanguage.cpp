@@ -16,6 +16,8 @@ const char* const kKoreanCatalogue = ":/i18n/veltrix-terminal_ko.qm";
 
 InterfaceLanguage g_language = InterfaceLanguage::Design;
 
+const char* const kLanguageKey = "interface/language";
+
 }  // namespace
 
 InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const QString& setting,
@@ -52,7 +54,7 @@ InterfaceLanguage InterfaceLanguageOfUser() {
     // Read with its bounds: a file that cannot be used gives nothing here, and the main window
     // tells why once it is up.
     const platform::SettingsFile file;
-    const QString setting = file.Value(QStringLiteral("interface/language")).toString();
+    const QString setting = file.Value(QLatin1String(kLanguageKey)).toString();
     bool badSetting = false;
     const InterfaceLanguage language =
         ChooseInterfaceLanguage(QLocale::system().uiLanguages(), setting, &badSetting);
@@ -63,6 +65,21 @@ InterfaceLanguage InterfaceLanguageOfUser() {
                      qPrintable(platform::SettingsFilePath()), qPrintable(setting));
     }
     return language;
+}
+
+QString InterfaceLanguageSettingRemark(const platform::SettingsFile& file) {
+    const QString setting = file.Value(QLatin1String(kLanguageKey)).toString();
+    bool badSetting = false;
+    ChooseInterfaceLanguage({}, setting, &badSetting);
+    if (!badSetting) {
+        return {};
+    }
+    //: A line of the settings file's box; %1 is the value the file gives.
+    return QCoreApplication::translate(
+               "InterfaceLanguage",
+               "[interface] language is \"%1\"; ko or en is meant. The locale chooses the "
+               "language.")
+        .arg(setting);
 }
 
 bool InstallInterfaceLanguage(InterfaceLanguage language) {

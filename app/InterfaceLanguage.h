@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class SettingsFile;
+}
+
 enum class InterfaceLanguage {
     Design,   // the design's texts as they stand (C, POSIX): Korean where the design is Korean
     English,  // the English catalogue
@@ -27,8 +31,14 @@ InterfaceLanguage ChooseInterfaceLanguage(const QStringList& uiLanguages, const 
                                           bool* badSetting = nullptr);
 
 // The language for this user: the locale and the settings file ([interface] language). A
-// setting that is neither "ko" nor "en" gets a line on standard error.
+// setting that is neither "ko" nor "en" gets a line on standard error here, before any window
+// is there, and a line in the settings file's box once the main window is up
+// (InterfaceLanguageSettingRemark).
 InterfaceLanguage InterfaceLanguageOfUser();
+
+// The sentence for the settings file's box when file's [interface] language is neither "ko" nor
+// "en"; empty when it is one of them or not set. In the language installed now.
+QString InterfaceLanguageSettingRemark(const platform::SettingsFile& file);
 
 // Puts the language's texts in place for every window made from now on (an application object
 // must exist), with Qt's own texts in that language where Qt has them; false when the program's

@@ -1,11 +1,14 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "CTerminalApp.h"
 #include "CommandLine.h"
+#include "DisplayOpenGuard.h"
 #include "InterfaceLanguage.h"
 #include "platform/Dialog.h"
 #include "res/Resources.h"
@@ -63,10 +66,20 @@ int main(int argc, char** argv) {
         commandLine.AsksForVersion()) {
         return Answer(argc, argv, understood);
     }
+    if (commandLine.FindsNoDisplay()) {
+        const QCoreApplication textOnly(argc, argv);
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(CommandLine::NoDisplayText(QCoreApplication::applicationName())));
+        return 1;
+    }
 
+    // A display named that is not there is told in one line, not by Qt's abort.
+    auto displayGuard = std::make_unique<DisplayOpenGuard>(
+        commandLine.CannotOpenDisplayText(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()));
     // No application name is given: message boxes without a window of their own carry the
     // executable's name, as the design wants.
     QApplication application(argc, argv);
+    displayGuard.reset();
     InstallInterfaceLanguage(InterfaceLanguageOfUser());
     // Every window, and the task bar entry, shows the icon of the menu entry; the desktop file's
     // name ties the running program to that entry on Wayland.

@@ -1,10 +1,22 @@
 #include "IniLines.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
 const QByteArray kGeneral = "General";
+const QByteArray kByteOrderMark = "\xEF\xBB\xBF";
+
+// The key as QSettings names it: the group's name, a slash and the key's, %XX escapes undone
+// ("[a] b/c" and "[a/b] c" are one key); the keys of [General] have no group.
+QByteArray FullKey(const QByteArray& group, const QByteArray& name) {
+    const QByteArray key = QByteArray::fromPercentEncoding(name);
+    const QByteArray section = QByteArray::fromPercentEncoding(group);
+    return section == kGeneral ? key : section + '/' + key;
+}
 
 bool IsComment(const QByteArray& trimmed) {
     return trimmed.startsWith(';') || trimmed.startsWith('#');
@@ -22,7 +34,10 @@ bool LeavesValueOpen(const QByteArray& text) {
 
 }  // namespace
 
-IniLines::IniLines(const QByteArray& text) {
+IniLines::IniLines(const QByteArray& file) {
+    // Some editors put a byte-order mark in front of UTF-8 text; QSettings skips it too.
+    m_byteOrderMark = file.startsWith(kByteOrderMark);
+    const QByteArray text = m_byteOrderMark ? file.mid(kByteOrderMark.size()) : file;
     if (text.isEmpty()) {
         return;
     }
@@ -47,7 +62,8 @@ IniLines::IniLines(const QByteArray& text) {
         }
         const QByteArray trimmed = line.text.trimmed();
         if (trimmed.startsWith('[') && trimmed.endsWith(']') && trimmed.size() >= 2) {
-            group = trimmed.mid(1, trimmed.size() - 2);
+            // QSettings takes "[ a ]" for "[a]".
+            group = trimmed.mid(1, trimmed.size() - 2).trimmed();
             line.header = true;
         } else if (!trimmed.isEmpty() && !IsComment(trimmed)) {
             const qsizetype equals = trimmed.indexOf('=');
@@ -127,8 +143,37 @@ void IniLines::Set(const QByteArray& group, const QByteArray& name, const QByteA
     m_endsWithBreak = true;
 }
 
+QList<IniLines::RepeatedKey> IniLines::RepeatedKeys() const {
+    QList<QByteArray> order;  // full keys by their first line
+    QHash<QByteArray, RepeatedKey> found;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.key.isEmpty()) {
+            continue;
+        }
+        const QByteArray key = FullKey(line.group, line.key);
+        RepeatedKey& entry = found[key];
+        if (entry.lines.isEmpty()) {
+            order.append(key);
+        }
+        entry.group = line.group;
+        entry.name = line.key;
+        entry.lines.append(static_cast<int>(i) + 1);
+    }
+    QList<RepeatedKey> repeated;
+    for (const QByteArray& key : order) {
+        if (found[key].lines.size() > 1) {
+            repeated.append(found[key]);
+        }
+    }
+    std::sort(repeated.begin(), repeated.end(), [](const RepeatedKey& a, const RepeatedKey& b) {
+        return a.lines.last() < b.lines.last();
+    });
+    return repeated;
+}
+
 QByteArray IniLines::Text() const {
-    QByteArray text;
+    QByteArray text = m_byteOrderMark ? kByteOrderMark : QByteArray();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         text += m_lines[i].text;
         if (i + 1 < m_lines.size() || m_endsWithBreak) {

@@ -6,7 +6,8 @@
 //
 // It knows only the outline of the INI format, as QSettings reads it: "[group]" headers,
 // "key=value" lines (a value ending in a backslash goes on on the next line), and comments that
-// start with ';' or '#'. The values themselves are QSettings' business.
+// start with ';' or '#', after a UTF-8 byte-order mark at the start (an editor's, kept as it
+// is). The values themselves are QSettings' business.
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,16 @@ public:
     // The number (from 1) of the first line that is none of the kinds above; empty when there is
     // none.
     std::optional<int> FirstBadLine() const { return m_firstBadLine; }
+
+    // A key that the file gives more than once: QSettings takes the last and says nothing.
+    struct RepeatedKey {
+        QByteArray group;  // as the last one's section header names it ("General" before any)
+        QByteArray name;   // as the last one spells it
+        QList<int> lines;  // the number (from 1) of each line that gives it, in order
+    };
+    // In the order of their last lines. A key is the one QSettings reads: a group given in two
+    // sections is one group, and "[a] b/c" is "[a/b] c".
+    QList<RepeatedKey> RepeatedKeys() const;
 
     // Makes line the last "name=..." of group: it replaces that line (with its continuation
     // lines), or goes after the last key of the group's last section, or into a new section at
@@ -39,6 +50,7 @@ private:
         int continuations = 0;  // lines that follow and belong to this key's value
     };
     QList<Line> m_lines;
+    bool m_byteOrderMark = false;
     QByteArray m_lineBreak = "\n";
     bool m_endsWithBreak = true;
     std::optional<int> m_firstBadLine;

@@ -98,6 +98,21 @@ SettingsFile::SettingsFile(const QString& path) : m_path(path) {
     for (const QString& key : settings.allKeys()) {
         m_values.insert(key, settings.value(key));
     }
+    for (const IniLines::RepeatedKey& repeated : lines.RepeatedKeys()) {
+        QStringList numbers;
+        for (const int line : repeated.lines) {
+            numbers.append(QString::number(line));
+        }
+        //: %1 is a group of the settings file, %2 a key in it, %3 the numbers of the lines
+        //: that give it ("4, 9"), %4 the last of them.
+        m_remarks.append(
+            QCoreApplication::translate(
+                "SettingsFile",
+                "[%1] %2 is given more than once, on lines %3; the last one, on "
+                "line %4, applies.")
+                .arg(QString::fromUtf8(repeated.group), QString::fromUtf8(repeated.name),
+                     numbers.join(QStringLiteral(", ")), QString::number(repeated.lines.last())));
+    }
 }
 
 QByteArray SettingsFile::ReadBytes() {

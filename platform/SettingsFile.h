@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform {
@@ -33,6 +34,10 @@ public:
     // Why the file cannot be used, worded to follow its name ("is a folder"); empty when it is
     // fine or not there at all.
     const QString& Problem() const { return m_problem; }
+    // What is odd in a file that can be used, one sentence each: a key given more than once
+    // (the last one applies, as QSettings reads it, which a user who edited the first would
+    // never guess).
+    const QStringList& Remarks() const { return m_remarks; }
 
     // A key ("group/name") as QSettings reads it; fallback when it is not there or the file
     // cannot be used.
@@ -52,6 +57,7 @@ private:
 
     QString m_path;
     QString m_problem;
+    QStringList m_remarks;
     QMap<QString, QVariant> m_values;
 };
 

@@ -1,5 +1,8 @@
 #include "PortDirectory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -34,6 +37,26 @@ QString ReadLink(const QString& path) {
         return {};
     }
     return QFile::decodeName(buffer.left(static_cast<int>(length)));
+}
+
+// The pseudo-terminal that link points to when that pin was left behind: the pseudo-terminal is
+// gone, or it is device, which the caller has just opened (the kernel reuses the number of a
+// pseudo-terminal that went away). Empty for any other link, and for anything that is no link;
+// a pseudo-terminal that exists and is not device belongs to someone now.
+QString LeftBehindPseudoTerminal(const QString& link, const QString& device) {
+    static const QRegularExpression pts(QStringLiteral("^/dev/pts/[0-9]+$"));
+    const QString target = ReadLink(link);
+    if (!pts.match(target).hasMatch()) {
+        return {};
+    }
+    if (target == device) {
+        return target;
+    }
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target).constData(), &status) == 0 || errno != ENOENT) {
+        return {};
+    }
+    return target;
 }
 
 // "ttyUSB12" -> ("ttyUSB", 12); a name without a trailing number gives -1.
@@ -310,10 +333,10 @@ bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device
 }
 
 PortDirectory::NewPin PortDirectory::PinIfFree(const QString& mapDir, int number,
-                                               const QString& device, QString* error) {
-    auto fail = [error](const QString& text) {
-        if (error != nullptr) {
-            *error = text + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+                                               const QString& device, QString* detail) {
+    auto fail = [detail](const QString& text) {
+        if (detail != nullptr) {
+            *detail = text + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         }
         return NewPin::Failed;
     };
@@ -331,13 +354,39 @@ PortDirectory::NewPin PortDirectory::PinIfFree(const QString& mapDir, int number
         0) {
         return NewPin::Made;
     }
-    if (errno == EEXIST) {
-        if (error != nullptr) {
-            *error = link;
-        }
-        return NewPin::Taken;
+    if (errno != EEXIST) {
+        return fail(QStringLiteral("cannot link %1").arg(link));
     }
-    return fail(QStringLiteral("cannot link %1").arg(link));
+    if (!LeftBehindPseudoTerminal(link, device).isEmpty()) {
+        // Two simulators that find the same pin left behind must not both take it over: under
+        // the folder's lock the second one looks again and finds the first one's live pin.
+        const int folder =
+            ::open(QFile::encodeName(mapDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0 && ::flock(folder, LOCK_EX) == 0) {
+            const QString gone = LeftBehindPseudoTerminal(link, device);
+            QString why;
+            const bool replaced = !gone.isEmpty() && Pin(mapDir, number, device, &why);
+            ::close(folder);
+            if (replaced) {
+                if (detail != nullptr) {
+                    *detail = gone;
+                }
+                return NewPin::Replaced;
+            }
+            if (!gone.isEmpty()) {
+                if (detail != nullptr) {
+                    *detail = why;
+                }
+                return NewPin::Failed;
+            }
+        } else if (folder >= 0) {
+            ::close(folder);
+        }
+    }
+    if (detail != nullptr) {
+        *detail = link;
+    }
+    return NewPin::Taken;
 }
 
 bool PortDirectory::Unpin(const QString& mapDir, int number, const QString& device) {

@@ -80,11 +80,16 @@ public:
     static bool Pin(const QString& mapDir, int number, const QString& device,
                     QString* error = nullptr);
     // Pins device to number in mapDir only while nothing of that name is there: a pin the user
-    // made, a file, another simulator's link are never replaced (Taken). The folder is created
-    // as needed.
-    enum class NewPin { Made, Taken, Failed };
+    // made, a file, another simulator's link are never replaced (Taken, with the link's path in
+    // *detail). The one exception is a pin left behind: a link to a pseudo-terminal
+    // (/dev/pts/<n>) that no longer exists, as a simulator killed by SIGKILL leaves it (or to
+    // device itself, a pseudo-terminal just opened under the number of the one that went). Such
+    // a pin is nobody's and is replaced (Replaced, with the old target in *detail). A
+    // dangling link to anything else stays: an unplugged adapter's by-id pin is the user's and
+    // comes back with the adapter. The folder is created as needed; Failed says why in *detail.
+    enum class NewPin { Made, Replaced, Taken, Failed };
     static NewPin PinIfFree(const QString& mapDir, int number, const QString& device,
-                            QString* error = nullptr);
+                            QString* detail = nullptr);
     // Removes the pin of number, but only while it still points to device: a pin that someone
     // else has put there since stays.
     static bool Unpin(const QString& mapDir, int number, const QString& device);

@@ -326,11 +326,14 @@ void CWirelessUartDlg::OnEnableReadWrite() {
 void CWirelessUartDlg::SendEnableCode() {
     const ModuleSettings settings = ModuleSettings::Load();
     if (!settings.FileProblem().isEmpty()) {
-        // The user's code is in a file that cannot be read: the build's default is not theirs.
-        MarkSettingsProblemReported(settings.File());
-        ShowSettingsWarning(tr("The settings file %1 %2, so the enable code in it cannot be "
-                               "read; nothing was sent.")
-                                .arg(settings.File().Path(), settings.FileProblem()));
+        // The user's code is in a file that cannot be read: the build's default is not theirs,
+        // and nothing goes out. A file told about already (when the program started, or the
+        // window opened) is not told again at each press.
+        if (MarkSettingsProblemReported(settings.File())) {
+            ShowSettingsWarning(tr("The settings file %1 %2, so the enable code in it cannot be "
+                                   "read; nothing was sent.")
+                                    .arg(settings.File().Path(), settings.FileProblem()));
+        }
     } else if (const auto code = settings.EnableCode()) {
         // The code goes out as it is: no checksum, no answer.
         m_link.SendFrame({reinterpret_cast<const uint8_t*>(code->constData()),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/CommandLine.h"
 
 namespace {
@@ -129,6 +131,66 @@ TEST(CommandLineReadTest, AGoodCommandLineAfterABadOneLeavesNoTrace) {
     ASSERT_TRUE(commandLine.Read({"veltrix-terminal"}));
     EXPECT_TRUE(commandLine.Error().isEmpty());
     EXPECT_EQ(commandLine.QuitAfterMs(), -1);
+}
+
+// Without a display the window has nowhere to go; a platform or display named anywhere is Qt's
+// to use.
+TEST(CommandLineDisplayTest, FindsNoDisplayOnlyWhenNothingNamesOne) {
+    struct Case {
+        QStringList arguments;
+        const char* qpaPlatform;  // the environment's; nullptr: not set
+        const char* display;
+        const char* waylandDisplay;
+        bool noDisplay;
+        const char* named;  // what the line for a display that cannot be opened names
+    };
+    const Case cases[] = {
+        {{"--quit-after", "5"}, nullptr, nullptr, nullptr, true, ""},
+        {{}, "", "", "", true, ""},  // set but empty is not set
+        {{}, "offscreen", nullptr, nullptr, false, "QT_QPA_PLATFORM=offscreen"},
+        {{}, nullptr, ":0", nullptr, false, "DISPLAY=:0"},
+        {{}, nullptr, nullptr, "wayland-0", false, "WAYLAND_DISPLAY=wayland-0"},
+        {{"-platform", "offscreen"}, nullptr, ":0", nullptr, false, "-platform offscreen"},
+        {{"--platform=xcb"}, nullptr, nullptr, nullptr, false, "-platform xcb"},
+        {{"-display", ":1"}, nullptr, ":0", nullptr, false, "-display :1"},
+        {{}, "xcb", ":5", nullptr, false, "QT_QPA_PLATFORM=xcb"},
+    };
+    const char* const variables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QList<std::optional<QByteArray>> saved;
+    for (const char* variable : variables) {
+        saved << (qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable))
+                                                      : std::nullopt);
+    }
+    for (const Case& c : cases) {
+        const char* const values[] = {c.qpaPlatform, c.display, c.waylandDisplay};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                qputenv(variables[i], values[i]);
+            } else {
+                qunsetenv(variables[i]);
+            }
+        }
+        CommandLine commandLine;
+        ASSERT_TRUE(commandLine.Read(QStringList{"veltrix-terminal"} + c.arguments));
+        EXPECT_EQ(commandLine.FindsNoDisplay(), c.noDisplay)
+            << c.arguments.join(' ').toStdString() << " / " << (c.qpaPlatform ? c.qpaPlatform : "-")
+            << " / " << (c.display ? c.display : "-") << " / "
+            << (c.waylandDisplay ? c.waylandDisplay : "-");
+        if (!c.noDisplay) {
+            EXPECT_EQ(
+                commandLine.CannotOpenDisplayText("veltrix-terminal")
+                    .section(QLatin1String("; "), 0, 0)
+                    .toStdString(),
+                std::string("veltrix-terminal: the display cannot be opened (") + c.named + ")");
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            qputenv(variables[i], *saved[i]);
+        } else {
+            qunsetenv(variables[i]);
+        }
+    }
 }
 
 }  // namespace

@@ -104,6 +104,23 @@ TEST(InterfaceLanguageChoice, TheSettingsFileOfTheUserIsRead) {
     }
 }
 
+// A value that names no language is a line of the settings box; one that does, or none, is not.
+TEST(InterfaceLanguageChoice, ASettingThatNamesNoLanguageIsARemarkOfTheSettingsFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[interface]\nlanguage=en\n", ""},
+        {"[interface]\nlanguage= KO \n", ""},
+        {"[interface]\n", ""},
+        {"[interface]\nlanguage=fr\n",
+         "[interface] language is \"fr\"; ko or en is meant. The locale chooses the language."},
+    };
+    for (const auto& [text, remark] : cases) {
+        TempPortMap configHome;
+        WriteSettings(text);
+        EXPECT_EQ(InterfaceLanguageSettingRemark(platform::SettingsFile()).toStdString(), remark)
+            << text;
+    }
+}
+
 TEST_F(LanguageTest, TheCataloguesAreBuiltInAndCanBeTakenAwayAgain) {
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
     // A text the program added in English, a design's text in English and one in Korean, and a

@@ -129,19 +129,72 @@ TEST_P(UnusableFileTest, IsToldOnceAndNoEnableCodeGoesOut) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
     }
-    // Enable READ/WRITE sends no code of the build's in place of the user's.
+    // Enable READ/WRITE sends no code of the build's in place of the user's, and says nothing
+    // more of the file either: it was told as the program started.
     ASSERT_TRUE(OpenWireless());
     Click(IDC_ENABLE_READ_WRITE);
-    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    ExpectWarning(0, "The settings file " + SettingsFilePath() + ' ' + c.reason);
-    EXPECT_TRUE(m_boxes->Boxes()[0].text.endsWith("nothing was sent."));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_pty.ReadAvailable(), QByteArray());
     EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE);
 }
 
+// A file that goes wrong while the wireless window is open is told at the first Enable
+// READ/WRITE after it, once.
+TEST_P(UnusableFileTest, GoneWrongAfterTheWindowOpenedIsToldOnceAtEnableReadWrite) {
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(m_boxes->Boxes().empty());
+    const Unusable& c = GetParam();
+    c.make();
+    for (int press = 0; press < 2; ++press) {
+        Click(IDC_ENABLE_READ_WRITE);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_pty.ReadAvailable(), QByteArray()) << press;
+        EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE) << press;
+    }
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    ExpectWarning(0, "The settings file " + SettingsFilePath() + ' ' + c.reason);
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.endsWith("nothing was sent."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest, testing::ValuesIn(kUnusable),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What is odd in a file that can be used: a key given twice (the last one applies, QSettings'
+// way) and a language that names none. One box as the program starts, naming each; the
+// settings that are sound apply.
+TEST_F(SettingsFileWindowTest, AKeyGivenTwiceAndABadLanguageAreToldOnceAsTheProgramStarts) {
+    WriteFile(
+        "\xEF\xBB\xBF[wireless]\n"
+        "enable_code=01 01 01 01 01 01 01 01\n"
+        "default_security_key=00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF\n"
+        "[interface]\n"
+        "language=english\n"
+        "[ wireless ]\n"
+        "enable_code=5A A5 C3 3C 01 02 03 04\n");
+    RestartMainWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    ExpectWarning(0, "In the settings file " + SettingsFilePath() + ":\n");
+    EXPECT_EQ(m_boxes->Boxes()[0].text.section('\n', 1).toStdString(),
+              "[wireless] enable_code is given more than once, on lines 2, 7; the last one, on "
+              "line 7, applies.\n"
+              "[interface] language is \"english\"; ko or en is meant. The locale chooses the "
+              "language.");
+    // Told once: a new main window and the wireless window say nothing more of it.
+    m_boxes->Clear();
+    RestartMainWindow();
+    ConnectToPty();
+    ASSERT_TRUE(OpenWireless());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text.toStdString();
+    EXPECT_EQ(Text(IDC_SECURITY_KEY_EDIT), "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
+    // The last enable code is the one that goes out.
+    Click(IDC_ENABLE_READ_WRITE);
+    EXPECT_EQ(m_pty.ReadExactly(8).toHex(' '), "5a a5 c3 3c 01 02 03 04");
+}
 
 // The user's hand-written file: the Wrap lines toggle changes its one line and nothing else.
 TEST_F(SettingsFileWindowTest, WrapLinesKeepsTheUsersLinesAsTheyStand) {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# scripts/run.sh as a newcomer runs it, in a copy of the tree whose build steps are recorded
+# The program started without a display, or with one that is not there: one line saying so and
+# how to use one, status 1; its --version and a mistyped option answer without one as before. Then scripts/run.sh as a
+# newcomer runs it, in a copy of the tree whose build steps are recorded
 # instead of run (the programs under test stand in for what they would build): without a display
 # it stops at once, before installing or building anything; with one it builds only the terminal
 # and the simulator, leaves a pin of the user's on COM200 (and a file on COM201) as they are,
@@ -32,6 +34,35 @@ env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 bash "$tree/scripts/run.sh" >"$work
 [ "$status" = 1 ] || fail "without a display run.sh ended with $status: $(cat "$work/err")"
 grep -q 'xvfb-run -a' "$work/err" || fail "without a display run.sh said: $(cat "$work/err")"
 [ ! -e "$calls" ] || fail "without a display run.sh went on to: $(cat "$calls")"
+
+# --- the program itself without a display: one line and status 1, not Qt's abort -----------
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "XDG_CONFIG_HOME=$work/alone")
+status=0
+"${no_display[@]}" timeout 20 "$terminal" --quit-after 5 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "without a display the program ended with $status: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 1 ] && [ ! -s "$work/out" ] &&
+    grep -q "^veltrix-terminal: no display was found .*QT_QPA_PLATFORM=offscreen.*xvfb-run -a " \
+        "$work/err" || fail "without a display the program said: $(cat "$work/out" "$work/err")"
+# A display named that is not there (an X server gone, a stale DISPLAY): the same one line.
+gone=9000
+while [ -e "/tmp/.X11-unix/X$gone" ]; do gone=$((gone + 1)); done
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "XDG_CONFIG_HOME=$work/alone" DISPLAY=":$gone" \
+    timeout 20 "$terminal" --quit-after 5 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "on a display that is not there the program ended with $status: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 1 ] &&
+    grep -q "^veltrix-terminal: the display cannot be opened (DISPLAY=:$gone); .*QT_QPA_PLATFORM=offscreen.*xvfb-run -a " \
+        "$work/err" || fail "on a display that is not there the program said: $(cat "$work/out" "$work/err")"
+# What needs no display answers as before, and a platform named is Qt's to use.
+[ "$("${no_display[@]}" "$terminal" --version)" = "veltrix-terminal $("$terminal" --version |
+    cut -d' ' -f2)" ] || fail "--version without a display"
+status=0
+"${no_display[@]}" "$terminal" --quit-after soon >/dev/null 2>"$work/err" || status=$?
+[ "$status" = 2 ] || fail "a mistyped option without a display: $status: $(cat "$work/err")"
+"${no_display[@]}" timeout 60 "$terminal" -platform offscreen --quit-after 5 >"$work/out" 2>&1 ||
+    fail "-platform offscreen without a display ended with $?: $(cat "$work/out")"
+"${no_display[@]}" QT_QPA_PLATFORM=offscreen timeout 60 "$terminal" --quit-after 5 >"$work/out" 2>&1 ||
+    fail "QT_QPA_PLATFORM=offscreen without a display ended with $?: $(cat "$work/out")"
 
 # --- a display, COM200 pinned by the user and COM201 a file ---------------------------------
 start_display

@@ -148,6 +148,12 @@ done
 grep -q -- "--port N" "$work/sim-help.txt" || fail "module-sim --help: $(cat "$work/sim-help.txt")"
 grep -q "^usage: veltrix-module-sim " "$work/sim-help.txt" ||
     fail "module-sim --help does not give its installed name: $(head -3 "$work/sim-help.txt")"
+[ "$("$root/usr/bin/veltrix-module-sim" --version)" = "veltrix-module-sim $version" ] ||
+    fail "module-sim --version: $("$root/usr/bin/veltrix-module-sim" --version 2>&1)"
+status=0
+"$root/usr/bin/veltrix-module-sim" --bogus >/dev/null 2>"$work/sim-bad.err" || status=$?
+[ "$status" = 2 ] && grep -q "^veltrix-module-sim: bad argument '--bogus'$" "$work/sim-bad.err" ||
+    fail "module-sim --bogus: status $status: $(cat "$work/sim-bad.err")"
 
 start_display
 started=$SECONDS

@@ -151,6 +151,75 @@ TEST(SettingsFileReading, AGoodFileOrNoneIsNoProblem) {
     EXPECT_TRUE(file.Value("panes/rx_wrap_lines").toBool());
 }
 
+// An editor's UTF-8 byte-order mark in front of the first line is no part of it.
+TEST(SettingsFileReading, AByteOrderMarkAtTheStartIsSkipped) {
+    for (const QByteArray& first : {QByteArray("[wireless]\n"), QByteArray("; mine\n[wireless]\n"),
+                                    QByteArray("[ wireless ]\r\n")}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("veltrix-terminal.conf");
+        WriteBytes(path, "\xEF\xBB\xBF" + first + "enable_code=5A A5 01 02 03 04 05 06\n");
+        const platform::SettingsFile file(path);
+        EXPECT_EQ(file.Problem(), QString()) << first.toStdString();
+        EXPECT_EQ(file.Value("wireless/enable_code").toString(), "5A A5 01 02 03 04 05 06")
+            << first.toStdString();
+    }
+}
+
+// A key given more than once: QSettings takes the last without a word, so the file says which.
+TEST(SettingsFileReading, AKeyGivenMoreThanOnceIsARemarkNamingItsLines) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QStringList remarks;
+        const char* key;  // read back as the last line gives it
+        const char* value;
+    };
+    const Case cases[] = {
+        {"OneSection",
+         "[a]\nb=1\nc=2\nb=3\n",
+         {"[a] b is given more than once, on lines 2, 4; the last one, on line 4, applies."},
+         "a/b",
+         "3"},
+        {"TwoSectionsOfOneGroup",
+         "[a]\nb=1\n[c]\nb=2\n[ a ]\nb=3\n; end\n[a]\nb=4\n",
+         {"[a] b is given more than once, on lines 2, 6, 9; the last one, on line 9, applies."},
+         "a/b",
+         "4"},
+        {"BeforeAnyGroupAndInGeneral",
+         "b=1\n[General]\nb=2\n",
+         {"[General] b is given more than once, on lines 1, 3; the last one, on line 3, applies."},
+         "b",
+         "2"},
+        {"ContinuedLinesCount",
+         "[a]\nb=one\\\n two\nb=3\n",
+         {"[a] b is given more than once, on lines 2, 4; the last one, on line 4, applies."},
+         "a/b",
+         "3"},
+        {"SpelledAsAPath",
+         "[a]\nb/c=1\n[a/b]\nc=2\n",
+         {"[a/b] c is given more than once, on lines 2, 4; the last one, on line 4, applies."},
+         "a/b/c",
+         "2"},
+        {"InTheOrderOfTheirLastLines",
+         "[a]\nx=1\ny=1\ny=2\nx=2\n",
+         {"[a] y is given more than once, on lines 3, 4; the last one, on line 4, applies.",
+          "[a] x is given more than once, on lines 2, 5; the last one, on line 5, applies."},
+         "a/x",
+         "2"},
+        // Keys are told apart by case, and a group of another name is another group.
+        {"NoneRepeated", "[a]\nb=1\nB=2\n[ab]\nb=3\n", {}, "a/b", "1"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("veltrix-terminal.conf");
+        WriteBytes(path, c.text);
+        const platform::SettingsFile file(path);
+        EXPECT_EQ(file.Problem(), QString()) << c.name;
+        EXPECT_EQ(file.Remarks(), c.remarks) << c.name;
+        EXPECT_EQ(file.Value(c.key).toString(), c.value) << c.name;
+    }
+}
+
 // --- writing: one key's line changes, every other line stays as the user wrote it ----------
 
 namespace {
@@ -192,6 +261,12 @@ TEST(SettingsFileWriting, ChangesOnlyTheKeysLine) {
          "[panes]\nrx_wrap_lines=true"},
         {"TheLastOfTwoIsTheOneRead", "[panes]\nrx_wrap_lines=false\nrx_wrap_lines=false\n",
          "panes/rx_wrap_lines", true, "[panes]\nrx_wrap_lines=false\nrx_wrap_lines=true\n"},
+        {"TheLastOfOneGroupInTwoSpellings", "[a]\nb=1\n[ a ]\nb=2\n", "a/b", 3,
+         "[a]\nb=1\n[ a ]\nb=3\n"},
+        {"KeepsAByteOrderMark", "\xEF\xBB\xBF[panes]\nrx_wrap_lines=false\n", "panes/rx_wrap_lines",
+         true, "\xEF\xBB\xBF[panes]\nrx_wrap_lines=true\n"},
+        {"AByteOrderMarkAlone", "\xEF\xBB\xBF", "panes/rx_wrap_lines", true,
+         "\xEF\xBB\xBF[panes]\nrx_wrap_lines=true\n"},
         {"AContinuedValueGoesWhole", "[a]\nb=one\\\ntwo\nc=3\n", "a/b", "x", "[a]\nb=x\nc=3\n"},
         {"AGroupInTwoSections", "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\n", "a/f", 4,
          "[a]\nb=1\n[c]\nd=2\n[a]\ne=3\nf=4\n"},

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
@@ -342,32 +343,91 @@ TEST(PortDirectoryPins, PinReplacesAndUnpinRemovesOnlyItsOwnLink) {
 TEST(PortDirectoryPins, PinIfFreeNeverReplacesWhatHoldsTheName) {
     QTemporaryDir root;
     const QString map = root.path() + "/ports";  // created on demand
-    QString error;
-    ASSERT_EQ(PortDirectory::PinIfFree(map, 200, "/dev/pts/90", &error),
+    const PtyPair alive;                         // another simulator's pseudo-terminal
+    const PtyPair mine;
+    QString detail;
+    ASSERT_EQ(PortDirectory::PinIfFree(map, 200, alive.SlavePath(), &detail),
               PortDirectory::NewPin::Made);
-    EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), "/dev/pts/90");
-    // A second simulator, a user's pin, a dangling link, a plain file: each keeps the name.
+    EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), alive.SlavePath());
+    // A second simulator, a user's pin, a dangling link that is no pseudo-terminal's (an
+    // unplugged adapter), a plain file: each keeps the name.
     ASSERT_TRUE(QFile::link("/dev/ttyS0", map + "/COM201"));
     ASSERT_TRUE(QFile::link(map + "/nowhere", map + "/COM202"));
     QFile file(map + "/COM203");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const std::pair<int, QString> taken[] = {
-        {200, "/dev/pts/90"}, {201, "/dev/ttyS0"}, {202, map + "/nowhere"}, {203, ""}};
+    ASSERT_TRUE(QFile::link("/dev/serial/by-id/usb-gone-if00-port0", map + "/COM204"));
+    ASSERT_TRUE(QFile::link("/dev/pts/x1", map + "/COM205"));
+    const std::pair<int, QString> taken[] = {{200, alive.SlavePath()},
+                                             {201, "/dev/ttyS0"},
+                                             {202, map + "/nowhere"},
+                                             {203, ""},
+                                             {204, "/dev/serial/by-id/usb-gone-if00-port0"},
+                                             {205, "/dev/pts/x1"}};
     for (const auto& [number, target] : taken) {
         const QString link = map + PortDirectory::PortName(number).prepend('/');
-        error.clear();
-        EXPECT_EQ(PortDirectory::PinIfFree(map, number, "/dev/pts/91", &error),
+        detail.clear();
+        EXPECT_EQ(PortDirectory::PinIfFree(map, number, mine.SlavePath(), &detail),
                   PortDirectory::NewPin::Taken)
             << number;
-        EXPECT_EQ(error, link);
+        EXPECT_EQ(detail, link);
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << number;
     }
-    EXPECT_EQ(PortDirectory::PinIfFree(map, 0, "/dev/pts/91", &error),
+    EXPECT_EQ(PortDirectory::PinIfFree(map, 0, mine.SlavePath(), &detail),
               PortDirectory::NewPin::Failed);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(PortDirectory::PinIfFree("/proc/no-such-place/ports", 12, "/dev/pts/91"),
+    EXPECT_FALSE(detail.isEmpty());
+    EXPECT_EQ(PortDirectory::PinIfFree("/proc/no-such-place/ports", 12, mine.SlavePath()),
               PortDirectory::NewPin::Failed);
+}
+
+// A simulator killed by SIGKILL leaves its pin to a pseudo-terminal that is gone: nobody's. The
+// next one's pseudo-terminal may come under another number or the same one (the kernel reuses
+// it). A number that no pseudo-terminal of this machine has stands for a gone one: a real one
+// that went away may be taken by any other program meanwhile.
+TEST(PortDirectoryPins, PinIfFreeReplacesAPinToAPseudoTerminalThatIsGone) {
+    const PtyPair mine;
+    const QString gone = "/dev/pts/999999";
+    ASSERT_FALSE(QFileInfo::exists(gone));
+    for (const QString& left : {gone, mine.SlavePath()}) {
+        QTemporaryDir root;
+        const QString map = root.path() + "/ports";
+        ASSERT_TRUE(PortDirectory::Pin(map, 200, left));
+        QString detail;
+        EXPECT_EQ(PortDirectory::PinIfFree(map, 200, mine.SlavePath(), &detail),
+                  PortDirectory::NewPin::Replaced)
+            << left.toStdString();
+        EXPECT_EQ(detail, left);
+        EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"), mine.SlavePath());
+        // Taken over, it is a live pin like any other; no temporary link is left beside it.
+        EXPECT_EQ(PortDirectory::PinIfFree(map, 200, "/dev/pts/999998", &detail),
+                  PortDirectory::NewPin::Taken);
+        EXPECT_EQ(QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+                  QStringList{"COM200"});
+    }
+}
+
+// Two simulators started together over the same pin left behind: one takes it over, the other
+// finds the winner's live pin and keeps off it.
+TEST(PortDirectoryPins, OfTwoTakingOverTheSamePinLeftBehindOneWins) {
+    QTemporaryDir root;
+    const QString map = root.path() + "/ports";
+    const PtyPair first;
+    const PtyPair second;
+    for (int round = 0; round < 2000; ++round) {
+        ASSERT_TRUE(PortDirectory::Pin(map, 200, "/dev/pts/999999"));
+        PortDirectory::NewPin results[2];
+        std::thread other(
+            [&] { results[1] = PortDirectory::PinIfFree(map, 200, second.SlavePath()); });
+        results[0] = PortDirectory::PinIfFree(map, 200, first.SlavePath());
+        other.join();
+        using P = PortDirectory::NewPin;
+        ASSERT_TRUE((results[0] == P::Replaced && results[1] == P::Taken) ||
+                    (results[0] == P::Taken && results[1] == P::Replaced))
+            << "round " << round << ": " << int(results[0]) << ", " << int(results[1]);
+        EXPECT_EQ(QFile::symLinkTarget(map + "/COM200"),
+                  (results[0] == P::Replaced ? first : second).SlavePath());
+    }
 }
 
 TEST(EnumeratePorts, AppendsTheDirectorysNamesInNumberOrder) {

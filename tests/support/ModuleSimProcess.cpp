@@ -16,8 +16,9 @@ QString ModuleSimProcess::Path() {
     return QCoreApplication::applicationDirPath() + "/../tools/module-sim";
 }
 
-ModuleSimProcess::ModuleSimProcess(const QStringList& arguments) {
-    m_process.setProgram(Path());
+ModuleSimProcess::ModuleSimProcess(const QStringList& arguments, const QString& program)
+    : m_name(QFileInfo(program).fileName()) {
+    m_process.setProgram(program);
     m_process.setArguments(arguments);
     m_process.start();
 }
@@ -39,7 +40,8 @@ bool ModuleSimProcess::ReadBanner(int& port, QString& device) {
         }
     }
     const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    static const QRegularExpression banner("^module-sim: COM(\\d+) -> (/\\S+)$");
+    const QRegularExpression banner('^' + QRegularExpression::escape(m_name) +
+                                    ": COM(\\d+) -> (/\\S+)$");
     const QRegularExpressionMatch match = banner.match(line);
     if (!match.hasMatch()) {
         ADD_FAILURE() << "banner: " << line.toStdString();

@@ -2,6 +2,7 @@
 // The module simulator program, started as a user starts it (tools/module-sim beside the tests,
 // or VELTRIX_MODULE_SIM), with what it prints read back line by line.
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,14 @@ class ModuleSimProcess {
 public:
     static QString Path();
 
-    explicit ModuleSimProcess(const QStringList& arguments);
+    // program: the simulator under another name (a link to Path() called as it is installed).
+    explicit ModuleSimProcess(const QStringList& arguments, const QString& program = Path());
     ~ModuleSimProcess();
     ModuleSimProcess(const ModuleSimProcess&) = delete;
     ModuleSimProcess& operator=(const ModuleSimProcess&) = delete;
 
-    // The one line the simulator prints when it serves: "module-sim: COM<n> -> <device>".
+    // The one line the simulator prints when it serves: "<name>: COM<n> -> <device>", the name
+    // it was started by.
     bool ReadBanner(int& port, QString& device);
     // Waits for the next printed line that starts with prefix and returns it; empty on time-out.
     QString WaitForLine(const QString& prefix, int timeoutMs = 10000);
@@ -32,6 +35,7 @@ private:
     void ReadLines();
 
     QProcess m_process;
+    QString m_name;       // what its lines begin with
     QStringList m_lines;  // read, not yet taken by WaitForLine
     QString m_errorOutput;
 };

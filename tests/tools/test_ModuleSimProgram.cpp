@@ -15,6 +15,7 @@
 #include "serial/PortDirectory.h"
 #include "support/ByteList.h"
 #include "support/ModuleSimProcess.h"
+#include "support/PtyPair.h"
 #include "support/QtTestApp.h"
 #include "support/RxRecorder.h"
 #include "support/TempPortMap.h"
@@ -112,7 +113,9 @@ TEST_F(ModuleSimTest, ASecondSimulatorOnTheSameNumberIsRefusedAndTheFirstKeepsIt
     EXPECT_FALSE(QFileInfo(m_map.MapDir() + "/COM202").exists());
 }
 
-// A user's pin of the simulator's number, whatever it points to, and a file of that name.
+// A user's pin of the simulator's number, whatever it points to, and a file of that name. A pin
+// to something that is there (a file, a pseudo-terminal someone holds) or to a device that is
+// not plugged in is somebody's, unlike a pseudo-terminal that is gone.
 TEST_F(ModuleSimTest, LeavesWhatHoldsItsNumberAsItIsAndSaysWhich) {
     ASSERT_TRUE(QDir().mkpath(m_map.MapDir()));
     ASSERT_TRUE(QFile::link("/dev/ttyS0", m_map.MapDir() + "/COM200"));
@@ -120,10 +123,22 @@ TEST_F(ModuleSimTest, LeavesWhatHoldsItsNumberAsItIsAndSaysWhich) {
     QFile file(m_map.MapDir() + "/COM205");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    const QString notes = m_map.ConfigHome() + "/notes.txt";
+    QFile other(notes);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    ASSERT_TRUE(QFile::link(notes, m_map.MapDir() + "/COM209"));
+    const PtyPair held;  // a pseudo-terminal of someone else's, alive
+    ASSERT_TRUE(QFile::link(held.SlavePath(), m_map.MapDir() + "/COM210"));
+    const QString unplugged = "/dev/serial/by-id/usb-FTDI_unplugged-if00-port0";
+    ASSERT_TRUE(QFile::link(unplugged, m_map.MapDir() + "/COM211"));
     const std::pair<QStringList, QString> cases[] = {
         {{}, "/COM200 is there already (-> /dev/ttyS0)"},
         {{"--port", "204"}, "/COM204 is there already (-> rfc2217://lab-pi:3333)"},
-        {{"--port", "205"}, "/COM205 is there already (not a link)"}};
+        {{"--port", "205"}, "/COM205 is there already (not a link)"},
+        {{"--port", "209"}, "/COM209 is there already (-> " + notes + ")"},
+        {{"--port", "210"}, "/COM210 is there already (-> " + held.SlavePath() + ")"},
+        {{"--port", "211"}, "/COM211 is there already (-> " + unplugged + ")"}};
     for (const auto& [arguments, said] : cases) {
         Simulator simulator(arguments);
         ASSERT_TRUE(simulator.Finished());
@@ -137,6 +152,93 @@ TEST_F(ModuleSimTest, LeavesWhatHoldsItsNumberAsItIsAndSaysWhich) {
     EXPECT_EQ(std::filesystem::read_symlink((m_map.MapDir() + "/COM204").toStdString()),
               "rfc2217://lab-pi:3333");
     EXPECT_TRUE(QFileInfo(m_map.MapDir() + "/COM205").isFile());
+    EXPECT_EQ(QFile::symLinkTarget(m_map.MapDir() + "/COM209"), notes);
+    EXPECT_EQ(QFile::symLinkTarget(m_map.MapDir() + "/COM210"), held.SlavePath());
+    EXPECT_EQ(QFile::symLinkTarget(m_map.MapDir() + "/COM211"), unplugged);
+}
+
+// SIGKILL leaves no chance to take the pin away: the next simulator finds a link to a
+// pseudo-terminal that is gone, takes the number over and says so.
+TEST_F(ModuleSimTest, APinLeftByAKilledSimulatorIsTakenOverByTheNextOne) {
+    const QString link = m_map.MapDir() + "/COM207";
+    // The gone pseudo-terminal's number is free for any program: one that takes it before the
+    // next simulator starts makes the pin somebody's (refused, rightly); then again.
+    for (int attempt = 0;; ++attempt) {
+        QString killedDevice;
+        {
+            Simulator killed({"--port", "207"});
+            int number = 0;
+            ASSERT_TRUE(killed.ReadBanner(number, killedDevice));
+            killed.Signal(SIGKILL);
+            ASSERT_TRUE(killed.Finished());
+            EXPECT_EQ(killed.ExitStatus(), QProcess::CrashExit);
+        }
+        ASSERT_EQ(QFile::symLinkTarget(link), killedDevice);
+
+        Simulator next({"--port", "207"});
+        int number = 0;
+        QString device;
+        if (!next.ReadBanner(number, device)) {
+            ASSERT_TRUE(next.Finished());
+            ASSERT_TRUE(QFileInfo::exists(killedDevice) && attempt < 5)
+                << next.ErrorOutput().toStdString();
+            ASSERT_TRUE(QFile::remove(link));
+            continue;
+        }
+        EXPECT_EQ(number, 207);
+        const QString said = "module-sim: " + link + " pointed to " + killedDevice +
+                             ", which is gone (a simulator that was killed left it behind); it "
+                             "now points to " +
+                             device + ".\n";
+        ASSERT_TRUE(WaitUntil([&] { return next.ErrorOutput() == said; }))
+            << next.ErrorOutput().toStdString();
+        EXPECT_EQ(QFile::symLinkTarget(link), device);
+        RxRecorder receiver;
+        CComPort port;
+        ASSERT_EQ(port.Open(&receiver, {207, 8, NOPARITY, ONESTOPBIT, 115200}), 1);
+        port.StartReceiveThread();
+        ExpectEcho(port, receiver, "the pin is mine\r\n");
+        port.Close();
+        next.Signal(SIGTERM);
+        ASSERT_TRUE(next.Finished());
+        EXPECT_EQ(next.ExitCode(), 0);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        return;
+    }
+}
+
+// Installed, the simulator is veltrix-module-sim: every line it prints, and its usage and
+// version, carry the name it was started by.
+TEST_F(ModuleSimTest, SpeaksUnderTheNameItWasStartedBy) {
+    const QString installed = m_map.ConfigHome() + "/bin/veltrix-module-sim";
+    ASSERT_TRUE(QDir().mkpath(m_map.ConfigHome() + "/bin"));
+    ASSERT_TRUE(QFile::link(QFileInfo(Simulator::Path()).absoluteFilePath(), installed));
+    for (const QString& program : {Simulator::Path(), installed}) {
+        const QString name = QFileInfo(program).fileName();
+        const std::string which = name.toStdString();
+        {
+            Simulator version({"--version"}, program);
+            EXPECT_EQ(version.WaitForLine(""), name + " " VELTRIX_VERSION) << which;
+            ASSERT_TRUE(version.Finished());
+            EXPECT_EQ(version.ExitCode(), 0) << which;
+        }
+        {
+            Simulator bad({"--bogus"}, program);
+            ASSERT_TRUE(bad.Finished());
+            EXPECT_EQ(bad.ExitCode(), 2) << which;
+            EXPECT_TRUE(bad.ErrorOutput().startsWith(
+                name + ": bad argument '--bogus'\nusage: " + name + " [options]\n"))
+                << bad.ErrorOutput().toStdString();
+        }
+        Simulator serving({"--port", "208", "--log"}, program);
+        int number = 0;
+        QString device;
+        ASSERT_TRUE(serving.ReadBanner(number, device)) << which;
+        serving.Signal(SIGUSR1);
+        EXPECT_TRUE(serving.WaitForLine("").startsWith(name + ": state locked ")) << which;
+        serving.Signal(SIGINT);
+        ASSERT_TRUE(serving.Finished());
+    }
 }
 
 TEST_F(ModuleSimTest, PlaysTheModuleWithTheEnableCodeOfTheSettingsFile) {

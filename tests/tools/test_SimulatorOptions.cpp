@@ -7,10 +7,11 @@
 TEST(SimulatorOptions, Accepted) {
     std::string error;
     bool help = false;
+    bool version = false;
     const auto options = ParseSimulatorOptions(
         {"--port", "201", "--status=0x05", "--drop-answers", "--corrupt-checksum", "--delay", "250",
          "--split=5", "--noise", "4", "--log", "--enable-code", "01 02 03 04 05 06 07 08"},
-        error, help);
+        error, help, version);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_EQ(options->port, 201);
     EXPECT_EQ(options->statusCode, 0x05);
@@ -22,13 +23,14 @@ TEST(SimulatorOptions, Accepted) {
     EXPECT_TRUE(options->logFrames);
     EXPECT_EQ(options->enableCode, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-    const auto defaults = ParseSimulatorOptions({}, error, help);
+    const auto defaults = ParseSimulatorOptions({}, error, help, version);
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ(defaults->port, 200);
     EXPECT_FALSE(defaults->statusCode.has_value());
     EXPECT_TRUE(defaults->enableCode.empty());
-    EXPECT_EQ(ParseSimulatorOptions({"--corrupt-checksum=3"}, error, help)->corruptChecksums, 3);
-    EXPECT_EQ(ParseSimulatorOptions({"-p", "9"}, error, help)->port, 9);
+    EXPECT_EQ(
+        ParseSimulatorOptions({"--corrupt-checksum=3"}, error, help, version)->corruptChecksums, 3);
+    EXPECT_EQ(ParseSimulatorOptions({"-p", "9"}, error, help, version)->port, 9);
 }
 
 TEST(SimulatorOptions, Refused) {
@@ -51,15 +53,35 @@ TEST(SimulatorOptions, Refused) {
     for (const auto& arguments : refused) {
         std::string error;
         bool help = false;
-        EXPECT_FALSE(ParseSimulatorOptions(arguments, error, help).has_value())
+        bool version = false;
+        EXPECT_FALSE(ParseSimulatorOptions(arguments, error, help, version).has_value())
             << arguments.front() << (arguments.size() > 1 ? " " + arguments[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }
 
-TEST(SimulatorOptions, Help) {
-    std::string error;
-    bool help = false;
-    ASSERT_TRUE(ParseSimulatorOptions({"--port", "7", "--help"}, error, help).has_value());
-    EXPECT_TRUE(help);
+TEST(SimulatorOptions, HelpAndVersionEndTheReading) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        bool version;
+    };
+    // What comes after the first of them is not read, a bad argument neither.
+    const Case cases[] = {
+        {{"--port", "7", "--help"}, true, false},
+        {{"-h", "--bogus"}, true, false},
+        {{"--version"}, false, true},
+        {{"--port=7", "-v", "--bogus"}, false, true},
+        {{"--version", "--help"}, false, true},
+        {{"--port", "7"}, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        bool help = !c.help;
+        bool version = !c.version;
+        EXPECT_TRUE(ParseSimulatorOptions(c.arguments, error, help, version).has_value())
+            << c.arguments.back() << ": " << error;
+        EXPECT_EQ(help, c.help) << c.arguments.back();
+        EXPECT_EQ(version, c.version) << c.arguments.back();
+    }
 }

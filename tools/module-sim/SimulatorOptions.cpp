@@ -40,13 +40,16 @@ std::string SimulatorUsage(const std::string& name) {
            "  --split MS             send answers one byte at a time, MS milliseconds apart\n"
            "  --noise N              N noise bytes in front of every answer\n"
            "  --log                  print every command frame and its answer\n"
+           "  --version              print the version and exit\n"
            "Signals: SIGUSR1 prints the registers; SIGINT, SIGTERM, SIGHUP end the simulator.\n";
 }
 
 std::optional<SimulatorOptions> ParseSimulatorOptions(const std::vector<std::string>& arguments,
-                                                      std::string& error, bool& help) {
+                                                      std::string& error, bool& help,
+                                                      bool& version) {
     SimulatorOptions options;
     help = false;
+    version = false;
     const long maxMs = 60 * 1000;
     using Setter = std::function<bool(const std::string&)>;
     auto number = [](long min, long max, auto store) {
@@ -83,6 +86,10 @@ std::optional<SimulatorOptions> ParseSimulatorOptions(const std::vector<std::str
         std::string name = arguments[i];
         if (name == "--help" || name == "-h") {
             help = true;
+            return options;
+        }
+        if (name == "--version" || name == "-v") {
+            version = true;
             return options;
         }
         if (name == "--drop-answers") {

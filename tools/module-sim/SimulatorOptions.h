@@ -27,9 +27,10 @@ struct SimulatorOptions {
 };
 
 // Parses argv[1 ...]. On a bad argument returns nothing and puts the reason in error; with
-// --help sets help.
+// --help sets help, with --version version (the first of the two that comes ends the reading).
 std::optional<SimulatorOptions> ParseSimulatorOptions(const std::vector<std::string>& arguments,
-                                                      std::string& error, bool& help);
+                                                      std::string& error, bool& help,
+                                                      bool& version);
 
 // The usage text, for the program started as name.
 std::string SimulatorUsage(const std::string& name);

@@ -41,8 +41,19 @@ int64_t NowMs() {
         .count();
 }
 
+// The name it was started by: veltrix-module-sim once installed, module-sim in the build. Every
+// line it prints begins with it, as a user who typed that name expects.
+std::string& ProgramName() {
+    static std::string name = "module-sim";
+    return name;
+}
+
+const char* Name() {
+    return ProgramName().c_str();
+}
+
 void PrintLine(const std::string& line) {
-    std::printf("module-sim: %s\n", line.c_str());
+    std::printf("%s: %s\n", Name(), line.c_str());
     std::fflush(stdout);
 }
 
@@ -63,18 +74,26 @@ QString TakenText(const QString& link, int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0][0] != '\0') {
+        ProgramName() = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    }
     std::string error;
     bool help = false;
-    std::optional<SimulatorOptions> parsed =
-        ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc), error, help);
-    // The name it was started by: veltrix-module-sim once installed, module-sim in the build.
-    const std::string name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    bool version = false;
+    std::optional<SimulatorOptions> parsed = ParseSimulatorOptions(
+        std::vector<std::string>(argv + 1, argv + argc), error, help, version);
     if (help) {
-        std::fputs(SimulatorUsage(name).c_str(), stdout);
+        std::fputs(SimulatorUsage(ProgramName()).c_str(), stdout);
+        return 0;
+    }
+    if (version) {
+        // As the terminal prints its own: the two come from one build.
+        std::printf("%s %s\n", Name(), VELTRIX_VERSION);
         return 0;
     }
     if (!parsed) {
-        std::fprintf(stderr, "module-sim: %s\n%s", error.c_str(), SimulatorUsage(name).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", Name(), error.c_str(),
+                     SimulatorUsage(ProgramName()).c_str());
         return 2;
     }
     SimulatorOptions options = *parsed;
@@ -84,17 +103,18 @@ int main(int argc, char** argv) {
         const ModuleSettings settings = ModuleSettings::Load();
         if (!settings.FileProblem().isEmpty()) {
             std::fprintf(stderr,
-                         "module-sim: the settings file %s %s; give the enable code with "
+                         "%s: the settings file %s %s; give the enable code with "
                          "--enable-code\n",
-                         qPrintable(settings.File().Path()), qPrintable(settings.FileProblem()));
+                         Name(), qPrintable(settings.File().Path()),
+                         qPrintable(settings.FileProblem()));
             return 2;
         }
         const std::optional<QByteArray> code = settings.EnableCode();
         if (!code) {
-            std::fprintf(
-                stderr, "module-sim: the enable code '%s' (%s in %s) is not %d hex byte pairs\n",
-                qPrintable(settings.EnableCodeText()), ModuleSettings::kEnableCodeKey,
-                qPrintable(platform::SettingsFilePath()), ModuleSettings::kEnableCodeLength);
+            std::fprintf(stderr, "%s: the enable code '%s' (%s in %s) is not %d hex byte pairs\n",
+                         Name(), qPrintable(settings.EnableCodeText()),
+                         ModuleSettings::kEnableCodeKey, qPrintable(platform::SettingsFilePath()),
+                         ModuleSettings::kEnableCodeLength);
             return 2;
         }
         options.enableCode.assign(code->begin(), code->end());
@@ -112,13 +132,13 @@ int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC);
     if (signalFd < 0) {
-        std::perror("module-sim: signalfd");
+        std::fprintf(stderr, "%s: signalfd: %s\n", Name(), std::strerror(errno));
         return 1;
     }
 
     PseudoTerminal pty;
     if (!pty.Open(error)) {
-        std::fprintf(stderr, "module-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", Name(), error.c_str());
         return 1;
     }
     const QString mapDir = PortDirectory::DefaultMapDir();
@@ -127,15 +147,26 @@ int main(int argc, char** argv) {
     switch (PortDirectory::PinIfFree(mapDir, port, device, &pinError)) {
         case PortDirectory::NewPin::Made:
             break;
+        case PortDirectory::NewPin::Replaced:
+            // A simulator that was killed could not take its pin away; nobody else had it.
+            std::fprintf(
+                stderr, "%s: %s\n", Name(),
+                qPrintable(QCoreApplication::translate(
+                               "module-sim",
+                               "%1 pointed to %2, which is gone (a simulator that was "
+                               "killed left it behind); it now points to %3.")
+                               .arg(mapDir + QLatin1Char('/') + PortDirectory::PortName(port),
+                                    pinError, device)));
+            break;
         case PortDirectory::NewPin::Taken:
             // Someone's pin (or another simulator) holds the number: leave it alone.
-            std::fprintf(stderr, "module-sim: %s\n", qPrintable(TakenText(pinError, port)));
+            std::fprintf(stderr, "%s: %s\n", Name(), qPrintable(TakenText(pinError, port)));
             return 2;
         case PortDirectory::NewPin::Failed:
-            std::fprintf(stderr, "module-sim: %s\n", qPrintable(pinError));
+            std::fprintf(stderr, "%s: %s\n", Name(), qPrintable(pinError));
             return 1;
     }
-    std::printf("module-sim: COM%d -> %s\n", port, pty.SlavePath().c_str());
+    std::printf("%s: COM%d -> %s\n", Name(), port, pty.SlavePath().c_str());
     std::fflush(stdout);
 
     ModuleSimulator simulator(options);
@@ -152,7 +183,7 @@ int main(int argc, char** argv) {
             if (errno == EINTR) {
                 continue;
             }
-            std::perror("module-sim: poll");
+            std::fprintf(stderr, "%s: poll: %s\n", Name(), std::strerror(errno));
             status = 1;
             break;
         }
