@@ -646,6 +646,16 @@ The registers before it were written.</source>
         <source>Try &apos;%1 --help&apos;.</source>
         <translation>&apos;%1 --help&apos;를 실행해 보십시오.</translation>
     </message>
+    <message>
+        <source>%1: no display was found (DISPLAY and WAYLAND_DISPLAY are empty); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
+        <extracomment>One line on standard error; %1 is the program&apos;s name.</extracomment>
+        <translation>%1: 디스플레이를 찾을 수 없습니다 (DISPLAY와 WAYLAND_DISPLAY가 비어 있습니다). 데스크톱 세션에서 실행하거나, 보이지 않는 창으로 QT_QPA_PLATFORM=offscreen을 주거나, 가상 디스플레이에서 실행하십시오: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
+        <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
+        <translation>%1: 디스플레이를 열 수 없습니다 (%2). 데스크톱 세션에서 실행하거나, 보이지 않는 창으로 QT_QPA_PLATFORM=offscreen을 주거나, 가상 디스플레이에서 실행하십시오: xvfb-run -a %1</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>
@@ -1024,6 +1034,14 @@ The registers before it were written.</source>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLanguage</name>
+    <message>
+        <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
+        <extracomment>A line of the settings file&apos;s box; %1 is the value the file gives.</extracomment>
+        <translation>[interface] language 값이 &quot;%1&quot;입니다. ko 또는 en이어야 합니다. 언어는 로케일에 따라 정해집니다.</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1577,18 @@ None of its settings apply until it is mended: the program keeps to its defaults
     <message>
         <source>Warning</source>
         <translation>경고</translation>
+    </message>
+    <message>
+        <source>[%1] %2 is given more than once, on lines %3; the last one, on line %4, applies.</source>
+        <extracomment>%1 is a group of the settings file, %2 a key in it, %3 the numbers of the lines that give it (&quot;4, 9&quot;), %4 the last of them.</extracomment>
+        <translation>[%1] %2 키가 여러 번 주어졌습니다 (%3번째 줄). 마지막 것(%4번째 줄)이 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2</source>
+        <extracomment>%1 is the settings file&apos;s path, %2 one line for each thing that is odd in it.</extracomment>
+        <translation>설정 파일 %1:
+%2</translation>
     </message>
 </context>
 <context>
