@@ -1203,6 +1203,20 @@ The Line menu starts with its defaults there.</translation>
         <extracomment>%1 is a size in KiB.</extracomment>
         <translation>The file is larger than %1 KiB; a module profile is far smaller.</translation>
     </message>
+    <message>
+        <source>The register &quot;%1&quot; is given twice.</source>
+        <extracomment>%1 is the name of an entry or a register the file gives twice.</extracomment>
+        <translation>The register &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is given twice.</source>
+        <translation>The entry &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
+        <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
+        <translation>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</translation>
+    </message>
 </context>
 <context>
     <name>PortError</name>
