@@ -1,11 +1,13 @@
 // A module profile file's text against the profile reader: any file a user may load.
 //
 // Input: the file's bytes. A refused file comes with a reason. A taken one is checked against
-// the file read as plain JSON: format version 1, one of the two device types, and for each
-// register entry a row of the table of that name whose value is its hex digit pairs - nothing
-// but pairs of two hex digits and white space between them, exactly as many bytes as the row
-// takes - and no register the file lacks. The profile written back is read as the same profile,
-// and written again as the same text.
+// the file read as plain JSON: the three entries of a profile and no other, none of them and no
+// register given twice (counted in the text, as a JSON reader keeps one value of a key given
+// twice), format version 1, one of the two device types, and for each register entry a row of
+// the table of that name whose value is its hex digit pairs - nothing but pairs of two hex
+// digits and white space between them, exactly as many bytes as the row takes - and no register
+// the file lacks. The profile written back is read as the same profile, and written again as the
+// same text.
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,36 @@ std::optional<QByteArray> PairsOf(const QString& text) {
     return bytes;
 }
 
+// The members of the text's objects at depth 1 (the top level) and at depth 2, counted by their
+// colons outside strings: each member has one. In a profile the registers are the one object
+// at depth 2.
+std::pair<int, int> MembersAtDepthOneAndTwo(const QByteArray& text) {
+    std::pair<int, int> members;
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ':' && depth == 1) {
+            ++members.first;
+        } else if (c == ':' && depth == 2) {
+            ++members.second;
+        }
+    }
+    return members;
+}
+
 bool SameProfile(const ModuleProfile& a, const ModuleProfile& b) {
     if (a.DeviceType() != b.DeviceType()) {
         return false;
@@ -57,6 +89,9 @@ bool SameProfile(const ModuleProfile& a, const ModuleProfile& b) {
 // The taken profile is what the file says, read as plain JSON.
 void CheckAgainstFile(const ModuleProfile& profile, const QByteArray& text) {
     const QJsonObject top = QJsonDocument::fromJson(text).object();
+    Check(top.size() == 3, "an entry other than a profile's three taken");
+    const auto [topMembers, registerMembers] = MembersAtDepthOneAndTwo(text);
+    Check(topMembers == top.size(), "an entry given twice taken");
     Check(top.value(QStringLiteral("format_version")).toDouble() == ModuleProfile::kFormatVersion,
           "a format version other than this program's taken");
     const QString type = top.value(QStringLiteral("device_type")).toString();
@@ -83,6 +118,7 @@ void CheckAgainstFile(const ModuleProfile& profile, const QByteArray& text) {
               "a value other than the entry's pairs");
     }
     Check(entries == registers.size(), "an entry that names no register taken");
+    Check(registerMembers == registers.size(), "a register given twice taken");
     Check(profile.MissingEntries().size() + entries ==
               std::count_if(kRegisterRows.begin(), kRegisterRows.end(), IsProfileRow),
           "the missing entries do not add up");

@@ -480,48 +480,9 @@ Bytes written to the file: %3.</translation>
         <translation>Write All</translation>
     </message>
     <message>
-        <source>Write every register from the write fields to the module, then read them all back and compare?</source>
-        <translation>Write every register from the write fields to the module, then read them all back and compare?</translation>
-    </message>
-    <message>
-        <source>Write every register from the write fields to the module?</source>
-        <translation>Write every register from the write fields to the module?</translation>
-    </message>
-    <message>
         <source>Then save to FLASH (FLASH Save)</source>
         <extracomment>Tick in the Write All confirmation: the FLASH Save register is written last.</extracomment>
         <translation>Then save to FLASH (FLASH Save)</translation>
-    </message>
-    <message>
-        <source>Write All was stopped after %1 of its registers.</source>
-        <extracomment>%1 is a number of registers.</extracomment>
-        <translation>Write All was stopped after %1 of its registers.</translation>
-    </message>
-    <message>
-        <source>All %1 registers match.</source>
-        <extracomment>%1 is the number of registers read back.</extracomment>
-        <translation>All %1 registers match.</translation>
-    </message>
-    <message>
-        <source>All %1 registers were written.</source>
-        <extracomment>%1 is the number of registers written.</extracomment>
-        <translation>All %1 registers were written.</translation>
-    </message>
-    <message>
-        <source>Write All stopped at %1: %2
-The registers before it were written.</source>
-        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show).</extracomment>
-        <translation>Write All stopped at %1: %2
-The registers before it were written.</translation>
-    </message>
-    <message>
-        <source>Every register was written, but reading them back failed: %1</source>
-        <extracomment>%1 is the reason READ-ALL ended (the box a READ would show).</extracomment>
-        <translation>Every register was written, but reading them back failed: %1</translation>
-    </message>
-    <message>
-        <source>Every register was written; the reading back was stopped, so nothing was compared.</source>
-        <translation>Every register was written; the reading back was stopped, so nothing was compared.</translation>
     </message>
     <message>
         <source>%1: wrote %2, read %3</source>
@@ -529,11 +490,124 @@ The registers before it were written.</translation>
         <translation>%1: wrote %2, read %3</translation>
     </message>
     <message>
-        <source>%1 registers read back differ from what was written:
-%2</source>
-        <extracomment>%1 is the number of registers that differ, followed by one line for each.</extracomment>
-        <translation>%1 registers read back differ from what was written:
-%2</translation>
+        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</translation>
+    </message>
+    <message>
+        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</translation>
+    </message>
+    <message>
+        <source>The security key in its field is written too.</source>
+        <translation>The security key in its field is written too.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write %n register(s) from the write fields to the module, then read them back and compare?</source>
+        <translation>
+            <numerusform>Write %n register from the write fields to the module, then read it back and compare?</numerusform>
+            <numerusform>Write %n registers from the write fields to the module, then read them back and compare?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Write %n register(s) from the write fields to the module?</source>
+        <translation>
+            <numerusform>Write %n register from the write fields to the module?</numerusform>
+            <numerusform>Write %n registers from the write fields to the module?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Write All has nothing to write: no write field holds a value loaded from a profile or typed since the window opened.</source>
+        <translation>Write All has nothing to write: no write field holds a value loaded from a profile or typed since the window opened.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write All was stopped after %n of its registers.</source>
+        <extracomment>%n is a number of registers.</extracomment>
+        <translation>
+            <numerusform>Write All was stopped after %n of its registers.</numerusform>
+            <numerusform>Write All was stopped after %n of its registers.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written, and each reads back as written.</source>
+        <extracomment>%n is the number of registers written and read back.</extracomment>
+        <translation>
+            <numerusform>%n register was written, and it reads back as written.</numerusform>
+            <numerusform>%n registers were written, and each reads back as written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written.</source>
+        <extracomment>%n is the number of registers written.</extracomment>
+        <translation>
+            <numerusform>%n register was written.</numerusform>
+            <numerusform>%n registers were written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were sent. Without status answers (No Waiting Status) it is not known whether the module took them.</source>
+        <extracomment>No Waiting Status: the writes went out, but no status answer was awaited.</extracomment>
+        <translation>
+            <numerusform>%n register was sent. Without status answers (No Waiting Status) it is not known whether the module took it.</numerusform>
+            <numerusform>%n registers were sent. Without status answers (No Waiting Status) it is not known whether the module took them.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No register was written.</source>
+        <extracomment>What a Write All that failed did before the register it stopped at.</extracomment>
+        <translation>No register was written.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n register(s) before it were written.</source>
+        <translation>
+            <numerusform>The register before it was written.</numerusform>
+            <numerusform>The %n registers before it were written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n register(s) before it were sent.</source>
+        <translation>
+            <numerusform>The register before it was sent.</numerusform>
+            <numerusform>The %n registers before it were sent.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Write All stopped at %1: %2
+%3</source>
+        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show), %3 what was written before it.</extracomment>
+        <translation>Write All stopped at %1: %2
+%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written, but reading back %1 failed: %2</source>
+        <extracomment>%1 is the register whose READ failed, %2 the reason (the box a READ would show).</extracomment>
+        <translation>
+            <numerusform>%n register was written, but reading back %1 failed: %2</numerusform>
+            <numerusform>%n registers were written, but reading back %1 failed: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written; the reading back was stopped, so nothing was compared.</source>
+        <translation>
+            <numerusform>%n register was written; the reading back was stopped, so nothing was compared.</numerusform>
+            <numerusform>%n registers were written; the reading back was stopped, so nothing was compared.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) read back differ from what was written:
+%1</source>
+        <extracomment>%n is the number of registers that differ, %1 one line for each.</extracomment>
+        <translation>
+            <numerusform>%n register read back differs from what was written:
+%1</numerusform>
+            <numerusform>%n registers read back differ from what was written:
+%1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1256,6 +1330,20 @@ The Line menu starts with its defaults there.</translation>
         <source>The file is larger than %1 KiB; a module profile is far smaller.</source>
         <extracomment>%1 is a size in KiB.</extracomment>
         <translation>The file is larger than %1 KiB; a module profile is far smaller.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; is given twice.</source>
+        <extracomment>%1 is the name of an entry or a register the file gives twice.</extracomment>
+        <translation>The register &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is given twice.</source>
+        <translation>The entry &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
+        <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
+        <translation>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</translation>
     </message>
 </context>
 <context>

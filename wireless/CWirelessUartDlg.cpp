@@ -105,7 +105,7 @@ ModuleLink::SecretBytes CWirelessUartDlg::SecretOfFrame() const {
 bool CWirelessUartDlg::SendCommandFrame(int bWaitStatus, int nLength, const uint8_t* pBytes) {
     m_protocol.ClearBuffers();
     if (!m_link.IsLinkUp()) {
-        ShowError(tr(kNotConnected), tr("Warning"));
+        ShowNotConnected();
         return false;
     }
     m_protocol.PrepareFrame(pBytes, nLength);
@@ -168,6 +168,10 @@ void CWirelessUartDlg::ShowError(const QString& text, const QString& caption) {
         return;
     }
     MessageBox(this, text, caption, MB_OK | MB_ICONERROR);
+}
+
+void CWirelessUartDlg::ShowNotConnected() {
+    ShowError(tr(kNotConnected), tr("Warning"));
 }
 
 void CWirelessUartDlg::ShowSettingsWarning(const QString& text) {
@@ -254,6 +258,7 @@ bool CWirelessUartDlg::OnInitDialog() {
     m_waitModeCombo.setAccessibleName(tr("Wait for status answers"));
     m_deviceTypeCombo.setAccessibleName(tr("Device type"));
     ConnectHandlers();
+    FollowFieldOrigins();
     return true;
 }
 
@@ -316,7 +321,7 @@ void CWirelessUartDlg::OnEnableReadWrite() {
     SetReady(false);
     SetProtocolState(STATE_SENDING);
     if (!m_link.IsLinkUp()) {
-        ShowError(tr(kNotConnected), tr("Warning"));
+        ShowNotConnected();
     } else {
         SendEnableCode();
     }
@@ -372,7 +377,7 @@ void CWirelessUartDlg::OnReadAll() {
     RunReadAll();
 }
 
-void CWirelessUartDlg::RunReadAll() {
+const RegisterRow* CWirelessUartDlg::RunReadAll() {
     auto* button = Item<QAbstractButton>(IDC_READ_ALL);
     // Each READ takes the flag from the button: it stays pressed while the rows are read.
     button->setChecked(true);
@@ -382,12 +387,17 @@ void CWirelessUartDlg::RunReadAll() {
         EmptyReadFields(row);
     }
     button->setText(tr(kStopReadAll));
+    const RegisterRow* failed = nullptr;
     for (const RegisterRow& row : kRegisterRows) {
         if (row.readButton == 0 || IsAbsentRow(row)) {
             continue;
         }
         // A Write All and Verify's Stop ends its read-back too.
-        if (IsDestroyed() || (m_bWritingAll && m_bStopWriteAll) || !OnRead(row.readButton)) {
+        if (IsDestroyed() || (m_bWritingAll && m_bStopWriteAll)) {
+            break;
+        }
+        if (!OnRead(row.readButton)) {
+            failed = &row;
             break;
         }
     }
@@ -395,6 +405,7 @@ void CWirelessUartDlg::RunReadAll() {
     m_bReadAll = 0;
     button->setText(tr(kStartReadAll));
     UpdateData(false);
+    return failed;
 }
 
 bool CWirelessUartDlg::IsAbsentRow(const RegisterRow& row) const {
@@ -544,15 +555,7 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
     const WriteFrame write = BuildWriteFrame(row, bytes);
     if (write.shortField != 0) {
         // A register must never get a byte the user did not enter.
-        const int i = write.shortField == row.writeFields[0] ? 0 : 1;
-        //: %1 is the label of the register row whose field is too short.
-        const QString text = write.pairsNeeded == 1
-                                 ? tr("%1 needs 1 hexadecimal digit pair; nothing was written.")
-                                       .arg(FieldLabel(row, i))
-                                 //: %1 is the row's label, %2 the number of digit pairs it takes.
-                                 : tr("%1 needs %2 hexadecimal digit pairs; nothing was written.")
-                                       .arg(FieldLabel(row, i))
-                                       .arg(write.pairsNeeded);
+        const QString text = ShortFieldText(row, write);
         if (m_bCollectFailure) {
             ShowError(text, tr("Warning"));
         } else {
@@ -565,6 +568,34 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
     }
     frame = write.bytes;
     return true;
+}
+
+QString CWirelessUartDlg::ShortFieldText(const RegisterRow& row, const WriteFrame& write) const {
+    const int i = write.shortField == row.writeFields[0] ? 0 : 1;
+    //: %1 is the label of the register row whose field is too short.
+    return write.pairsNeeded == 1 ? tr("%1 needs 1 hexadecimal digit pair; nothing was written.")
+                                        .arg(FieldLabel(row, i))
+                                  //: %1 is the row's label, %2 the number of digit pairs it takes.
+                                  : tr("%1 needs %2 hexadecimal digit pairs; nothing was written.")
+                                        .arg(FieldLabel(row, i))
+                                        .arg(write.pairsNeeded);
+}
+
+void CWirelessUartDlg::FollowFieldOrigins() {
+    // Any change the window does not make itself is the user's: typed, pasted, undone, or set
+    // by a screen reader. The window's own changes of a field (a profile loaded, a sent bit
+    // shown as 0 or 1, odd digits completed) either tell the origin afterwards or leave the
+    // text of a field that is the user's already.
+    for (const RegisterRow& row : kRegisterRows) {
+        for (int id : WriteFieldsOf(row)) {
+            connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
+                    [this, id](const QString& text) {
+                        m_origins.Set(id, text.trimmed().isEmpty()
+                                              ? WriteFieldOrigins::Origin::Default
+                                              : WriteFieldOrigins::Origin::Typed);
+                    });
+        }
+    }
 }
 
 void CWirelessUartDlg::FillReadFields(const RegisterRow& row) {

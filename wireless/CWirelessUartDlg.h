@@ -26,6 +26,7 @@
 #include "ModuleProfile.h"
 #include "ModuleProtocol.h"
 #include "RegisterMap.h"
+#include "WriteFieldOrigins.h"
 #include "controls/CGifAnimator.h"
 #include "controls/CHexFieldEdit.h"
 #include "platform/Dialog.h"
@@ -70,8 +71,12 @@ public:
     // Fills the write fields, the bit edits and the device type; sends nothing. Returns the
     // names of the registers the profile lacks, whose fields keep what they hold.
     QStringList LoadProfile(const ModuleProfile& profile);
-    // Asks (with FLASH Save as a tick), then writes every register as its WRITE button does,
-    // and with verify reads them all back and compares. One box tells the outcome.
+    // Where each write field's value came from (WriteFieldOrigins).
+    const WriteFieldOrigins& FieldOrigins() const { return m_origins; }
+    // Refused at once while the link is down or no field holds a value of the user's. Asks
+    // (naming the registers it writes and those it leaves, FLASH Save as a tick), then writes
+    // those registers as their WRITE buttons do, and with verify reads them all back and
+    // compares. One box tells the outcome.
     void OnWriteAll(bool verify);
     // Ends a running Write All after the command that runs.
     void StopWriteAll() { m_bStopWriteAll = true; }
@@ -100,6 +105,8 @@ private:
     void WaitForState(int target, std::time_t start, int limit);
     bool AwaitAnswers(int bWaitStatus, std::time_t start);
     void ShowError(const QString& text, const QString& caption);
+    // The design's box of a command while the link is down.
+    void ShowNotConnected();
     // The settings file's own boxes: caption "Warning" and the warning icon.
     void ShowSettingsWarning(const QString& text);
     // The key the key field starts with: the file's, or the build's when the file's is not well
@@ -112,15 +119,27 @@ private:
     static void FitKeyField(QLineEdit& field);
     void EmptyReadFields(const RegisterRow& row);
     bool TakeWriteFrame(const RegisterRow& row, std::vector<uint8_t>& frame);
+    // The box of a WRITE whose field holds too few digit pairs.
+    QString ShortFieldText(const RegisterRow& row, const WriteFrame& write) const;
+    // Tracks the origin of each write field and bit edit as the user changes it.
+    void FollowFieldOrigins();
     void FillReadFields(const RegisterRow& row);
     int WaitMode() const { return m_waitModeCombo.currentIndex(); }
-    void RunReadAll();
+    // The row whose READ failed, null when every row was read or the reading was stopped.
+    const RegisterRow* RunReadAll();
     bool IsAbsentRow(const RegisterRow& row) const;
     QStringList ReadFieldTextsOf(const RegisterRow& row) const;
     // Write All's steps; each returns false at the first failure, whose reason m_failure holds.
-    bool WriteRows(bool flashSave, std::vector<std::pair<const RegisterRow*, QStringList>>& sent);
-    QString CompareReadBack(const std::vector<std::pair<const RegisterRow*, QStringList>>& sent);
-    bool ConfirmWriteAll(bool verify, bool& flashSave);
+    using SentRows = std::vector<std::pair<const RegisterRow*, QStringList>>;
+    bool WriteRows(const WriteAllPlan& plan, bool flashSave, SentRows& sent);
+    QString CompareReadBack(const SentRows& sent);
+    // Every field of the plan holds whole digit pairs; otherwise the WRITE's box, nothing sent.
+    bool HasWholeValues(const WriteAllPlan& plan);
+    bool ConfirmWriteAll(bool verify, const WriteAllPlan& plan, bool& flashSave);
+    // What the plan leaves as it is on the module, a sentence for the key apart.
+    static QStringList SkippedText(const WriteAllPlan& plan);
+    QString WriteAllOutcome(bool verify, bool awaited, const WriteAllPlan& plan,
+                            const SentRows& sent) const;
 
     ModuleLink& m_link;
     bool m_bListening = true;
@@ -141,4 +160,5 @@ private:
     bool m_bCollectFailure = false;
     QString m_failure;
     QPointer<QWidget> m_focusBeforeBusy;
+    WriteFieldOrigins m_origins;
 };

@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -28,6 +30,56 @@ const RegisterRow* FindProfileRow(const QString& name) {
         }
     }
     return nullptr;
+}
+
+// A key given twice in the file's top level or in its registers, and in which of the two.
+struct DuplicateKey {
+    QString key;
+    bool inRegisters = false;
+};
+
+// QJsonDocument keeps one value of a key given twice and drops the other without a word, so
+// the file's text is walked for them here. The text is known to be well-formed JSON by then: the
+// walk needs to know only strings (with their escapes), the brackets and the commas. A key is
+// compared as JSON reads it: "Chan\u006eel" is "Channel".
+std::optional<DuplicateKey> FindDuplicateKey(const QByteArray& text) {
+    struct Level {
+        bool object = false;
+        bool keyNext = false;
+        bool registers = false;
+        QString lastKey;
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                i += text[i] == '\\' ? 1 : 0;
+            }
+            if (levels.empty() || !levels.back().object || !levels.back().keyNext) {
+                continue;
+            }
+            Level& level = levels.back();
+            level.keyNext = false;
+            const QByteArray token = '[' + text.mid(start, i - start + 1) + ']';
+            level.lastKey = QJsonDocument::fromJson(token).array().at(0).toString();
+            // Only the two levels the reader takes apart; anything deeper is refused anyway.
+            if ((levels.size() == 1 || level.registers) && level.keys.contains(level.lastKey)) {
+                return DuplicateKey{level.lastKey, level.registers};
+            }
+            level.keys.insert(level.lastKey);
+        } else if (c == '{' || c == '[') {
+            const bool registers = levels.size() == 1 && levels[0].lastKey == kRegistersKey;
+            levels.push_back({c == '{', c == '{', registers && c == '{', {}, {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().keyNext = true;
+        }
+    }
+    return std::nullopt;
 }
 
 QString SystemError() {
@@ -147,6 +199,12 @@ std::optional<ModuleProfile> ModuleProfile::FromJson(const QByteArray& text, QSt
                                    : tr("The file is not a module profile (no JSON object).");
         return std::nullopt;
     }
+    if (const std::optional<DuplicateKey> twice = FindDuplicateKey(text)) {
+        //: %1 is the name of an entry or a register the file gives twice.
+        *error = twice->inRegisters ? tr("The register \"%1\" is given twice.").arg(twice->key)
+                                    : tr("The entry \"%1\" is given twice.").arg(twice->key);
+        return std::nullopt;
+    }
     const QJsonObject top = document.object();
     // JSON numbers are doubles: a newer program's version may lie beyond int, and is still
     // told as a newer version.
@@ -165,6 +223,17 @@ std::optional<ModuleProfile> ModuleProfile::FromJson(const QByteArray& text, QSt
                      .arg(QString::number(number, 'g', 16))
                      .arg(kFormatVersion);
         return std::nullopt;
+    }
+    // After the version: a newer program's file may well have entries of its own.
+    for (const QString& key : top.keys()) {
+        if (key != QLatin1String(kVersionKey) && key != QLatin1String(kDeviceTypeKey) &&
+            key != QLatin1String(kRegistersKey)) {
+            //: %1 is the file's entry; the three names after it are a profile's entries.
+            *error = tr("The entry \"%1\" is not one of a module profile's entries "
+                        "(format_version, device_type, registers).")
+                         .arg(key);
+            return std::nullopt;
+        }
     }
     ModuleProfile profile;
     const QString type = top.value(kDeviceTypeKey).toString();

@@ -16,7 +16,8 @@
 // created readable by its owner alone.
 //
 // A file is taken as a whole or not at all: anything the reader does not understand ends the
-// reading with a message that names the entry. No widgets here.
+// reading with a message that names the entry - an entry it does not know, or one given twice
+// (JSON readers keep one of the two without a word). No widgets here.
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -106,3 +106,19 @@ std::vector<int> ReadFieldsOf(const RegisterRow& row) {
     }
     return fields;
 }
+
+std::vector<int> WriteFieldsOf(const RegisterRow& row) {
+    std::vector<int> fields;
+    if (row.layout == ValueLayout::ModeOption) {
+        for (const ModeOptionBit& bit : kModeOptionBitRows) {
+            fields.push_back(bit.edit);
+        }
+        return fields;
+    }
+    for (int id : row.writeFields) {
+        if (id != 0) {
+            fields.push_back(id);
+        }
+    }
+    return fields;
+}

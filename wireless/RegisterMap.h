@@ -269,3 +269,5 @@ QString SentBitText(int value);
 std::vector<QString> ReadFieldTexts(const RegisterRow& row, const uint8_t* answer);
 // The read fields of a row: its one or two fields, or the 16 bit fields.
 std::vector<int> ReadFieldsOf(const RegisterRow& row);
+// The write fields of a row: its one or two fields, or the 16 bit edits.
+std::vector<int> WriteFieldsOf(const RegisterRow& row);

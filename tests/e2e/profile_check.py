@@ -6,10 +6,13 @@
 With the mouse: connect to module A, Tools > Wireless UART, unlock it, give it values of the
 test's own through its WRITE buttons, READ-ALL, Tools > Module Profile > Save Profile... with a
 typed file name and the key ticked; disconnect, connect to module B, unlock it, Load Profile...,
-Write All and Verify: "All 16 registers match.", and B's registers (the simulators' SIGUSR1
-dumps) are A's.
+Write All and Verify: all 16 registers written and read back the same, and B's registers (the
+simulators' SIGUSR1 dumps) are A's.
 Over the accessibility bus, as a screen reader drives them: each Module Profile item once more
 (Write All and Verify, Save Profile... without the key, Load Profile... of that file, Write All).
+Then in a Wireless UART window opened afresh, whose key field holds only its default key: the
+profile without the key loaded, and Write All names the key as left alone, writes the 15 other
+registers, and module B keeps its key.
 On module C, which answers late: Write All stopped by Stop Write All, with the mouse and over the
 bus, with the items' enabled states while it runs.
 Screenshots of the open Module Profile menu and of the result box go to SHOTS.
@@ -25,8 +28,8 @@ import sys
 import time
 
 from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find, port_of,
-                       focus_x_window, has, key, label_of, need, set_text, text_of, the_program,
-                       wait_for, walk, window)
+                       focus_x_window, gone, has, key, label_of, need, set_text, text_of,
+                       the_program, wait_for, walk, window)
 
 PORT_A, SIM_A_PID, SIM_A_LOG, PORT_B, SIM_B_PID, SIM_B_LOG, PORT_C, SIM_C_LOG, SHOTS = \
     sys.argv[1:10]
@@ -237,11 +240,14 @@ def choose_file(app, caption, name, by_mouse, tick_key=False):
     wait_for("the file dialog to close", lambda: not has(dialog, "SHOWING"))
 
 
-def confirm(app, caption, by_mouse):
-    box = box_saying(app, caption, "Write every register")
+def confirm(app, caption, by_mouse, count=16):
+    """The confirmation, which names the number of registers it writes; returns its text."""
+    box = box_saying(app, caption, "Write %d register(s) from the write fields" % count)
+    said = box_text(box)
     flash = need(box, "check box", "Then save to FLASH (FLASH Save)")
     expect(not has(flash, "CHECKED"), "FLASH Save is ticked before the user ticks it")
     press(need(box, "push button", "OK"), by_mouse)
+    return said
 
 
 def result(app, caption, text, by_mouse, shot=None):
@@ -266,7 +272,7 @@ def items_while_running(main):
 def stopped(app, by_mouse):
     said = result(app, "Warning", "Write All was stopped after ", by_mouse)
     count = int(re.search(r"after (\d+) of", said).group(1))
-    expect(1 <= count < 16, "Write All stopped after %d registers" % count)
+    expect(1 <= count < 15, "Write All stopped after %d registers" % count)
     return count
 
 
@@ -277,27 +283,38 @@ def profile_file(name):
         return path, json.load(text)
 
 
-def round_trip_by_mouse(app, main):
-    connect(app, main, PORT_A, ["End", "Up", "Up"])
+def open_wireless(app, main):
+    """Tools > Wireless UART, the window moved beside the main window, whose menus stay in
+    reach."""
     menu_by_mouse(main, ["Tools", "Wireless UART"])
     dlg = window(app, "dialog", WIRELESS_CAPTION)
-    # Beside the main window, whose menus stay in reach.
-    subprocess.run(["xdotool", "search", "--name", "^%s$" % WIRELESS_CAPTION, "windowmove",
-                    "550", "0"], check=True, timeout=10)
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % WIRELESS_CAPTION,
+                    "windowmove", "550", "0"], check=True, timeout=10)
     wait_for("the window moved", lambda: Atspi.Component.get_extents(
         dlg, Atspi.CoordType.SCREEN).x >= 550)
-    for name in ITEMS:
-        expect(has(menu_item(main, name), "ENABLED") == (name != "Stop Write All"),
-               "Module Profile > %s: enabled is wrong with the window open" % name)
+    return dlg
+
+
+def wait_for_status(dlg):
+    """The wait mode: "Waiting Status" is the second item."""
     focus_x_window(WIRELESS_CAPTION)
-    unlock(dlg, SIM_A_LOG)
-    # The wait mode: "Waiting Status" is the second item.
     click_at(next(acc for acc in walk(dlg) if acc.get_role_name() == "combo box" and
                   acc.get_description() == "Wait for status answers"))
     key("Down", "Return")
     wait_for("Waiting Status chosen", lambda: any(
         acc.get_role_name() == "combo box" and acc.get_name() == "Waiting Status"
         for acc in walk(dlg)))
+
+
+def round_trip_by_mouse(app, main):
+    connect(app, main, PORT_A, ["End", "Up", "Up"])
+    dlg = open_wireless(app, main)
+    for name in ITEMS:
+        expect(has(menu_item(main, name), "ENABLED") == (name != "Stop Write All"),
+               "Module Profile > %s: enabled is wrong with the window open" % name)
+    focus_x_window(WIRELESS_CAPTION)
+    unlock(dlg, SIM_A_LOG)
+    wait_for_status(dlg)
     for row, typed, shown_text in OWN_VALUES:
         type_into(need(dlg, "text", row + " write"), typed)
         wait_for("%s's field showing %s" % (row, shown_text),
@@ -338,7 +355,8 @@ def round_trip_by_mouse(app, main):
                  lambda: text_of(need(dlg, "text", row + " write")).strip() == shown_text)
     menu_by_mouse(main, ["Tools", "Module Profile", "Write All and Verify"])
     confirm(app, "Write All and Verify", by_mouse=True)
-    result(app, "Write All and Verify", "All 16 registers match.", by_mouse=True,
+    result(app, "Write All and Verify",
+           "16 register(s) were written, and each reads back as written.", by_mouse=True,
            shot="profile-verified.png")
     state_b = sim_state(SIM_B_PID, SIM_B_LOG)
     expect(state_b.split(" ", 2)[2] == state_a.split(" ", 2)[2],
@@ -360,7 +378,8 @@ def row_frame(row, shown_text):
 def each_item_over_the_bus(app, main):
     act(menu_item(main, "Write All and Verify"), "Press")
     confirm(app, "Write All and Verify", by_mouse=False)
-    result(app, "Write All and Verify", "All 16 registers match.", by_mouse=False)
+    result(app, "Write All and Verify",
+           "16 register(s) were written, and each reads back as written.", by_mouse=False)
 
     act(menu_item(main, "Save Profile..."), "Press")
     choose_file(app, "Save Profile", "module-b.json", by_mouse=False)
@@ -377,9 +396,38 @@ def each_item_over_the_bus(app, main):
                   by_mouse=False)
     expect(said.endswith(":\nSecurity Key"), "Load Profile's box: %s" % said)
 
+    # The key field still holds the key loaded from A's profile: the user's, written.
     act(menu_item(main, "Write All"), "Press")
     confirm(app, "Write All", by_mouse=False)
-    result(app, "Write All", "All 16 registers were written.", by_mouse=False)
+    said = result(app, "Write All", "16 register(s) were written.", by_mouse=False)
+    expect(said == "16 register(s) were written.", "Write All's result: %s" % said)
+
+
+KEY_LEFT = ("The security key is left as it is on the module: its field holds the window's "
+            "default key, not one loaded from a profile or typed.")
+
+
+def key_kept_in_a_fresh_window(app, main, dlg):
+    """A window opened afresh holds only the default key; after the profile without the key,
+    Write All leaves module B's key as it is and says so before and after."""
+    act(need(dlg, "push button", "Close"), "Press")
+    gone(app, "dialog", WIRELESS_CAPTION)
+    dlg = open_wireless(app, main)
+    wait_for_status(dlg)
+    key_of_b = re.search(r" 31=[0-9A-F ]{47}", sim_state(SIM_B_PID, SIM_B_LOG)).group(0)
+    act(menu_item(main, "Load Profile..."), "Press")
+    choose_file(app, "Load Profile", "module-b.json", by_mouse=False)
+    result(app, "Warning", "The profile %s was loaded" % os.path.join(HOME, "module-b.json"),
+           by_mouse=False)
+    menu_by_mouse(main, ["Tools", "Module Profile", "Write All"])
+    asked = confirm(app, "Write All", by_mouse=True, count=15)
+    expect(KEY_LEFT in asked and "Security Key" not in asked,
+           "the confirmation does not name the key as left alone: %s" % asked)
+    said = result(app, "Write All", "15 register(s) were written.", by_mouse=True)
+    expect(said == "15 register(s) were written.\n" + KEY_LEFT, "Write All's result: %s" % said)
+    state_b = sim_state(SIM_B_PID, SIM_B_LOG)
+    expect(key_of_b in state_b, "module B's key changed: %s, now %s" % (key_of_b, state_b))
+    return dlg
 
 
 def stop_write_all(app, main, dlg):
@@ -390,13 +438,13 @@ def stop_write_all(app, main, dlg):
     focus_x_window(WIRELESS_CAPTION)
     unlock(dlg, SIM_C_LOG)
     menu_by_mouse(main, ["Tools", "Module Profile", "Write All"])
-    confirm(app, "Write All", by_mouse=True)
+    confirm(app, "Write All", by_mouse=True, count=15)
     items_while_running(main)
     menu_by_mouse(main, ["Tools", "Module Profile", "Stop Write All"])
     STOPPED_AFTER.append(stopped(app, by_mouse=True))
 
     act(menu_item(main, "Write All"), "Press")
-    confirm(app, "Write All", by_mouse=False)
+    confirm(app, "Write All", by_mouse=False, count=15)
     act(items_while_running(main), "Press")
     STOPPED_AFTER.append(stopped(app, by_mouse=False))
     for name in ITEMS:
@@ -411,6 +459,7 @@ def main():
     main_win = window(app, "dialog", MAIN_CAPTION)
     dlg = round_trip_by_mouse(app, main_win)
     each_item_over_the_bus(app, main_win)
+    dlg = key_kept_in_a_fresh_window(app, main_win, dlg)
     stop_write_all(app, main_win, dlg)
     act(need(dlg, "push button", "Close"), "Press")
     wait_for("the Wireless UART window to close", lambda: not any(
@@ -418,7 +467,7 @@ def main():
     expect(not has(menu_item(main_win, "Save Profile..."), "ENABLED"),
            "Module Profile > Save Profile... stays enabled without the window")
     print("profiles: module B configured from module A's profile, by mouse and over the bus "
-          "(Write All stopped after %s of 16 registers)" % " and ".join(map(str, STOPPED_AFTER)))
+          "(Write All stopped after %s of 15 registers)" % " and ".join(map(str, STOPPED_AFTER)))
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@
 # accessibility bus on; profile_check.py gives A values of its own through the Wireless UART window, READ-ALL,
 # saves a profile through Qt's file dialog, switches the connection to B, loads the profile,
 # Write All and Verify and compares the simulators' register dumps - with the mouse on the Tools
-# menu, then each Module Profile item over the bus; then it stops a Write All to module C, which
-# answers late, so that a Write All runs long enough to be stopped.
+# menu, then each Module Profile item over the bus; then, in a Wireless UART window opened afresh,
+# loads the profile saved without the key and checks that Write All leaves B's key as it is; then
+# it stops a Write All to module C, which answers late, so that a Write All runs long enough to be
+# stopped.
 #   profiles.sh <veltrix-terminal> <module-sim>
 source "$(dirname "$0")/common.bash"
 exe=$1

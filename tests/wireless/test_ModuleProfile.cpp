@@ -141,6 +141,26 @@ TEST(ModuleProfile, FilesThatAreNoProfileAreRefusedNamingTheEntry) {
         {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"FLASH Save\": "
          "\"FF\"}}",
          "\"FLASH Save\""},
+        // A JSON reader keeps one value of a key given twice: here the second, good one.
+        {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Channel\": "
+         "\"zz\", \"Channel\": \"19\"}}",
+         "The register \"Channel\" is given twice."},
+        {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Channel\": "
+         "\"19\", \"Chan\\u006eel\": \"1A\"}}",
+         "The register \"Channel\" is given twice."},
+        {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Channel\": "
+         "\"19\"}, \"registers\": {\"Serial BPS\": \"0B\"}}",
+         "The entry \"registers\" is given twice."},
+        {"{\"format_version\": 1, \"format_version\": 1, \"device_type\": \"QT500\", "
+         "\"registers\": {}}",
+         "The entry \"format_version\" is given twice."},
+        {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {}, \"colour\": "
+         "\"red\"}",
+         "The entry \"colour\" is not one of a module profile's entries"},
+        // A newer program's file may have entries of its own: its version is what is told.
+        {"{\"format_version\": 2, \"device_type\": \"QT500\", \"registers\": {}, \"colour\": "
+         "\"red\"}",
+         "format version 2, from a newer program"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -148,6 +168,23 @@ TEST(ModuleProfile, FilesThatAreNoProfileAreRefusedNamingTheEntry) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.named)))
             << c.text << " → " << error.toStdString();
     }
+}
+
+TEST(ModuleProfile, KeysAreTheKeysAJsonReaderSeesAndNothingInsideStringsCounts) {
+    // Escapes, brackets, commas and colons inside the strings; the same name in two objects.
+    QString error;
+    const auto profile = ModuleProfile::FromJson(
+        "{\"registers\": {\"Chan\\u006eel\": \"2A\", \"Serial BPS\": \"0B\"},\n"
+        " \"device_type\":\"QT500\", \"format_version\": 1}",
+        &error);
+    ASSERT_TRUE(profile) << error.toStdString();
+    EXPECT_EQ(*profile->Value(Row(REG_CHANNEL)), Bytes({0x2A}));
+    const auto refused = ModuleProfile::FromJson(
+        "{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Channel\": "
+        "\"{\\\"Channel\\\": 1, [\", \"Serial BPS\": \"0B\"}}",
+        &error);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(error, "The register \"Channel\" has no value of hexadecimal byte pairs.");
 }
 
 TEST(ModuleProfile, MissingEntriesAreListedInTheTablesOrder) {
