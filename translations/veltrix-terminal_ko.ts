@@ -480,48 +480,9 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>전체 쓰기</translation>
     </message>
     <message>
-        <source>Write every register from the write fields to the module, then read them all back and compare?</source>
-        <translation>쓰기 필드의 모든 레지스터를 모듈에 쓴 뒤, 모두 다시 읽어 비교하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>Write every register from the write fields to the module?</source>
-        <translation>쓰기 필드의 모든 레지스터를 모듈에 쓰시겠습니까?</translation>
-    </message>
-    <message>
         <source>Then save to FLASH (FLASH Save)</source>
         <extracomment>Tick in the Write All confirmation: the FLASH Save register is written last.</extracomment>
         <translation>마지막에 FLASH에 저장 (FLASH Save)</translation>
-    </message>
-    <message>
-        <source>Write All was stopped after %1 of its registers.</source>
-        <extracomment>%1 is a number of registers.</extracomment>
-        <translation>전체 쓰기를 레지스터 %1개를 쓴 뒤 중지했습니다.</translation>
-    </message>
-    <message>
-        <source>All %1 registers match.</source>
-        <extracomment>%1 is the number of registers read back.</extracomment>
-        <translation>레지스터 %1개가 모두 일치합니다.</translation>
-    </message>
-    <message>
-        <source>All %1 registers were written.</source>
-        <extracomment>%1 is the number of registers written.</extracomment>
-        <translation>레지스터 %1개를 모두 썼습니다.</translation>
-    </message>
-    <message>
-        <source>Write All stopped at %1: %2
-The registers before it were written.</source>
-        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show).</extracomment>
-        <translation>전체 쓰기가 %1에서 멈췄습니다: %2
-그 앞의 레지스터는 썼습니다.</translation>
-    </message>
-    <message>
-        <source>Every register was written, but reading them back failed: %1</source>
-        <extracomment>%1 is the reason READ-ALL ended (the box a READ would show).</extracomment>
-        <translation>모든 레지스터를 썼지만 다시 읽기에 실패했습니다: %1</translation>
-    </message>
-    <message>
-        <source>Every register was written; the reading back was stopped, so nothing was compared.</source>
-        <translation>모든 레지스터를 썼습니다. 다시 읽기를 중지했으므로 아무것도 비교하지 않았습니다.</translation>
     </message>
     <message>
         <source>%1: wrote %2, read %3</source>
@@ -529,11 +490,112 @@ The registers before it were written.</source>
         <translation>%1: 쓴 값 %2, 읽은 값 %3</translation>
     </message>
     <message>
-        <source>%1 registers read back differ from what was written:
-%2</source>
-        <extracomment>%1 is the number of registers that differ, followed by one line for each.</extracomment>
-        <translation>다시 읽은 레지스터 %1개가 쓴 값과 다릅니다:
-%2</translation>
+        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>필드에 프로파일에서 불러오거나 입력한 값이 없어 모듈에 있는 그대로 둡니다: %1.</translation>
+    </message>
+    <message>
+        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>필드 중 일부에만 불러오거나 입력한 값이 있어 이것들도 그대로 둡니다(쓰기는 모든 필드를 함께 씁니다): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>보안 키는 모듈에 있는 그대로 둡니다: 키 필드에는 프로파일에서 불러오거나 입력한 키가 아니라 창의 기본 키가 있습니다.</translation>
+    </message>
+    <message>
+        <source>The security key in its field is written too.</source>
+        <translation>키 필드의 보안 키도 씁니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write %n register(s) from the write fields to the module, then read them back and compare?</source>
+        <translation>
+            <numerusform>쓰기 필드의 레지스터 %n개를 모듈에 쓴 다음 다시 읽어 비교하시겠습니까?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Write %n register(s) from the write fields to the module?</source>
+        <translation>
+            <numerusform>쓰기 필드의 레지스터 %n개를 모듈에 쓰시겠습니까?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Write All has nothing to write: no write field holds a value loaded from a profile or typed since the window opened.</source>
+        <translation>Write All로 쓸 것이 없습니다: 창을 연 뒤 프로파일에서 불러오거나 입력한 값이 있는 쓰기 필드가 없습니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write All was stopped after %n of its registers.</source>
+        <extracomment>%n is a number of registers.</extracomment>
+        <translation>
+            <numerusform>Write All이 레지스터 %n개 뒤에 중지되었습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written, and each reads back as written.</source>
+        <extracomment>%n is the number of registers written and read back.</extracomment>
+        <translation>
+            <numerusform>레지스터 %n개를 썼으며, 모두 쓴 값 그대로 다시 읽혔습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written.</source>
+        <extracomment>%n is the number of registers written.</extracomment>
+        <translation>
+            <numerusform>레지스터 %n개를 썼습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were sent. Without status answers (No Waiting Status) it is not known whether the module took them.</source>
+        <extracomment>No Waiting Status: the writes went out, but no status answer was awaited.</extracomment>
+        <translation>
+            <numerusform>레지스터 %n개를 보냈습니다. Status 응답이 없으므로(No Wating Status) 모듈이 받아들였는지는 알 수 없습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No register was written.</source>
+        <extracomment>What a Write All that failed did before the register it stopped at.</extracomment>
+        <translation>쓴 레지스터가 없습니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n register(s) before it were written.</source>
+        <translation>
+            <numerusform>그 앞의 레지스터 %n개는 썼습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n register(s) before it were sent.</source>
+        <translation>
+            <numerusform>그 앞의 레지스터 %n개는 보냈습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Write All stopped at %1: %2
+%3</source>
+        <extracomment>%1 is the register&apos;s name, %2 the reason (the box a WRITE would show), %3 what was written before it.</extracomment>
+        <translation>Write All이 %1에서 멈췄습니다: %2
+%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written, but reading back %1 failed: %2</source>
+        <extracomment>%1 is the register whose READ failed, %2 the reason (the box a READ would show).</extracomment>
+        <translation>
+            <numerusform>레지스터 %n개를 썼지만 %1을(를) 다시 읽지 못했습니다: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) were written; the reading back was stopped, so nothing was compared.</source>
+        <translation>
+            <numerusform>레지스터 %n개를 썼습니다. 다시 읽기가 중지되어 아무것도 비교하지 않았습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n register(s) read back differ from what was written:
+%1</source>
+        <extracomment>%n is the number of registers that differ, %1 one line for each.</extracomment>
+        <translation>
+            <numerusform>다시 읽은 레지스터 %n개가 쓴 값과 다릅니다:
+%1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1256,6 +1318,20 @@ The Line menu starts with its defaults there.</source>
         <source>The file is larger than %1 KiB; a module profile is far smaller.</source>
         <extracomment>%1 is a size in KiB.</extracomment>
         <translation>파일이 %1 KiB보다 큽니다. 모듈 프로필은 훨씬 작습니다.</translation>
+    </message>
+    <message>
+        <source>The register &quot;%1&quot; is given twice.</source>
+        <extracomment>%1 is the name of an entry or a register the file gives twice.</extracomment>
+        <translation>레지스터 &quot;%1&quot;이(가) 두 번 있습니다.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is given twice.</source>
+        <translation>항목 &quot;%1&quot;이(가) 두 번 있습니다.</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
+        <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
+        <translation>항목 &quot;%1&quot;은(는) 모듈 프로파일의 항목(format_version, device_type, registers)이 아닙니다.</translation>
     </message>
 </context>
 <context>

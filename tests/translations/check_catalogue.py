@@ -42,14 +42,18 @@ def faults_of(catalogue, language):
             if kind in ("vanished", "obsolete"):
                 faults.append("a translation no source has any more: " + where)
                 continue
-            forms = [form.text or "" for form in translation.iter("numerusform")] or [
-                "".join(translation.itertext())]
-            for text in forms:
-                faults += faults_of_text(language, where, source, text)
+            forms = [form.text or "" for form in translation.iter("numerusform")]
+            if forms:
+                # A plural form may say its number in words ("The register before it was
+                # written." for one): only the other placeholders must all be there.
+                for text in forms:
+                    faults += faults_of_text(language, where, source, text, plural=True)
+            else:
+                faults += faults_of_text(language, where, source, "".join(translation.itertext()))
     return faults
 
 
-def faults_of_text(language, where, source, text):
+def faults_of_text(language, where, source, text, plural=False):
     faults = []
     if language == "en" and HANGUL.search(text):
         faults.append("Hangul in the English translation of " + where)
@@ -57,7 +61,12 @@ def faults_of_text(language, where, source, text):
         faults.append("the design's Korean text %s is translated as %r" % (where, text))
     if not text.strip() and source.strip():
         faults.append("an empty translation of " + where)
-    if sorted(set(PLACEHOLDER.findall(text))) != sorted(set(PLACEHOLDER.findall(source))):
+    wanted = set(PLACEHOLDER.findall(source))
+    found = set(PLACEHOLDER.findall(text))
+    if plural:
+        wanted.discard("%n")
+        found.discard("%n")
+    if found != wanted:
         faults.append("the translation %r of %s loses or adds a %%n" % (text, where))
     return faults
 
