@@ -112,7 +112,7 @@ QString PinnedPathName(const QString& target) {
 
 PortEntry PinnedEntry(int number, const QString& name, const QString& target,
                       const QString& description) {
-    return {number, name, target, description, description, {}};
+    return {number, name, target, description, description, {}, true};
 }
 
 }  // namespace
@@ -284,7 +284,7 @@ std::vector<PortEntry> PortDirectory::Entries() const {
 }
 
 PortEntry PortDirectory::DeviceEntry(const Found& device, int number) const {
-    PortEntry entry{number, PortName(number), device.device, {}, {}, {}};
+    PortEntry entry{number, PortName(number), device.device, {}, {}, {}, false};
     const PortDescription description = PortDescription::Read(m_sysClassTty, m_devDir, device.name);
     entry.description = description.text;
     entry.shortDescription = description.shortText;
@@ -292,13 +292,18 @@ PortEntry PortDirectory::DeviceEntry(const Found& device, int number) const {
     return entry;
 }
 
-QString PortDirectory::DevicePath(int number) const {
-    for (const PortEntry& entry : Entries()) {
+std::optional<PortEntry> PortDirectory::Entry(int number) const {
+    for (PortEntry& entry : Entries()) {
         if (entry.number == number) {
-            return entry.device;
+            return std::move(entry);
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+QString PortDirectory::DevicePath(int number) const {
+    const std::optional<PortEntry> entry = Entry(number);
+    return entry ? entry->device : QString();
 }
 
 bool PortDirectory::Pin(const QString& mapDir, int number, const QString& device, QString* error) {

@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct PortEntry {
@@ -38,6 +39,7 @@ struct PortEntry {
     QString description;
     QString shortDescription;  // without a USB device's serial number
     QString byIdPath;          // a USB device's /dev/serial/by-id link
+    bool pinned;               // named by a link of the user's map folder
 
     // "COM33 — FT232R USB UART (A50285BI)", as the port list shows it; "COM33" alone when
     // nothing is known of the device.
@@ -68,6 +70,9 @@ public:
     QString DevicePath(int number) const;
 
     const QString& MapDir() const { return m_mapDir; }
+    const QString& DevDir() const { return m_devDir; }
+    // The entry of COM<number>; nullopt when there is no such port.
+    std::optional<PortEntry> Entry(int number) const;
 
     // ${XDG_CONFIG_HOME:-~/.config}/veltrix-terminal/ports.
     static QString DefaultMapDir();
