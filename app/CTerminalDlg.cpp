@@ -15,7 +15,7 @@
 #include "CAboutDlg.h"
 #include "CPortSettingsDlg.h"
 #include "InterfaceLanguage.h"
-#include "ProfileMenu.h"
+#include "wireless/ProfileMenu.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "wireless/CWirelessUartDlg.h"
+#include "CWirelessUartDlg.h"
 
 class QAction;
 class QMenu;
