@@ -38,7 +38,7 @@ QString PortReturn::FindBack() const {
         case Kind::UsbIdentity:
             // The kernel's udev rules make the link when the device is back; it leads to
             // whichever node the device has now.
-            return QFileInfo(m_directory->DevDir() + QStringLiteral("/serial/by-id/") + m_what)
+            return QFileInfo(m_directory.DevDir() + QStringLiteral("/serial/by-id/") + m_what)
                 .canonicalFilePath();
         case Kind::Path:
             return QFileInfo::exists(m_what) ? m_what : QString();
@@ -49,7 +49,7 @@ QString PortReturn::FindBack() const {
 }
 
 QString PortReturn::PinTarget() const {
-    const QFileInfo pin(m_directory->MapDir() + QLatin1Char('/') +
+    const QFileInfo pin(m_directory.MapDir() + QLatin1Char('/') +
                         PortDirectory::PortName(m_nPort));
     if (!pin.isSymLink() || !pin.exists()) {
         return {};  // no pin, or one that leads nowhere yet

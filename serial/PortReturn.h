@@ -32,14 +32,17 @@ public:
     int Port() const { return m_nPort; }
     // What is waited for, for a line of the pane ("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0").
     const QString& What() const { return m_what; }
+    const PortDirectory& Directory() const { return m_directory; }
 
 private:
     enum class Kind { Nothing, Pin, UsbIdentity, Path, Network };
+
+    PortReturn() = default;
 
     QString PinTarget() const;
 
     Kind m_kind = Kind::Nothing;
     int m_nPort = 0;
     QString m_what;  // the by-id link's name, the device path or the URL
-    std::optional<PortDirectory> m_directory;
+    PortDirectory m_directory;
 };
