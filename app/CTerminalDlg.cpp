@@ -343,10 +343,15 @@ void CTerminalDlg::Connect() {
 
 void CTerminalDlg::ShowConnecting(bool connecting) {
     m_bConnecting = connecting;
-    //: In the status row's port field and on the Connection button while a network port
-    //: connects; pressing the button ends the attempt.
-    SetDlgItemText(IDC_STATUS_PORT, connecting ? tr("Connecting…") : tr(kPortClosed));
-    SetDlgItemText(IDC_CONNECTION, connecting ? tr("Cancel") : tr("Connection"));
+    if (connecting) {
+        //: In the status row's port field while a network port connects.
+        SetDlgItemText(IDC_STATUS_PORT, tr("Connecting…"));
+        //: The Connection button while a network port connects: pressing it ends the attempt.
+        SetDlgItemText(IDC_CONNECTION, tr("Cancel"));
+    } else {
+        SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
+        SetDlgItemText(IDC_CONNECTION, tr("Connection"));
+    }
     if (connecting) {
         setCursor(Qt::BusyCursor);
     } else {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <chrono>
@@ -100,6 +101,10 @@ TEST_P(TerminalConnectWaitTest, TheWindowAnswersAndSaysItIsConnectingUntilTheAtt
     StartConnection(kNetworkPort);
     ASSERT_TRUE(State().m_bConnecting) << "the attempt ended inside the click";
     EXPECT_EQ(PortField(), QStringLiteral("Connecting…"));
+    const auto* field = m_dlg->Item<QLineEdit>(IDC_STATUS_PORT);
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+              field->contentsRect().width() - 4)
+        << "the field shows the whole word";
     EXPECT_EQ(ConnectionButton(), QStringLiteral("Cancel"));
     EXPECT_EQ(m_dlg->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(State().m_bConnected.load(), 0);
