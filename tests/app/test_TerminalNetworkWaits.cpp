@@ -149,6 +149,9 @@ TEST_P(TerminalCancelConnectTest, CancelOrClosingEndsTheAttemptAtOnceAndLeavesNo
     FloodServer silent({FloodServer::Answers::Nothing, FloodServer::Flood::Nothing, true});
     FullListener full;
     m_map->Pin(kNetworkPort, c.synUnanswered ? full.Url() : silent.Rfc2217Url());
+    // What the first Serial Configuration dialog of a process opens for good (fonts, the
+    // platform's own descriptors) is no part of the attempt.
+    RunConnection(kNetworkPort, {}, /*cancel=*/true);
     const int descriptors = testing_support::OpenDescriptors();
     const int threads = testing_support::ThreadCountOutsideQtPool();
 
