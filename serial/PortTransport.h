@@ -5,7 +5,8 @@
 // queue, the block delivery and the write time limit — and picks the transport by the device
 // its number names (a URL names a network port).
 //
-// Threads: Open and Write run on the port's owner thread, Read on its reader thread, at the
+// Threads: Open and Write run on the port's owner thread (a network transport's Open on the
+// port's opening thread, before anything else touches it), Read on its reader thread, at the
 // same time; the transport is destroyed (which closes it) only after the reader has ended.
 
 #include <QString>
