@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -62,6 +64,20 @@ private:
     int m_filler = -1;
     int m_port = 0;
 };
+
+// What each descriptor of the process is, for the message of a test that finds one too many.
+std::string DescriptorList() {
+    std::string list;
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+        list += entry.fileName().toStdString() + "=" + entry.symLinkTarget().toStdString() + " ";
+    }
+    return list;
+}
+
+int PoolThreads() {
+    return testing_support::ThreadCount() - testing_support::ThreadCountOutsideQtPool();
+}
 
 class TerminalNetworkWaitTest : public TerminalFixture {
 protected:
@@ -153,6 +169,8 @@ TEST_P(TerminalCancelConnectTest, CancelOrClosingEndsTheAttemptAtOnceAndLeavesNo
     // platform's own descriptors) is no part of the attempt.
     RunConnection(kNetworkPort, {}, /*cancel=*/true);
     const int descriptors = testing_support::OpenDescriptors();
+    const std::string before = DescriptorList();
+    const int poolThreads = PoolThreads();
     const int threads = testing_support::ThreadCountOutsideQtPool();
 
     EventLoopLateness lateness;
@@ -177,14 +195,16 @@ TEST_P(TerminalCancelConnectTest, CancelOrClosingEndsTheAttemptAtOnceAndLeavesNo
         ExpectClosed();
     }
     // The socket, the wake-up descriptors and the opening's thread are gone (the name lookup's
-    // own thread ends by itself, at once for a numeric address).
+    // own thread ends by itself, at once for a numeric address). Qt's global thread pool, which
+    // the window's widgets use now and then, holds an eventfd for each of its threads: those
+    // come and go with the pool's threads.
+    const auto leftOver = [&] {
+        return testing_support::OpenDescriptors() - descriptors - (PoolThreads() - poolThreads);
+    };
     EXPECT_TRUE(WaitUntil(
-        [&] {
-            return testing_support::OpenDescriptors() == descriptors &&
-                   testing_support::ThreadCountOutsideQtPool() == threads;
-        },
+        [&] { return leftOver() == 0 && testing_support::ThreadCountOutsideQtPool() == threads; },
         2s))
-        << testing_support::OpenDescriptors() << " descriptors, were " << descriptors << "; "
+        << leftOver() << " descriptors more (" << DescriptorList() << "; were " << before << "); "
         << testing_support::ThreadCountOutsideQtPool() << " threads, were " << threads;
     if (!c.closeWindow) {
         // The port is as good as new: the next connection works.
