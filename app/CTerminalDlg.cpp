@@ -309,7 +309,9 @@ void CTerminalDlg::OnSysCommand(unsigned command) {
 // --- connection --------------------------------------------------------------------------------
 
 void CTerminalDlg::OnConnection() {
-    if (m_bConnected) {
+    if (m_bConnecting) {
+        CancelConnect();
+    } else if (m_bConnected) {
         Disconnect();
     } else {
         Connect();
@@ -332,8 +334,47 @@ void CTerminalDlg::Connect() {
     const PortSettings settings = MakePortSettings(m_selection);
     const bool serverSetsLine = CComPort::ServerSetsLine(settings.port);
     ShowStatusRow(settings, serverSetsLine);
+    // A network port connects off this thread: the window answers meanwhile, and Cancel ends it.
+    const int opened = m_port.BeginOpen(this, settings, [this, settings, serverSetsLine] {
+        FinishConnect(settings, serverSetsLine);
+    });
+    if (opened == CComPort::kOpening) {
+        ShowConnecting(true);
+        return;
+    }
+    FinishConnect(settings, serverSetsLine);
+}
+
+void CTerminalDlg::ShowConnecting(bool connecting) {
+    m_bConnecting = connecting;
+    if (connecting) {
+        //: In the status row's port field while a network port connects.
+        SetDlgItemText(IDC_STATUS_PORT, tr("Connecting…"));
+        //: The Connection button while a network port connects: pressing it ends the attempt.
+        SetDlgItemText(IDC_CONNECTION, tr("Cancel"));
+    } else {
+        SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
+        SetDlgItemText(IDC_CONNECTION, tr("Connection"));
+    }
+    if (connecting) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void CTerminalDlg::CancelConnect() {
+    // Close ends the attempt at once; the port is as if never opened.
+    m_port.Close();
+    ShowConnecting(false);
+}
+
+void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLine) {
+    if (m_bConnecting) {
+        ShowConnecting(false);
+    }
     const QString caption = QStringLiteral("COM %1").arg(settings.port);
-    if (!m_port.Open(this, settings)) {
+    if (!m_port.IsOpen()) {
         //: The first line of the box; the reason why follows on the next line.
         MessageBox(this,
                    tr("시리얼 연결에 실패하였습니다.\n") + DescribePortError(m_port.LastError()),
@@ -344,7 +385,10 @@ void CTerminalDlg::Connect() {
     // The reader first: a network port's server answers line control through it. Before the
     // first byte goes out; a fault is told after the connection's own box.
     m_port.StartReceiveThread();
-    const QString lineFaults = ApplyLineControl();
+    m_appliedFlow = FlowControl::KeepDevice;
+    m_bDtrRaised = true;
+    m_bRtsRaised = true;
+    ApplyLineControl();
     SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(settings.port));
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
@@ -356,7 +400,9 @@ void CTerminalDlg::Connect() {
                                 "parity, stop bits); the settings chosen here do not reach the "
                                 "device.");
     }
+    m_bConnectBoxOpen = true;
     MessageBox(this, connected, caption, MB_ICONEXCLAMATION);
+    m_bConnectBoxOpen = false;
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
@@ -370,6 +416,8 @@ void CTerminalDlg::Connect() {
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
     StartLineControl();
+    const QString lineFaults = m_deferredLineFaults;
+    m_deferredLineFaults.clear();
     ReportLineFault(lineFaults);
 }
 

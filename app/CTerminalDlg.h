@@ -183,6 +183,10 @@ private:
     // text log begin a new line.
     static int GapMsSetting();
     void Connect();
+    // The port has opened, or failed to (at once, or when a network port's attempt ended).
+    void FinishConnect(const PortSettings& settings, bool serverSetsLine);
+    void ShowConnecting(bool connecting);
+    void CancelConnect();
     void Disconnect();
     // Disconnect's steps up to the closed port: status row, flags, check boxes, port.
     void ReleasePort();
@@ -242,8 +246,12 @@ private:
 
     void InitLineControl();
     void InitProfileMenu();
-    // The menu's choices applied to the port just opened; the faults as lines of text.
-    QString ApplyLineControl();
+    // The menu's choices applied to the port just opened, from step on, one command after the
+    // other as each is answered; a fault is told in a box.
+    enum class LineStep { Flow, Dtr, Rts, Done };
+    void ApplyLineControl(LineStep step = LineStep::Flow);
+    // The state the output line is in after a command for raised: in the menu and here.
+    void ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault);
     void StartLineControl();
     void StopLineControl();
     void ReportLineFault(const QString& faults);
@@ -255,7 +263,13 @@ private:
     ModemLamps* m_pModemLamps = nullptr;
     QTimer* m_pModemTimer = nullptr;
     bool m_bBreakOn = false;
-    FlowControl m_appliedFlow = FlowControl::KeepDevice;  // the last choice given to the port
+    FlowControl m_appliedFlow = FlowControl::KeepDevice;  // the flow control the port runs
+    bool m_bDtrRaised = true;  // the output lines as the port last said (opening raises both)
+    bool m_bRtsRaised = true;
+    bool m_bConnectBoxOpen = false;  // the connection's success box is open
+    QString m_deferredLineFaults;    // line faults that came meanwhile, told after it
+    // A network port connects: the status row says so and Connection reads Cancel.
+    bool m_bConnecting = false;
     int m_nConnection = 0;         // counts connections, so a wait can tell its own has ended
     bool m_bTransmitting = false;  // inside WriteToLine, whose waits run the event loop
     bool m_bClosing = false;       // the window is closing: nothing more to tell

@@ -3,11 +3,15 @@
 // status text that says a transmission is held back by flow control.
 //
 // A failed line operation is reported in a box with the reason and leaves the connection as it
-// is: the user may go on with the line as it runs.
+// is: the user may go on with the line as it runs. Every command is given without a wait (an
+// RFC 2217 server answers when it answers, or never); its outcome comes through the event loop,
+// and the menu then shows the state the line is in: what was asked, what a refusing server said
+// it runs, or the state before when it said nothing.
 
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <functional>
 
 #include "CTerminalDlg.h"
 #include "LineMenu.h"
@@ -53,32 +57,76 @@ void CTerminalDlg::InitLineControl() {
     connect(m_pModemTimer, &QTimer::timeout, this, &CTerminalDlg::UpdateModemLamps);
 }
 
-QString CTerminalDlg::ApplyLineControl() {
-    // Flow control first: under RTS/CTS the driver owns RTS, which is then left alone.
-    // The first fault ends it: a server that does not answer would otherwise keep the window
-    // waiting once for every item.
-    QStringList faults;
+void CTerminalDlg::ApplyLineControl(LineStep step) {
+    // Flow control first: under RTS/CTS the driver owns RTS, which is then left alone. One
+    // command at a time, each once the one before has been answered: the first fault ends it,
+    // and the rest of the line stays as the device had it.
     const LineAbilities abilities = m_port.Abilities();
-    auto apply = [&](const QString& what, const LineFault& fault) {
-        if (faults.isEmpty() && fault.Failed()) {
-            faults.append(QStringLiteral("%1: %2").arg(what, fault.reason));
-            faults.append(tr("The rest of the line was left as the device had it."));
-        }
+    const int connection = m_nConnection;
+    auto then = [this, connection](LineStep next, const QString& what,
+                                   std::function<void(const LineFault&)> shown) {
+        return [this, connection, next, what, shown](const LineFault& fault) {
+            if (connection != m_nConnection) {
+                return;
+            }
+            shown(fault);
+            if (!fault.Failed()) {
+                ApplyLineControl(next);
+                return;
+            }
+            ReportLineFault(QStringLiteral("%1: %2\n%3")
+                                .arg(what, fault.reason,
+                                     tr("The rest of the line was left as the device had it.")));
+        };
     };
-    if (abilities.flowControl) {
-        apply(tr("Flow control"), m_port.SetFlowControl(m_pLineMenu->Flow()));
-    }
-    m_appliedFlow = m_pLineMenu->Flow();
     // Opening a port raises DTR and RTS (the kernel does, ser2net does); only a line the user
-    // lowered needs a word, so a server without modem lines costs no wait on every connect.
-    if (abilities.modemLines && faults.isEmpty() && !m_pLineMenu->Dtr()) {
-        apply(QStringLiteral("DTR"), m_port.SetOutputLine(OutputLine::Dtr, false));
+    // lowered needs a word, so a server without modem lines costs no command on every connect.
+    switch (step) {
+        case LineStep::Flow:
+            if (abilities.flowControl) {
+                const FlowControl flow = m_pLineMenu->Flow();
+                m_port.SetFlowControl(
+                    flow, then(LineStep::Dtr, tr("Flow control"), [this, flow](const LineFault& f) {
+                        // What the device had is what a refusal leaves, unless it said.
+                        m_appliedFlow =
+                            f.Failed() ? f.flow.value_or(FlowControl::KeepDevice) : flow;
+                        m_pLineMenu->ShowFlow(m_appliedFlow);
+                    }));
+                return;
+            }
+            m_appliedFlow = m_pLineMenu->Flow();
+            [[fallthrough]];
+        case LineStep::Dtr:
+            if (abilities.modemLines && !m_pLineMenu->Dtr()) {
+                m_port.SetOutputLine(
+                    OutputLine::Dtr, false,
+                    then(LineStep::Rts, QStringLiteral("DTR"), [this](const LineFault& f) {
+                        ShowOutputLineOutcome(OutputLine::Dtr, false, f);
+                    }));
+                return;
+            }
+            [[fallthrough]];
+        case LineStep::Rts:
+            if (abilities.modemLines && !m_pLineMenu->Rts() &&
+                m_pLineMenu->Flow() != FlowControl::RtsCts) {
+                m_port.SetOutputLine(
+                    OutputLine::Rts, false,
+                    then(LineStep::Done, QStringLiteral("RTS"), [this](const LineFault& f) {
+                        ShowOutputLineOutcome(OutputLine::Rts, false, f);
+                    }));
+                return;
+            }
+            [[fallthrough]];
+        case LineStep::Done:
+            break;
     }
-    if (abilities.modemLines && faults.isEmpty() && !m_pLineMenu->Rts() &&
-        m_pLineMenu->Flow() != FlowControl::RtsCts) {
-        apply(QStringLiteral("RTS"), m_port.SetOutputLine(OutputLine::Rts, false));
-    }
-    return faults.join(u'\n');
+}
+
+void CTerminalDlg::ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault) {
+    bool& state = line == OutputLine::Dtr ? m_bDtrRaised : m_bRtsRaised;
+    // A refusal that said nothing, or no answer, leaves the line as it was before.
+    state = fault.Failed() ? fault.raised.value_or(state) : raised;
+    m_pLineMenu->ShowOutputLine(line, state);
 }
 
 void CTerminalDlg::StartLineControl() {
@@ -98,15 +146,22 @@ void CTerminalDlg::StopLineControl() {
     m_pModemLamps->hide();
     m_pLineMenu->Disconnected();
     if (m_bBreakOn && m_port.IsOpen()) {
-        // Not every driver ends a break when the port closes; the line must not stay in it.
-        (void)m_port.SetBreak(false);
+        // Not every driver ends a break when the port closes; the line must not stay in it. (A
+        // network port's server closes the device with the connection, which ends it there.)
+        m_port.SetBreak(false, {});
     }
     m_bBreakOn = false;
+    m_deferredLineFaults.clear();
     ShowLineHeld(QString());
 }
 
 void CTerminalDlg::ReportLineFault(const QString& faults) {
     if (faults.isEmpty()) {
+        return;
+    }
+    if (m_bConnectBoxOpen) {
+        // Told after the connection's own box, not over it.
+        m_deferredLineFaults = faults;
         return;
     }
     MessageBox(
@@ -121,56 +176,75 @@ void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
     if (!m_bConnected || !m_port.IsOpen()) {
         return;  // taken at the next connect
     }
-    QString faults;
-    const bool leavesRtsCts = m_appliedFlow == FlowControl::RtsCts;
-    const LineFault fault = m_port.SetFlowControl(choice);
-    if (fault.Failed()) {
-        faults = tr("Flow control: %1").arg(fault.reason);
-    } else if (leavesRtsCts && choice != FlowControl::RtsCts && m_port.Abilities().modemLines) {
-        // Leaving RTS/CTS hands RTS back: it goes to the state the menu shows.
-        const LineFault rts = m_port.SetOutputLine(OutputLine::Rts, m_pLineMenu->Rts());
-        if (rts.Failed()) {
-            faults = QStringLiteral("RTS: %1").arg(rts.reason);
+    const int connection = m_nConnection;
+    m_port.SetFlowControl(choice, [this, connection, choice](const LineFault& fault) {
+        if (connection != m_nConnection) {
+            return;
         }
-    }
-    m_appliedFlow = choice;
-    ReportLineFault(faults);
+        if (fault.Failed()) {
+            m_appliedFlow = fault.flow.value_or(m_appliedFlow);
+            m_pLineMenu->ShowFlow(m_appliedFlow);
+            ReportLineFault(tr("Flow control: %1").arg(fault.reason));
+            return;
+        }
+        const bool leavesRtsCts = m_appliedFlow == FlowControl::RtsCts;
+        m_appliedFlow = choice;
+        if (leavesRtsCts && choice != FlowControl::RtsCts && m_port.Abilities().modemLines) {
+            // Leaving RTS/CTS hands RTS back: it goes to the state the menu shows.
+            OnOutputLineChosen(OutputLine::Rts, m_pLineMenu->Rts());
+        }
+    });
 }
 
 void CTerminalDlg::OnOutputLineChosen(OutputLine line, bool raised) {
     if (!m_bConnected || !m_port.IsOpen()) {
         return;
     }
-    const LineFault fault = m_port.SetOutputLine(line, raised);
-    if (fault.Failed()) {
-        ReportLineFault(QStringLiteral("%1: %2").arg(
-            line == OutputLine::Dtr ? QStringLiteral("DTR") : QStringLiteral("RTS"), fault.reason));
-    }
+    const int connection = m_nConnection;
+    m_port.SetOutputLine(line, raised, [this, connection, line, raised](const LineFault& fault) {
+        if (connection != m_nConnection) {
+            return;
+        }
+        ShowOutputLineOutcome(line, raised, fault);
+        if (fault.Failed()) {
+            ReportLineFault(QStringLiteral("%1: %2").arg(
+                line == OutputLine::Dtr ? QStringLiteral("DTR") : QStringLiteral("RTS"),
+                fault.reason));
+        }
+    });
 }
 
 void CTerminalDlg::OnSendBreak() {
     if (!m_bConnected || !m_port.IsOpen() || m_bBreakOn) {
         return;
     }
-    const LineFault fault = m_port.SetBreak(true);
-    if (fault.Failed()) {
-        ReportLineFault(tr("Break: %1").arg(fault.reason));
-        return;
-    }
-    // The break ends from the event loop: the window answers during it.
+    // Send Break waits from now on, also while the port has not answered yet.
     m_bBreakOn = true;
     m_pLineMenu->SetBreakActive(true);
     const int connection = m_nConnection;
-    QTimer::singleShot(kBreakMs, this, [this, connection] {
+    m_port.SetBreak(true, [this, connection](const LineFault& fault) {
         if (connection != m_nConnection || !m_bBreakOn) {
-            return;  // the port closed meanwhile, which ends the break
+            return;
         }
-        m_bBreakOn = false;
-        m_pLineMenu->SetBreakActive(false);
-        const LineFault end = m_port.SetBreak(false);
-        if (end.Failed()) {
-            ReportLineFault(tr("Break: %1").arg(end.reason));
+        if (fault.Failed()) {
+            m_bBreakOn = false;
+            m_pLineMenu->SetBreakActive(false);
+            ReportLineFault(tr("Break: %1").arg(fault.reason));
+            return;
         }
+        // The break ends from the event loop: the window answers during it.
+        QTimer::singleShot(kBreakMs, this, [this, connection] {
+            if (connection != m_nConnection || !m_bBreakOn) {
+                return;  // the port closed meanwhile, which ends the break
+            }
+            m_bBreakOn = false;
+            m_pLineMenu->SetBreakActive(false);
+            m_port.SetBreak(false, [this, connection](const LineFault& end) {
+                if (connection == m_nConnection && end.Failed()) {
+                    ReportLineFault(tr("Break: %1").arg(end.reason));
+                }
+            });
+        });
     });
 }
 

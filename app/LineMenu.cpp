@@ -150,6 +150,24 @@ void LineMenu::SetBreakActive(bool active) {
     UpdateItems();
 }
 
+void LineMenu::ShowFlow(FlowControl inForce) {
+    if (inForce == m_flow) {
+        return;
+    }
+    m_flow = inForce;
+    m_flowItems[IndexOf(m_flow)]->setChecked(true);
+    UpdateItems();
+}
+
+void LineMenu::ShowOutputLine(OutputLine line, bool raised) {
+    bool& state = line == OutputLine::Dtr ? m_bDtr : m_bRts;
+    if (state == raised) {
+        return;
+    }
+    state = raised;
+    (line == OutputLine::Dtr ? m_dtrItem : m_rtsItem)->setChecked(raised);
+}
+
 void LineMenu::UpdateItems() {
     // Before a connection every choice can be made for the next one; a break needs a line.
     const bool flowOk = !m_bConnected || m_abilities.flowControl;

@@ -3,7 +3,10 @@
 // output lines DTR and RTS (checkable: the state they are driven to), and Send Break. It keeps
 // the user's choices, in the settings file between runs, and says what the port can do with
 // them: items the connected port cannot carry are disabled, with a tool tip that says why. It
-// touches no port; the window applies what the menu reports.
+// touches no port; the window applies what the menu reports, and once the port has answered it
+// sets the items to the state the line is in (ShowFlow, ShowOutputLine), which the next
+// connection of this run applies. The settings file keeps what the user chose: a server that
+// refused it says nothing of the next one.
 
 #include <QObject>
 
@@ -33,6 +36,9 @@ public:
     void Disconnected();
     // While a break is on, Send Break waits for it to end.
     void SetBreakActive(bool active);
+    // What the line runs after a command that the port refused or left unanswered.
+    void ShowFlow(FlowControl inForce);
+    void ShowOutputLine(OutputLine line, bool raised);
 
 signals:
     // A choice could not be kept in the settings file (the file cannot be used).

@@ -76,6 +76,80 @@ CComPort::~CComPort() {
 }
 
 int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
+    if (!PrepareOpen(receiver, settings)) {
+        return 0;
+    }
+    if (!m_transport->Open(m_lastError.device, settings, m_lastError)) {
+        Close();
+        return 0;
+    }
+    return Opened();
+}
+
+int CComPort::BeginOpen(RxReceiver* receiver, const PortSettings& settings,
+                        std::function<void()> opened) {
+    if (!PrepareOpen(receiver, settings)) {
+        return 0;
+    }
+    if (!m_transport->OpensOverNetwork()) {
+        if (!m_transport->Open(m_lastError.device, settings, m_lastError)) {
+            Close();
+            return 0;
+        }
+        return Opened();
+    }
+    m_cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_cancelFd < 0) {
+        return Fail(PortError::Kind::Other, errno);
+    }
+    // The transport is the opening thread's until it has ended; the port counts as closed
+    // meanwhile (IsOpen), so nothing else reaches it.
+    m_opening = std::move(m_transport);
+    m_opening->SetCancel(m_cancelFd);
+    m_openError = m_lastError;
+    m_bOpenSucceeded = false;
+    m_openedCall = std::move(opened);
+    // The outcome comes through the context object of the deliveries, so that Close discards it
+    // with them.
+    m_pNotifier = new QObject;
+    const QString device = m_lastError.device;
+    const bool started = m_openThread.Start([this, device, settings] {
+        ::pthread_setname_np(::pthread_self(), "veltrix-open");
+        m_bOpenSucceeded = m_opening->Open(device, settings, m_openError);
+        QMetaObject::invokeMethod(
+            m_pNotifier, [this] { FinishOpen(); }, Qt::QueuedConnection);
+    });
+    if (!started) {
+        return Fail(PortError::Kind::Other, EAGAIN);
+    }
+    return kOpening;
+}
+
+void CComPort::FinishOpen() {
+    // The thread's last act was to post this call: the join is at once.
+    m_openThread.Join();
+    ::close(m_cancelFd);
+    m_cancelFd = -1;
+    std::function<void()> opened = std::move(m_openedCall);
+    m_openedCall = nullptr;
+    // The notifier is on the call stack: Close (here or in opened) must not delete it now.
+    m_bOpenedCall = true;
+    if (m_bOpenSucceeded) {
+        m_transport = std::move(m_opening);
+        (void)Opened();
+    } else {
+        m_opening.reset();
+        const PortError error = m_openError;
+        Close();
+        m_lastError = error;
+    }
+    if (opened) {
+        opened();
+    }
+    m_bOpenedCall = false;
+}
+
+bool CComPort::PrepareOpen(RxReceiver* receiver, const PortSettings& settings) {
     Close();
     m_pReceiver = receiver;
     m_nPort = settings.port;
@@ -103,15 +177,17 @@ int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
     if (m_transport == nullptr) {
         return Fail(PortError::Kind::NoSuchPort, 0);
     }
-    if (!m_transport->Open(device, settings, m_lastError)) {
-        Close();
-        return 0;
-    }
+    return true;
+}
+
+int CComPort::Opened() {
     m_queue = m_transport->TakeEarlyData();
-    m_devicePath = device;
+    m_devicePath = m_lastError.device;
     // Deliveries and the news of a hang-up run on this, the receiver's, thread, also when only a
-    // write finds the device gone.
-    m_pNotifier = new QObject;
+    // write finds the device gone. (A port opened by BeginOpen has it already.)
+    if (m_pNotifier == nullptr) {
+        m_pNotifier = new QObject;
+    }
     m_bRunning = 0;
     m_lastError = PortError{};
     return 1;
@@ -250,7 +326,7 @@ void CComPort::ReadPort(Reader& reader, bool afterPoll) {
     }
     if (end.gone) {
         // What came before the end has been queued above and on the earlier turns.
-        MarkHungUp(end.error);
+        MarkHungUp(end);
         reader.watchPort = false;
     }
 }
@@ -298,7 +374,7 @@ bool CComPort::PostQueued() {
     return post;
 }
 
-void CComPort::MarkHungUp(int error) {
+void CComPort::MarkHungUp(const LinkEnd& end) {
     bool post;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -306,7 +382,8 @@ void CComPort::MarkHungUp(int error) {
             return;
         }
         m_bHungUp = true;
-        m_nHangUpError = error;
+        m_nHangUpError = end.error;
+        m_hangUpKind = end.kind;
         post = !m_bDeliveryPosted && m_pNotifier != nullptr;
         m_bDeliveryPosted = m_bDeliveryPosted || post;
     }
@@ -392,12 +469,14 @@ void CComPort::DeliverBytes() {
 void CComPort::ReportLinkLost() {
     m_bLinkLostReported = true;
     int error;
+    PortError::Kind kind;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         error = m_nHangUpError;
+        kind = m_hangUpKind;
     }
     m_lastError = PortError{};
-    m_lastError.kind = PortError::Kind::LinkLost;
+    m_lastError.kind = kind;
     m_lastError.systemError = error;
     m_lastError.device = m_devicePath;
     m_lastError.settings = m_settings;
@@ -437,7 +516,7 @@ int CComPort::Write(const uint8_t* data, int count) {
     LinkEnd end;
     const int written = m_transport->Write(data, count, deadline, end);
     if (end.gone) {
-        MarkHungUp(end.error);
+        MarkHungUp(end);
     }
     return written;
 }
@@ -452,7 +531,7 @@ int CComPort::WriteFor(const uint8_t* data, int count, int waitMs, int& refusedE
     LinkEnd end;
     const int written = m_transport->Write(data, count, deadline, end);
     if (end.gone) {
-        MarkHungUp(end.error);
+        MarkHungUp(end);
     }
     refusedError = end.refused;
     return written;
@@ -482,6 +561,45 @@ LineFault CComPort::SetBreak(bool on) {
     return m_transport != nullptr ? m_transport->SetBreak(on) : PortClosed();
 }
 
+void CComPort::RunLineCommand(std::function<LineFault(PortTransport&)> command, LineDone done) {
+    if (m_transport == nullptr) {
+        return;
+    }
+    // Close stops the line-command thread before the transport and the notifier go.
+    PortTransport* transport = m_transport.get();
+    QObject* notifier = m_pNotifier;
+    auto job = [transport, notifier, command = std::move(command), done = std::move(done)] {
+        const LineFault fault = command(*transport);
+        QMetaObject::invokeMethod(
+            notifier,
+            [done, fault] {
+                if (done) {
+                    done(fault);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    if (transport->LineCommandsWait()) {
+        m_lineCommands.Post(std::move(job));
+    } else {
+        job();
+    }
+}
+
+void CComPort::SetFlowControl(FlowControl choice, LineDone done) {
+    RunLineCommand([choice](PortTransport& t) { return t.SetFlowControl(choice); },
+                   std::move(done));
+}
+
+void CComPort::SetOutputLine(OutputLine line, bool raised, LineDone done) {
+    RunLineCommand([line, raised](PortTransport& t) { return t.SetOutputLine(line, raised); },
+                   std::move(done));
+}
+
+void CComPort::SetBreak(bool on, LineDone done) {
+    RunLineCommand([on](PortTransport& t) { return t.SetBreak(on); }, std::move(done));
+}
+
 std::optional<ModemInputs> CComPort::ReadInputs() {
     return m_transport != nullptr ? m_transport->ReadInputs() : std::nullopt;
 }
@@ -491,6 +609,22 @@ FlowControl CComPort::FlowControlInForce() {
 }
 
 void CComPort::Close() {
+    if (m_opening != nullptr) {
+        // Every wait of the opening polls the cancel eventfd: the thread ends at once.
+        Wake(m_cancelFd);
+        m_openThread.Join();
+        m_opening.reset();
+        m_openedCall = nullptr;
+    }
+    if (m_cancelFd >= 0) {
+        ::close(m_cancelFd);
+        m_cancelFd = -1;
+    }
+    // A line command waiting for its answer ends now; those not begun are dropped.
+    if (m_transport != nullptr) {
+        m_transport->CancelLineCommands();
+    }
+    m_lineCommands.Stop();
     m_bRunning = 0;
     if (m_thread.Joinable()) {
         // The reader never waits for the window, so joining here cannot deadlock.
@@ -500,7 +634,7 @@ void CComPort::Close() {
     if (m_pNotifier != nullptr) {
         // A delivery still queued must not run for a closed (or later reopened) port.
         QCoreApplication::removePostedEvents(m_pNotifier, QEvent::MetaCall);
-        if (m_bDelivering) {
+        if (m_bDelivering || m_bOpenedCall) {
             m_pNotifier->deleteLater();  // it is on the call stack right now
         } else {
             delete m_pNotifier;
@@ -522,6 +656,7 @@ void CComPort::Close() {
     }
     m_bHungUp = false;
     m_nHangUpError = 0;
+    m_hangUpKind = PortError::Kind::LinkLost;
     m_bLinkLostReported = false;
     m_devicePath.clear();
 }

@@ -17,16 +17,23 @@
 // The device its number names decides how the port reaches it (PortTransport): a tty of this
 // machine, or a port that a server such as ser2net serves over the network (a URL, raw TCP or
 // RFC 2217). Reading, queueing, delivery and the write time limit are the same for all.
+//
+// A window opens a port with BeginOpen and gives line commands with a done callback: the waits
+// for a network server (connecting, the telnet negotiation, each line command's answer) then run
+// on threads of the port's own, and what became of them comes back through the event loop of the
+// receiver's thread. Close ends all of it at once; nothing comes back after Close.
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "LineCommandQueue.h"
 #include "LineControl.h"
 #include "PortError.h"
 #include "PortSettings.h"
@@ -35,6 +42,7 @@
 
 class QObject;
 class PortTransport;
+struct LinkEnd;
 
 // The most bytes one delivery hands to the receiver.
 constexpr int kRxBufferSize = 4096;
@@ -55,6 +63,13 @@ public:
     // LastError says why). A port that another program holds is left exactly as it was.
     // A null receiver drops what arrives. Call on the receiver's thread, where deliveries run.
     int Open(RxReceiver* receiver, const PortSettings& settings);
+    // Open without the wait for a network server: a tty is opened as Open does (1 or 0), a
+    // network port returns kOpening and connects on a thread of its own; opened is called on this
+    // thread through its event loop once that has ended (IsOpen says how, LastError why not).
+    // Close meanwhile ends the attempt at once, and opened is not called then.
+    static constexpr int kOpening = -1;
+    int BeginOpen(RxReceiver* receiver, const PortSettings& settings, std::function<void()> opened);
+    bool IsOpening() const { return m_opening != nullptr; }
     // Starts the reader.
     void StartReceiveThread();
     // Blocks until the driver has taken every byte or the time limit for count bytes at the
@@ -72,10 +87,19 @@ public:
     void Close();
     // The line beside the bytes (LineControl.h), on the receiver's thread while open; a closed
     // port can do nothing and refuses. None of them closes the port when it fails.
+    // These three wait for a network server's answer: not for a window's thread.
     LineAbilities Abilities() const;
     LineFault SetFlowControl(FlowControl choice);
     LineFault SetOutputLine(OutputLine line, bool raised);
     LineFault SetBreak(bool on);
+    // The same without a wait: the command is given (a tty's at once, a network port's on the
+    // port's line-command thread, in the order given) and done gets its outcome on the receiver's
+    // thread through its event loop, never inside the call. A closed port does nothing; Close
+    // drops the outcomes still to come.
+    using LineDone = std::function<void(const LineFault& fault)>;
+    void SetFlowControl(FlowControl choice, LineDone done);
+    void SetOutputLine(OutputLine line, bool raised, LineDone done);
+    void SetBreak(bool on, LineDone done);
     std::optional<ModemInputs> ReadInputs();
     // What holds the line back when a write makes no progress (RtsCts, XonXoff or None).
     FlowControl FlowControlInForce();
@@ -112,6 +136,12 @@ private:
     enum class Wait { Stop, Nothing, PortReady };
 
     int Fail(PortError::Kind kind, int error);
+    // Open's checks and the transport for the device; false (closed, LastError set) on failure.
+    bool PrepareOpen(RxReceiver* receiver, const PortSettings& settings);
+    // The transport has opened: the port is open.
+    int Opened();
+    void FinishOpen();  // receiver's thread, once the opening thread has ended
+    void RunLineCommand(std::function<LineFault(PortTransport&)> command, LineDone done);
     void ReceiveThreadProc();
     bool HasRoomToReadOn(const Reader& reader);
     void SettleUnconfirmed(Reader& reader);
@@ -121,7 +151,7 @@ private:
     // Reader: posts a delivery for the queued bytes unless one is posted; whether it did.
     bool PostQueued();
     // Any thread: the device is gone; the receiver hears of it after the bytes read before.
-    void MarkHungUp(int error);
+    void MarkHungUp(const LinkEnd& end);
     void DeliverBytes();
     void ReportLinkLost();
     void PostDelivery();
@@ -136,12 +166,24 @@ private:
     QString m_devicePath;
     PortError m_lastError;
     std::atomic<bool> m_bHungUp{false};
-    int m_nHangUpError = 0;            // errno of the hang-up (under m_queueMutex)
+    int m_nHangUpError = 0;  // errno of the hang-up (under m_queueMutex)
+    PortError::Kind m_hangUpKind = PortError::Kind::LinkLost;  // how it is told (likewise)
     bool m_bLinkLostReported = false;  // OnLineLost called for this connection
 
     // Context object of the queued deliveries; it lives in the receiver's thread, and deleting it
     // in Close discards a delivery that is still queued.
     QObject* m_pNotifier = nullptr;
+    bool m_bOpenedCall = false;  // inside FinishOpen's call of opened (receiver's thread)
+
+    // A network port while it opens (BeginOpen): its transport, opened on m_openThread, which
+    // reports into m_openError and m_bOpenSucceeded; m_cancelFd ends its waits.
+    std::unique_ptr<PortTransport> m_opening;
+    platform::WorkerThread m_openThread;
+    PortError m_openError;
+    bool m_bOpenSucceeded = false;
+    int m_cancelFd = -1;
+    std::function<void()> m_openedCall;
+    LineCommandQueue m_lineCommands;
 
     std::mutex m_queueMutex;
     std::vector<uint8_t> m_queue;  // received, not yet delivered: bytes m_queueHead ... end

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 enum class FlowControl {
     KeepDevice,  // hardware flow control as the driver has it, software flow control off
@@ -37,9 +38,16 @@ struct LineAbilities {
     bool lineBreak = false;
 };
 
-// Why a line operation failed, in words for the user (empty: it worked).
+// Why a line operation failed, in words for the user (empty: it worked). A device that refused
+// may have said what its line runs instead (an RFC 2217 server answers with the state): the menu
+// then shows that, and otherwise the state the line had before.
 struct LineFault {
+    LineFault() = default;
+    explicit LineFault(QString why) : reason(std::move(why)) {}
+
     QString reason;
+    std::optional<bool> raised;       // the output line asked for is raised (true) or low
+    std::optional<FlowControl> flow;  // the flow control in force
 
     bool Failed() const { return !reason.isEmpty(); }
     static LineFault FromErrno(int error);

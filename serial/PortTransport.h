@@ -5,7 +5,8 @@
 // queue, the block delivery and the write time limit — and picks the transport by the device
 // its number names (a URL names a network port).
 //
-// Threads: Open and Write run on the port's owner thread, Read on its reader thread, at the
+// Threads: Open and Write run on the port's owner thread (a network transport's Open on the
+// port's opening thread, before anything else touches it), Read on its reader thread, at the
 // same time; the transport is destroyed (which closes it) only after the reader has ended.
 
 #include <QString>
@@ -24,10 +25,13 @@ struct LinkEnd {
     int error = 0;  // errno; 0 for an orderly end (the other side closed)
     // A write the device refused while the link stays (errno); a read never sets it.
     int refused = 0;
+    // How the user is told: the link was lost (with the errno), or what the server did wrong.
+    PortError::Kind kind = PortError::Kind::LinkLost;
 
-    void Set(int systemError) {
+    void Set(int systemError, PortError::Kind why = PortError::Kind::LinkLost) {
         gone = true;
         error = systemError;
+        kind = why;
     }
 };
 
@@ -46,6 +50,12 @@ public:
     // Opens device and applies settings. On failure fills in error (its device and settings are
     // already set) and returns false; the transport holds nothing open then.
     virtual bool Open(const QString& device, const PortSettings& settings, PortError& error) = 0;
+    // Whether Open waits for a server (resolving, connecting, answers): the port runs it on a
+    // thread of its own then, so that its owner's thread goes on.
+    virtual bool OpensOverNetwork() const { return false; }
+    // An eventfd that ends every wait of a running Open once it is readable (the user cancelled);
+    // Open then fails. Set before Open.
+    virtual void SetCancel(int) {}
     // The descriptor the reader waits on (poll) for received bytes.
     virtual int Descriptor() const = 0;
     // Reader thread, once poll has found the descriptor ready or right after a Read that said to
@@ -62,6 +72,11 @@ public:
 
     // The line beside the bytes (LineControl.h), owner's thread, once open. What a transport
     // cannot do it refuses with a fault; the window disables those items beforehand.
+    // A transport whose line commands wait for an answer (LineCommandsWait) may run them on
+    // another thread than the owner's, one at a time; CancelLineCommands (any thread) ends the
+    // wait of the one that runs and refuses all later ones, for the port's Close.
+    virtual bool LineCommandsWait() const { return false; }
+    virtual void CancelLineCommands() {}
     virtual LineAbilities Abilities() const { return {}; }
     virtual LineFault SetFlowControl(FlowControl choice);
     virtual LineFault SetOutputLine(OutputLine line, bool raised);

@@ -29,6 +29,12 @@ QString ControlText(uint8_t command, uint8_t value) {
     return QStringLiteral("SET-CONTROL %1").arg(ValueText(command, value));
 }
 
+LineFault PortClosing() {
+    //: A line command that was still waiting when the connection was closed.
+    return LineFault{
+        QCoreApplication::translate("Rfc2217LineControl", "The connection is being closed.")};
+}
+
 }  // namespace
 
 std::optional<uint8_t> Rfc2217LineControl::FlowControlValue(FlowControl choice) {
@@ -57,10 +63,42 @@ ModemInputs Rfc2217LineControl::InputsOf(uint8_t modemState) {
                        (modemState & 0x40) != 0};
 }
 
+namespace {
+
+// What a SET-CONTROL answer says the line runs, into the fault of a refusal.
+void TakeAnsweredState(uint8_t value, LineFault& fault) {
+    switch (value) {
+        case Rfc2217LineControl::kNoFlowControl:
+            fault.flow = FlowControl::None;
+            break;
+        case Rfc2217LineControl::kXonXoffFlowControl:
+            fault.flow = FlowControl::XonXoff;
+            break;
+        case Rfc2217LineControl::kHardwareFlowControl:
+            fault.flow = FlowControl::RtsCts;
+            break;
+        case Rfc2217LineControl::kDtrOn:
+        case Rfc2217LineControl::kRtsOn:
+            fault.raised = true;
+            break;
+        case Rfc2217LineControl::kDtrOff:
+        case Rfc2217LineControl::kRtsOff:
+            fault.raised = false;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 LineFault Rfc2217LineControl::Request(uint8_t command, uint8_t value, const Sender& send,
                                       std::chrono::milliseconds limit) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bCancelled) {
+            return PortClosing();
+        }
         m_awaited = command + com_port_option::kServerOffset;
         m_answer.reset();
     }
@@ -73,8 +111,12 @@ LineFault Rfc2217LineControl::Request(uint8_t command, uint8_t value, const Send
                 .arg(ControlText(command, value))};
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    const bool answered = m_answered.wait_for(lock, limit, [&] { return m_answer.has_value(); });
+    const bool answered =
+        m_answered.wait_for(lock, limit, [&] { return m_answer.has_value() || m_bCancelled; });
     m_awaited = -1;
+    if (m_bCancelled) {
+        return PortClosing();
+    }
     if (!answered) {
         //: The RFC 2217 server left a line command unanswered; %2 is the time limit in seconds.
         return LineFault{QCoreApplication::translate("Rfc2217LineControl",
@@ -91,9 +133,13 @@ LineFault Rfc2217LineControl::Request(uint8_t command, uint8_t value, const Send
                                    ? ValueText(command, (*m_answer)[1])
                                    : QStringLiteral("(%1 bytes)").arg(m_answer->size() - 1);
         //: The RFC 2217 server refused a line command: it answered with another state.
-        return LineFault{QCoreApplication::translate("Rfc2217LineControl",
-                                                     "The server refused %1: it answered %2.")
-                             .arg(ControlText(command, value), answer)};
+        LineFault refused{QCoreApplication::translate("Rfc2217LineControl",
+                                                      "The server refused %1: it answered %2.")
+                              .arg(ControlText(command, value), answer)};
+        if (command == kSetControl && m_answer->size() == 2) {
+            TakeAnsweredState((*m_answer)[1], refused);
+        }
+        return refused;
     }
     if (command == kSetControl) {
         for (const FlowControl choice :
@@ -104,6 +150,12 @@ LineFault Rfc2217LineControl::Request(uint8_t command, uint8_t value, const Send
         }
     }
     return {};
+}
+
+void Rfc2217LineControl::Cancel() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bCancelled = true;
+    m_answered.notify_all();
 }
 
 bool Rfc2217LineControl::OnServerMessage(const std::vector<uint8_t>& message) {

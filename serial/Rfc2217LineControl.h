@@ -5,8 +5,8 @@
 // which owns the connection: the transport hands every COM-PORT-OPTION message the reader finds
 // to OnServerMessage, and sends the payloads Request gives it.
 //
-// Threads: Request on the port's owner thread, which waits (bounded) for the answer that the
-// reader thread passes in; Inputs on any thread.
+// Threads: Request on one thread at a time (the port's line-command thread), which waits
+// (bounded) for the answer that the reader thread passes in; Cancel, Inputs on any thread.
 
 #include <QString>
 #include <chrono>
@@ -35,6 +35,9 @@ public:
     static constexpr uint8_t kDtrOff = 9;
     static constexpr uint8_t kRtsOn = 11;
     static constexpr uint8_t kRtsOff = 12;
+    // XON/XOFF for what the server receives: values 1 to 3 name the flow control of what it
+    // sends, which some servers take for both directions and others do not.
+    static constexpr uint8_t kInboundXonXoff = 15;
     // The modem state's line bits: CTS, DSR, RI, DCD (the low four are their changes).
     static constexpr uint8_t kInputLinesMask = 0xF0;
 
@@ -47,9 +50,12 @@ public:
     static ModemInputs InputsOf(uint8_t modemState);
 
     // Sends [command, value] and waits up to limit for the server's answer; a fault when it does
-    // not answer, answers another value, or the request could not be sent.
+    // not answer, answers another value (the fault then says what the line runs), the request
+    // could not be sent, or Cancel came.
     LineFault Request(uint8_t command, uint8_t value, const Sender& send,
                       std::chrono::milliseconds limit);
+    // Ends a Request's wait at once and refuses every later one: the port is closing.
+    void Cancel();
     // Reader thread: a COM-PORT-OPTION message of the server (without the option byte). True
     // when it was line control's: an answer to a Request, or a modem-state notification.
     bool OnServerMessage(const std::vector<uint8_t>& message);
@@ -63,6 +69,7 @@ private:
     std::condition_variable m_answered;
     int m_awaited = -1;  // the server's command number of the answer awaited, or -1
     std::optional<std::vector<uint8_t>> m_answer;
+    bool m_bCancelled = false;
     std::optional<ModemInputs> m_inputs;
     FlowControl m_flow = FlowControl::None;
 };

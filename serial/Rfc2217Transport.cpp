@@ -27,6 +27,9 @@ bool Rfc2217Transport::Handshake(const PortSettings& settings, PortError& error)
     std::vector<uint8_t> wire;
     Rfc2217Handshake handshake(m_codec, settings, Clock::now(), wire);
     while (handshake.Running()) {
+        if (m_connection.Cancelled()) {
+            return error.Set(PortError::Kind::Other, ECANCELED);
+        }
         // A send that finds the connection gone is left to the receive side, which has the
         // server's last words.
         LinkEnd sendEnd;
@@ -71,7 +74,10 @@ bool Rfc2217Transport::Read(std::vector<uint8_t>& data, LinkEnd& end) {
     if (!end.gone && sendEnd.gone) {
         end = sendEnd;
     }
-    if (!end.gone && (broken || !queued)) {
+    if (!end.gone && !queued) {
+        // Told in the words the opening uses for the same server, not as a bare errno.
+        end.Set(EPROTO, PortError::Kind::AnswersNotRead);
+    } else if (!end.gone && broken) {
         end.Set(EPROTO);
     }
     return false;  // a socket's poll costs nothing worth saving
@@ -181,7 +187,15 @@ LineFault Rfc2217Transport::SetFlowControl(FlowControl choice) {
         (void)RequestControl(Rfc2217LineControl::kSetControl, Rfc2217LineControl::kAskFlowControl);
         return {};
     }
-    return RequestControl(Rfc2217LineControl::kSetControl, *value);
+    const LineFault fault = RequestControl(Rfc2217LineControl::kSetControl, *value);
+    if (!fault.Failed() && choice == FlowControl::XonXoff) {
+        // XON/XOFF is meant both ways: a server that takes 2 for its sending side only is told
+        // of its receiving side as well. Its answer decides nothing: 2 is the flow control of
+        // both ways for the servers that know no other, and ser2net 4.3 answers 15 with 16
+        // whatever it does.
+        (void)RequestControl(Rfc2217LineControl::kSetControl, Rfc2217LineControl::kInboundXonXoff);
+    }
+    return fault;
 }
 
 LineFault Rfc2217Transport::SetOutputLine(OutputLine line, bool raised) {

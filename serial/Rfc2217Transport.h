@@ -26,6 +26,8 @@ public:
     explicit Rfc2217Transport(NetworkAddress address) : m_address(std::move(address)) {}
 
     bool Open(const QString& device, const PortSettings& settings, PortError& error) override;
+    bool OpensOverNetwork() const override { return true; }
+    void SetCancel(int cancelFd) override { m_connection.SetCancel(cancelFd); }
     int Descriptor() const override { return m_connection.Descriptor(); }
     bool Read(std::vector<uint8_t>& data, LinkEnd& end) override;
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
@@ -33,6 +35,9 @@ public:
 
     // The server's device may or may not have modem lines; it says so by refusing.
     LineAbilities Abilities() const override { return LineAbilities{true, true, true}; }
+    // Each waits for the server's answer (network_time_limits::kAnswer at most).
+    bool LineCommandsWait() const override { return true; }
+    void CancelLineCommands() override { m_lineControl.Cancel(); }
     LineFault SetFlowControl(FlowControl choice) override;
     LineFault SetOutputLine(OutputLine line, bool raised) override;
     LineFault SetBreak(bool on) override;

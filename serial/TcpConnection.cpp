@@ -4,13 +4,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,17 +36,26 @@ int MillisecondsLeft(PortTransport::Deadline deadline) {
 
 // getaddrinfo has no time limit of its own, and a name server that does not answer holds it for
 // many seconds: it runs on a thread of its own, which frees its result itself when nobody waits
-// for it any more.
+// for it any more. It says it is done on an eventfd, which the wait polls beside the cancel one.
 struct Lookup {
+    Lookup() : doneFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Lookup() {
+        if (doneFd >= 0) {
+            ::close(doneFd);
+        }
+    }
+    Lookup(const Lookup&) = delete;
+    Lookup& operator=(const Lookup&) = delete;
+
     std::mutex mutex;
-    std::condition_variable done;
     bool finished = false;
     bool abandoned = false;
     int status = 0;
     addrinfo* result = nullptr;
+    const int doneFd;
 };
 
-AddressList Resolve(const NetworkAddress& address, PortTransport::Deadline deadline,
+AddressList Resolve(const NetworkAddress& address, PortTransport::Deadline deadline, int cancelFd,
                     PortError& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -57,6 +66,10 @@ AddressList Resolve(const NetworkAddress& address, PortTransport::Deadline deadl
     const std::string service = std::to_string(address.port);
 
     auto lookup = std::make_shared<Lookup>();
+    if (lookup->doneFd < 0) {
+        error.Set(PortError::Kind::Other, errno);
+        return AddressList(nullptr, &::freeaddrinfo);
+    }
     std::thread([lookup, host, service, hints] {
         addrinfo* result = nullptr;
         const int status = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
@@ -70,14 +83,28 @@ AddressList Resolve(const NetworkAddress& address, PortTransport::Deadline deadl
         lookup->status = status;
         lookup->result = result;
         lookup->finished = true;
-        lookup->done.notify_all();
+        const uint64_t one = 1;
+        (void)::write(lookup->doneFd, &one, sizeof one);
     }).detach();
 
+    for (;;) {
+        pollfd fds[2] = {{lookup->doneFd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        const int ready = ::poll(fds, cancelFd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        break;
+    }
     std::unique_lock<std::mutex> lock(lookup->mutex);
-    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
+    if (!lookup->finished) {
         lookup->abandoned = true;
-        error.answer = QString::fromLocal8Bit(::gai_strerror(EAI_AGAIN));
-        error.Set(PortError::Kind::HostUnknown, 0);
+        pollfd cancel{cancelFd, POLLIN, 0};
+        if (cancelFd >= 0 && ::poll(&cancel, 1, 0) > 0) {
+            error.Set(PortError::Kind::Other, ECANCELED);
+        } else {
+            error.answer = QString::fromLocal8Bit(::gai_strerror(EAI_AGAIN));
+            error.Set(PortError::Kind::HostUnknown, 0);
+        }
         return AddressList(nullptr, &::freeaddrinfo);
     }
     AddressList list(lookup->result, &::freeaddrinfo);
@@ -134,7 +161,7 @@ TcpConnection::~TcpConnection() {
 
 bool TcpConnection::Connect(const NetworkAddress& address, Deadline deadline, PortError& error) {
     Close();
-    const AddressList addresses = Resolve(address, deadline, error);
+    const AddressList addresses = Resolve(address, deadline, m_cancelFd, error);
     if (!addresses) {
         return false;
     }
@@ -144,6 +171,10 @@ bool TcpConnection::Connect(const NetworkAddress& address, Deadline deadline, Po
         if (ConnectTo(*candidate, deadline, failure)) {
             SetOptions();
             return true;
+        }
+        if (Cancelled()) {
+            failure = ECANCELED;
+            break;
         }
         if (Clock::now() >= deadline) {
             failure = ETIMEDOUT;
@@ -165,10 +196,9 @@ bool TcpConnection::ConnectTo(const addrinfo& candidate, Deadline deadline, int&
     }
     failure = errno;
     while (failure == EINPROGRESS || failure == EINTR) {
-        pollfd fd{m_fd, POLLOUT, 0};
-        const int ready = ::poll(&fd, 1, MillisecondsLeft(deadline));
+        const int ready = PollUntil(m_fd, POLLOUT, deadline);
         if (ready == 0) {
-            failure = ETIMEDOUT;
+            failure = Cancelled() ? ECANCELED : ETIMEDOUT;
         } else if (ready < 0) {
             failure = errno;
         } else {
@@ -216,14 +246,26 @@ void TcpConnection::Receive(std::vector<uint8_t>& bytes, LinkEnd& end) {
 }
 
 bool TcpConnection::WaitReadable(Deadline deadline) {
+    return PollUntil(m_fd, POLLIN, deadline) > 0;
+}
+
+int TcpConnection::PollUntil(int fd, short events, Deadline deadline) const {
     for (;;) {
-        pollfd fd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, MillisecondsLeft(deadline));
+        pollfd fds[2] = {{fd, events, 0}, {m_cancelFd, POLLIN, 0}};
+        const int ready = ::poll(fds, m_cancelFd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        return ready > 0;
+        if (ready < 0) {
+            return -1;
+        }
+        return fds[0].revents != 0 ? 1 : 0;
     }
+}
+
+bool TcpConnection::Cancelled() const {
+    pollfd fd{m_cancelFd, POLLIN, 0};
+    return m_cancelFd >= 0 && ::poll(&fd, 1, 0) > 0;
 }
 
 size_t TcpConnection::Send(const uint8_t* bytes, size_t count, Deadline deadline, LinkEnd& end) {

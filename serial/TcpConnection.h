@@ -30,6 +30,10 @@ public:
     bool Connect(const NetworkAddress& address, Deadline deadline, PortError& error);
     int Descriptor() const { return m_fd; }
     void Close();
+    // An eventfd that, once readable, ends Connect's and WaitReadable's waits at once (a user
+    // who cancels an opening); -1: none. Owned by the caller.
+    void SetCancel(int cancelFd) { m_cancelFd = cancelFd; }
+    bool Cancelled() const;
 
     // Appends what the socket has now to bytes (nothing when it has nothing). Sets end when the
     // server closed the connection or it broke.
@@ -48,8 +52,12 @@ public:
 
 private:
     bool ConnectTo(const struct addrinfo& candidate, Deadline deadline, int& failure);
+    // poll on fd for events and on the cancel eventfd, until deadline: poll's count (0 at the
+    // deadline or once cancelled, which Cancelled() then says).
+    int PollUntil(int fd, short events, Deadline deadline) const;
     void SetOptions();
 
     int m_fd = -1;
+    int m_cancelFd = -1;
     std::vector<uint8_t> m_buffer;  // the reader's
 };

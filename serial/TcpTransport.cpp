@@ -1,6 +1,7 @@
 #include "TcpTransport.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "NetworkTimeLimits.h"
 
@@ -27,6 +28,10 @@ bool TcpTransport::Open(const QString&, const PortSettings&, PortError& error) {
     if (end.gone) {
         m_connection.Close();
         return TcpConnection::RefuseClosed(m_earlyData, end, error);
+    }
+    if (m_connection.Cancelled()) {
+        m_connection.Close();
+        return error.Set(PortError::Kind::Other, ECANCELED);
     }
     return true;
 }

@@ -17,6 +17,8 @@ public:
     explicit TcpTransport(NetworkAddress address) : m_address(std::move(address)) {}
 
     bool Open(const QString& device, const PortSettings& settings, PortError& error) override;
+    bool OpensOverNetwork() const override { return true; }
+    void SetCancel(int cancelFd) override { m_connection.SetCancel(cancelFd); }
     int Descriptor() const override { return m_connection.Descriptor(); }
     bool Read(std::vector<uint8_t>& data, LinkEnd& end) override;
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;

@@ -344,6 +344,16 @@ Bytes written to the file: %3.</translation>
         <source>Logging to %1 once a program opens it for reading</source>
         <translation>Logging to %1 once a program opens it for reading</translation>
     </message>
+    <message>
+        <source>Connecting…</source>
+        <extracomment>In the status row&apos;s port field while a network port connects.</extracomment>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <extracomment>The Connection button while a network port connects: pressing it ends the attempt.</extracomment>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1602,6 +1612,11 @@ The Line menu starts with its defaults there.</translation>
         <source>The server refused %1: it answered %2.</source>
         <extracomment>The RFC 2217 server refused a line command: it answered with another state.</extracomment>
         <translation>The server refused %1: it answered %2.</translation>
+    </message>
+    <message>
+        <source>The connection is being closed.</source>
+        <extracomment>A line command that was still waiting when the connection was closed.</extracomment>
+        <translation>The connection is being closed.</translation>
     </message>
 </context>
 <context>

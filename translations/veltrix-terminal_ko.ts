@@ -344,6 +344,16 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>Logging to %1 once a program opens it for reading</source>
         <translation>프로그램이 %1을(를) 읽으려고 열면 로그를 기록합니다</translation>
     </message>
+    <message>
+        <source>Connecting…</source>
+        <extracomment>In the status row&apos;s port field while a network port connects.</extracomment>
+        <translation>연결 중…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <extracomment>The Connection button while a network port connects: pressing it ends the attempt.</extracomment>
+        <translation>취소</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1590,6 +1600,11 @@ The Line menu starts with its defaults there.</source>
         <source>The server refused %1: it answered %2.</source>
         <extracomment>The RFC 2217 server refused a line command: it answered with another state.</extracomment>
         <translation>서버가 %1을(를) 거부했습니다: 응답은 %2입니다.</translation>
+    </message>
+    <message>
+        <source>The connection is being closed.</source>
+        <extracomment>A line command that was still waiting when the connection was closed.</extracomment>
+        <translation>연결을 닫는 중입니다.</translation>
     </message>
 </context>
 <context>

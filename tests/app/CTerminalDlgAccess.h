@@ -32,7 +32,8 @@ public:
           m_pLineMenu(dlg.m_pLineMenu),
           m_pModemLamps(dlg.m_pModemLamps),
           m_log(dlg.m_log),
-          m_logOptions(dlg.m_logOptions) {}
+          m_logOptions(dlg.m_logOptions),
+          m_bConnecting(dlg.m_bConnecting) {}
 
     std::atomic<int>& m_bConnected;
     QPointer<CWirelessUartDlg>& m_pWirelessDlg;
@@ -59,4 +60,5 @@ public:
     ModemLamps*& m_pModemLamps;
     std::unique_ptr<SessionLog>& m_log;
     SessionLog::Options& m_logOptions;
+    bool& m_bConnecting;
 };

@@ -41,6 +41,15 @@ void TerminalFixture::TearDown() {
 
 void TerminalFixture::RunConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust,
                                     bool cancel) {
+    StartConnection(port, adjust, cancel);
+    // A network port connects while the window runs: until it has ended, one way or the other.
+    EXPECT_TRUE(WaitUntil([&] { return !State().m_bConnecting; }, std::chrono::seconds(10)))
+        << "the connection did not end its attempt";
+}
+
+void TerminalFixture::StartConnection(int port,
+                                      const std::function<void(CPortSettingsDlg&)>& adjust,
+                                      bool cancel) {
     bool shown = false;
     // The watcher deletes itself once it has acted; the pointer then reads null.
     const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {

@@ -23,9 +23,14 @@ protected:
     void TearDown() override;
 
     // Connection through the Serial Configuration dialog: chooses COM<port>, lets adjust change
-    // the dialog, then presses Connect (or Cancel when cancel is set).
+    // the dialog, then presses Connect (or Cancel when cancel is set), and waits until a network
+    // port's attempt has ended.
     void RunConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust = {},
                        bool cancel = false);
+    // The same without the wait: returns once the dialog has closed, a network port's attempt
+    // still under way.
+    void StartConnection(int port, const std::function<void(CPortSettingsDlg&)>& adjust = {},
+                         bool cancel = false);
     // Connection while connected: Disconnect, no dialog.
     void Disconnect();
     void ConnectToPty(const std::function<void(CPortSettingsDlg&)>& adjust = {});

@@ -295,3 +295,19 @@ TEST_F(TerminalConnectionTest, ARawTcpPortShowsThatTheServerSetsTheLine) {
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, QStringLiteral("시리얼 통신 연결에 성공하였습니다."));
 }
+
+TEST_F(TerminalConnectionTest, AServerThatFloodsRequestsAndReadsNoAnswerEndsTheLinkWithThatReason) {
+    // It answers the opening, then floods telnet negotiation requests and reads nothing more.
+    FloodServer server({FloodServer::Answers::Everything, FloodServer::Flood::Requests, false});
+    m_map->Pin(8, server.Rfc2217Url());
+    RunConnection(8);
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] { return State().m_bConnected.load() == 0 && m_boxes->Boxes().size() >= 2; },
+        std::chrono::seconds(10)));
+    ASSERT_EQ(m_boxes->Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes->Boxes()[1].text,
+              QStringLiteral("시리얼 연결이 끊어졌습니다.\nThe server %1 sends telnet negotiation "
+                             "requests but does not read the answers.")
+                  .arg(server.Rfc2217Url()));
+    EXPECT_FALSE(State().m_port.IsOpen());
+}

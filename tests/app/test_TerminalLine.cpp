@@ -418,8 +418,19 @@ TEST_F(TerminalRfc2217LineTest, TheMenusChoicesAreTheServersCommands) {
     using Command = Rfc2217RecordingServer::Command;
     // Keep device setting asks the server what holds its line; RTS goes low; the lamps' first
     // look asks for the modem state.
+    // (The line commands go out on the port's own thread, the lamps' request from the window's:
+    // the two may come in either order.)
     ASSERT_TRUE(WaitUntil([&] { return m_server.Commands().size() >= 3; }, 3s));
-    EXPECT_EQ(m_server.Commands(), (std::vector<Command>{{5, 0}, {5, 12}, {11, 0xF0}}));
+    std::vector<Command> lineCommands;
+    for (const Command& command : m_server.Commands()) {
+        if (command.command == 11) {
+            EXPECT_EQ(command.value, 0xF0);
+        } else {
+            lineCommands.push_back(command);
+        }
+    }
+    EXPECT_EQ(lineCommands, (std::vector<Command>{{5, 0}, {5, 12}}));
+    EXPECT_EQ(m_server.Commands().size(), 3u);
     for (const char* text : {"DTR", "RTS", "RTS/CTS", "XON/XOFF", "Send Break"}) {
         EXPECT_TRUE(Item(QString::fromLatin1(text))->isEnabled()) << text;
     }
@@ -431,9 +442,11 @@ TEST_F(TerminalRfc2217LineTest, TheMenusChoicesAreTheServersCommands) {
     EXPECT_FALSE(Item(QStringLiteral("Send Break"))->isEnabled()) << "while the break is on";
     // Leaving RTS/CTS gives RTS back its state from the menu (lowered).
     Item(QStringLiteral("None"))->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return m_server.Commands().size() >= 7; }, 3s));
-    EXPECT_EQ(m_server.Commands(),
-              (std::vector<Command>{{5, 2}, {5, 9}, {5, 3}, {5, 5}, {5, 1}, {5, 12}, {5, 6}}));
+    // XON/XOFF both ways: outbound (2), then inbound (15).
+    ASSERT_TRUE(WaitUntil([&] { return m_server.Commands().size() >= 8; }, 3s));
+    EXPECT_EQ(
+        m_server.Commands(),
+        (std::vector<Command>{{5, 2}, {5, 15}, {5, 9}, {5, 3}, {5, 5}, {5, 1}, {5, 12}, {5, 6}}));
     EXPECT_TRUE(Item(QStringLiteral("Send Break"))->isEnabled());
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
@@ -468,7 +481,11 @@ TEST_F(TerminalRfc2217LineTest, ARefusedCommandIsABoxWithTheReasonAndTheConnecti
     ConnectToServer();
     m_server.SetAnswers(Rfc2217RecordingServer::Answers::Refuse);
     Item(QStringLiteral("XON/XOFF"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 5s));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    // The server said it runs no flow control: so does the menu.
+    EXPECT_TRUE(Item(QStringLiteral("None"))->isChecked());
+    EXPECT_EQ(Line().Flow(), FlowControl::None);
     const QString text = m_boxes->Boxes()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("SET-CONTROL 2 (XON/XOFF)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("answered 1 (NO FLOW CONTROL)")))

@@ -4,7 +4,8 @@
 # beside the module simulator, and a11y_check.py reading and driving every window over the bus.
 #   accessibility.sh <veltrix-terminal> <module-sim> [LOCALE:CHECK ...]
 # Each LOCALE:CHECK starts the program once more in that locale (LANG) beside a fresh simulator
-# and checks it as a11y_check.py's CHECK says (design or en); the default is C.UTF-8:design.
+# and checks it as a11y_check.py's CHECK says (design or en); the default is C.UTF-8:design. The
+# first run's program then connects to a server that never answers (network_wait_check.py).
 source "$(dirname "$0")/common.bash"
 exe=$1
 sim=$2
@@ -18,6 +19,21 @@ start_accessibility_bus
 
 # The highest port is no serial device: the check's failed connection.
 ln -s /dev/null "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM250"
+# A server that takes connections and never says a word: the first run's program connects to it
+# once its check is done (network_wait_check.py), as the highest port then.
+setpriv --pdeathsig KILL /usr/bin/python3 -c '
+import socket
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(4)
+print(server.getsockname()[1], flush=True)
+held = []
+while True:
+    held.append(server.accept()[0])
+' >"$work/silent.port" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/silent.port" || fail "the silent server did not start"
+waits_checked=""
 for run in "${runs[@]}"; do
     export LANG=${run%%:*}
     # The locale compiled as a user's machine has it, in the test's own folder (half a second):
@@ -34,6 +50,14 @@ for run in "${runs[@]}"; do
     start_program "$exe"
     timeout 60 "$python" "$here/a11y_check.py" 203 "$work/sim.log" "${run#*:}" ||
         fail "over the accessibility bus, LANG=$LANG (program log: $(tail -5 "$work/app.log"))"
+    if [ -z "$waits_checked" ]; then
+        ln -s "rfc2217://127.0.0.1:$(head -1 "$work/silent.port")" \
+            "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM251"
+        timeout 60 "$python" "$here/network_wait_check.py" 251 ||
+            fail "a connect to a silent server, LANG=$LANG (program log: $(tail -5 "$work/app.log"))"
+        rm "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM251"
+        waits_checked=1
+    fi
     end_with_escape
     # Qt says so when a reader asks for an object the program has let go of.
     ! grep -q "Cannot create accessible" "$work/app.log" ||

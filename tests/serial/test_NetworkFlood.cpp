@@ -207,8 +207,14 @@ TEST_P(OpenFloodTest, WriteEndsInASecondAndCloseAtOnce) {
     const double writeMs = MsSince(timer);
     if (c.ends) {
         EXPECT_TRUE(WaitUntil([&] { return window.LineLostNotices() == 1; }, 3s));
-        EXPECT_EQ(port.LastError().kind, PortError::Kind::LinkLost);
+        // Said as the opening says it of such a server, not as a bare "(Protocol error)".
+        EXPECT_EQ(port.LastError().kind, PortError::Kind::AnswersNotRead);
         EXPECT_EQ(port.LastError().systemError, EPROTO);
+        const QString reason = DescribePortError(port.LastError());
+        EXPECT_TRUE(reason.contains(
+            QStringLiteral("sends telnet negotiation requests but does not read the answers")))
+            << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QStringLiteral("Protocol error"))) << reason.toStdString();
     } else {
         WaitUntil([] { return false; }, 200ms);  // the reader at work while the window runs
         EXPECT_EQ(window.LineLostNotices(), 0);

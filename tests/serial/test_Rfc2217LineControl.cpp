@@ -49,25 +49,30 @@ TEST_F(Rfc2217LineControlTest, EachItemSendsItsSetControlValue) {
     const struct {
         const char* what;
         std::function<LineFault(CComPort&)> act;
-        uint8_t value;
+        std::vector<uint8_t> values;
     } cases[] = {
-        {"no flow control", [](CComPort& p) { return p.SetFlowControl(FlowControl::None); }, 1},
-        {"XON/XOFF", [](CComPort& p) { return p.SetFlowControl(FlowControl::XonXoff); }, 2},
-        {"RTS/CTS", [](CComPort& p) { return p.SetFlowControl(FlowControl::RtsCts); }, 3},
-        {"keep: asks", [](CComPort& p) { return p.SetFlowControl(FlowControl::KeepDevice); }, 0},
-        {"break on", [](CComPort& p) { return p.SetBreak(true); }, 5},
-        {"break off", [](CComPort& p) { return p.SetBreak(false); }, 6},
-        {"DTR on", [](CComPort& p) { return p.SetOutputLine(OutputLine::Dtr, true); }, 8},
-        {"DTR off", [](CComPort& p) { return p.SetOutputLine(OutputLine::Dtr, false); }, 9},
-        {"RTS on", [](CComPort& p) { return p.SetOutputLine(OutputLine::Rts, true); }, 11},
-        {"RTS off", [](CComPort& p) { return p.SetOutputLine(OutputLine::Rts, false); }, 12},
+        {"no flow control", [](CComPort& p) { return p.SetFlowControl(FlowControl::None); }, {1}},
+        // Outbound, then inbound: XON/XOFF both ways.
+        {"XON/XOFF", [](CComPort& p) { return p.SetFlowControl(FlowControl::XonXoff); }, {2, 15}},
+        {"RTS/CTS", [](CComPort& p) { return p.SetFlowControl(FlowControl::RtsCts); }, {3}},
+        {"keep: asks", [](CComPort& p) { return p.SetFlowControl(FlowControl::KeepDevice); }, {0}},
+        {"break on", [](CComPort& p) { return p.SetBreak(true); }, {5}},
+        {"break off", [](CComPort& p) { return p.SetBreak(false); }, {6}},
+        {"DTR on", [](CComPort& p) { return p.SetOutputLine(OutputLine::Dtr, true); }, {8}},
+        {"DTR off", [](CComPort& p) { return p.SetOutputLine(OutputLine::Dtr, false); }, {9}},
+        {"RTS on", [](CComPort& p) { return p.SetOutputLine(OutputLine::Rts, true); }, {11}},
+        {"RTS off", [](CComPort& p) { return p.SetOutputLine(OutputLine::Rts, false); }, {12}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_server.ClearCommands();
         const LineFault fault = c.act(m_port);
         EXPECT_FALSE(fault.Failed()) << fault.reason.toStdString();
-        EXPECT_EQ(m_server.Commands(), (std::vector<Command>{{5, c.value}}));
+        std::vector<Command> expected;
+        for (const uint8_t value : c.values) {
+            expected.push_back({5, value});
+        }
+        EXPECT_EQ(m_server.Commands(), expected);
     }
     ExpectLineStillCarriesData();
 }

@@ -146,6 +146,10 @@ void Rfc2217RecordingServer::OnComPort(const std::vector<uint8_t>& payload) {
         }
         if (value.size() == 1 && value[0] == 0) {
             value[0] = m_flowInForce;
+        } else if (answers == Answers::Keep && value.size() == 1) {
+            static const uint8_t kKept[] = {0, 1,  1,  1,  6,  6,  6,  8, 8,
+                                            8, 11, 11, 11, 14, 14, 14, 14};
+            value[0] = value[0] < sizeof kKept ? kKept[value[0]] : value[0];
         } else if (answers == Answers::Refuse && value.size() == 1) {
             // The state the line stays in: lines low, no break, no flow control.
             switch (value[0]) {

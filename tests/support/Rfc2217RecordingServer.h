@@ -20,6 +20,9 @@ public:
         Agree,   // the state asked for
         Refuse,  // SET-CONTROL answered with the state the line stays in (DTR, RTS low ...)
         Silent,  // SET-CONTROL never answered
+        // SET-CONTROL answered with the state the line keeps: it changes nothing (DTR and RTS
+        // stay raised, no break, no flow control).
+        Keep,
     };
     struct Command {
         uint8_t command;
