@@ -13,12 +13,14 @@ import sys
 import time
 
 from atspi_bus import (Atspi, Fault, GLib_Error, act, children, expect, find, focus_x_window,
-                       has, key, label_of, need, text_of, the_program, wait_for, walk, window)
+                       has, key, label_of, need, port_of, text_of, the_program, wait_for, walk,
+                       window)
 
 PORT = sys.argv[1]
 # The button and the port state while connecting, in the catalogue's language or the source's.
 CANCEL = ("Cancel", "취소")
 CONNECTING = ("Connecting…", "연결 중…")
+PORT_STATE = ("Port state", "포트 상태")
 # One call over the bus to a window that is not waiting: the bus's own round trips and more.
 MOST_S = 0.25
 
@@ -32,7 +34,7 @@ def start_connect(app, main):
     focus_x_window("Serial Configuration")
     wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
     key("Tab", "Tab", "End")
-    wait_for("COM%s chosen" % PORT, lambda: ports.get_name() == "COM" + PORT)
+    wait_for("COM%s chosen" % PORT, lambda: port_of(ports.get_name()) == "COM" + PORT)
     # Before, this press itself kept the reader waiting for the server (act fails past 1 s).
     act(connect_button, "Press")
 
@@ -43,7 +45,9 @@ def main():
     app.set_cache_mask(Atspi.Cache.NONE)
     main_win = window(app, "dialog", "Veltrix  Inc. - ")
     start_connect(app, main_win)
-    state = need(main_win, "text", "Port state")
+    state = wait_for("the port state",
+                     lambda: next((acc for acc in walk(main_win) if acc.get_role_name() == "text"
+                                   and acc.get_name() in PORT_STATE), None))
     cancel = wait_for("the Connection button reading Cancel",
                       lambda: next((acc for acc in walk(main_win)
                                     if acc.get_role_name() == "push button" and
