@@ -1,0 +1,362 @@
+#include "TermTextFinder.h"
+
+#include <QChar>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Between two bytes of a match: blanks, line breaks and a time stamp after a break, never more.
+constexpr qsizetype kMaxByteGap = 64;
+
+constexpr char16_t kDigitsUpper[] = u"0123456789ABCDEF";
+constexpr char16_t kDigitsLower[] = u"0123456789abcdef";
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+bool IsDigitOf(char16_t unit, int value) {
+    return unit == kDigitsUpper[value] || unit == kDigitsLower[value];
+}
+
+bool IsSeparator(char16_t unit) {
+    return unit == u' ' || unit == u'\n';
+}
+
+// Case folding of the units a narrow block holds, looked up rather than asked for each unit.
+const std::array<char16_t, 256>& Latin1Folding() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> folded{};
+        for (int u = 0; u < 256; ++u) {
+            folded[u] = QChar::toCaseFolded(static_cast<char16_t>(u));
+        }
+        return folded;
+    }();
+    return table;
+}
+
+}  // namespace
+
+TermTextFinder::TermTextFinder(const TermTextStore& store) : m_store(store) {}
+
+void TermTextFinder::SetPattern(const QString& text, bool matchCase, bool hexPane) {
+    m_bMatchCase = matchCase;
+    m_text.clear();
+    m_bytes.clear();
+    std::fill(std::begin(m_first), std::end(m_first), false);
+    m_problem = text.isEmpty() ? Problem::Empty : Problem::None;
+    const bool hexOnly = hexPane &&
+                         std::all_of(text.begin(), text.end(),
+                                     [](QChar c) { return c.isSpace() || HexValue(c) >= 0; }) &&
+                         std::any_of(text.begin(), text.end(),
+                                     [](QChar c) { return HexValue(c) >= 0; });
+    if (hexOnly) {
+        for (const QString& group : text.split(u' ', Qt::SkipEmptyParts)) {
+            const QString digits = group.simplified().remove(u' ');
+            if (digits.size() % 2 != 0) {
+                m_problem = Problem::OddDigits;
+                m_bytes.clear();
+                break;
+            }
+            for (qsizetype i = 0; i < digits.size(); i += 2) {
+                m_bytes.push_back(
+                    static_cast<uint8_t>(HexValue(digits[i]) * 16 + HexValue(digits[i + 1])));
+            }
+        }
+        if (!m_bytes.empty()) {
+            // The pane writes upper case; text typed into a hex pane otherwise may be either.
+            const int high = m_bytes[0] >> 4;
+            m_first[kDigitsUpper[high]] = true;
+            m_first[kDigitsLower[high]] = true;
+            m_firstFolded = kDigitsUpper[high];
+        }
+    } else if (m_problem == Problem::None) {
+        m_text.resize(static_cast<std::size_t>(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            m_text[static_cast<std::size_t>(i)] = Fold(text[i].unicode());
+        }
+        m_firstFolded = m_text[0];
+        for (int u = 0; u < 256; ++u) {
+            m_first[u] = Fold(static_cast<char16_t>(u)) == m_firstFolded;
+        }
+    }
+    Reset();
+}
+
+void TermTextFinder::Reset() {
+    m_scanned = 0;
+    m_count = 0;
+    m_waitingAt = -1;
+    m_blockCounts.clear();
+}
+
+char16_t TermTextFinder::Fold(char16_t unit) const {
+    if (m_bMatchCase) {
+        return unit;
+    }
+    return unit < 256 ? Latin1Folding()[unit] : QChar::toCaseFolded(unit);
+}
+
+qsizetype TermTextFinder::MaxSpan() const {
+    if (!m_bytes.empty()) {
+        const auto n = static_cast<qsizetype>(m_bytes.size());
+        return 2 * n + (n - 1) * kMaxByteGap;
+    }
+    return std::max<qsizetype>(1, static_cast<qsizetype>(m_text.size()));
+}
+
+TermTextFinder::Result TermTextFinder::Try(qsizetype position, Match* match) const {
+    return m_bytes.empty() ? TryText(position, match) : TryBytes(position, match);
+}
+
+TermTextFinder::Result TermTextFinder::TryText(qsizetype position, Match* match) const {
+    const qsizetype length = m_store.Length();
+    const auto n = static_cast<qsizetype>(m_text.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (position + i >= length) {
+            return Result::NeedMore;
+        }
+        if (Fold(m_store.At(position + i)) != m_text[static_cast<std::size_t>(i)]) {
+            return Result::NotFound;
+        }
+    }
+    *match = Match{position, position + n};
+    return Result::Found;
+}
+
+TermTextFinder::Result TermTextFinder::TryBytes(qsizetype position, Match* match) const {
+    const qsizetype length = m_store.Length();
+    // A pair begins at the text's start or after a blank or a break, never inside a longer word.
+    if (position > 0 && !IsSeparator(m_store.At(position - 1))) {
+        return Result::NotFound;
+    }
+    qsizetype at = position;
+    for (std::size_t i = 0; i < m_bytes.size(); ++i) {
+        if (i > 0) {
+            // at is just past the last pair: on to the next one.
+            const qsizetype gapStart = at;
+            bool afterBreak = false;
+            for (;;) {
+                if (at >= length) {
+                    return Result::NeedMore;
+                }
+                if (at - gapStart > kMaxByteGap) {
+                    return Result::NotFound;
+                }
+                const char16_t c = m_store.At(at);
+                if (c == u' ') {
+                    ++at;
+                } else if (c == u'\n') {
+                    afterBreak = true;
+                    ++at;
+                } else if (c == u'[' && afterBreak) {
+                    // The time stamp in front of a line: "[hh:mm:ss.mmm] ".
+                    afterBreak = false;
+                    while (at < length && !IsSeparator(m_store.At(at))) {
+                        ++at;
+                    }
+                } else {
+                    break;
+                }
+            }
+        }
+        const int digits[2] = {m_bytes[i] >> 4, m_bytes[i] & 0x0F};
+        for (int k = 0; k < 2; ++k) {
+            if (at + k >= length) {
+                return Result::NeedMore;
+            }
+            if (!IsDigitOf(m_store.At(at + k), digits[k])) {
+                return Result::NotFound;
+            }
+        }
+        if (at + 2 >= length) {
+            return Result::NeedMore;
+        }
+        if (!IsSeparator(m_store.At(at + 2))) {
+            return Result::NotFound;
+        }
+        at += 2;
+    }
+    *match = Match{position, at};
+    return Result::Found;
+}
+
+bool TermTextFinder::Scan(qsizetype budget) {
+    if (!IsActive()) {
+        return true;
+    }
+    const qsizetype length = m_store.Length();
+    if (m_waitingAt >= 0) {
+        // The match that may begin here needed more text than there was; is there more now?
+        if (m_waitingAt == length) {
+            return true;
+        }
+        m_waitingAt = -1;
+    }
+    const qsizetype end = std::min(length, m_scanned + std::max<qsizetype>(1, budget));
+    const auto blocks = static_cast<std::size_t>((end + TermTextStore::kBlockChars - 1) >>
+                                                 TermTextStore::kBlockShift);
+    if (m_blockCounts.size() < blocks) {
+        m_blockCounts.resize(blocks, 0);
+    }
+    qsizetype stop = -1;
+    m_store.ForEachSpan(m_scanned, end, [&](const auto* units, qsizetype count, qsizetype first) {
+        if (stop >= 0) {
+            return;
+        }
+        uint32_t& blockCount = m_blockCounts[static_cast<std::size_t>(
+            first >> TermTextStore::kBlockShift)];
+        qsizetype i = 0;
+        while (i < count) {
+            if constexpr (sizeof(units[0]) == 1) {
+                if (m_bMatchCase && m_bytes.empty() && m_firstFolded < 256) {
+                    // One unit begins a match: the library's search for it is many times faster
+                    // than a look-up per unit.
+                    const void* found = std::memchr(units + i, m_firstFolded,
+                                                    static_cast<std::size_t>(count - i));
+                    if (!found) {
+                        break;
+                    }
+                    i = static_cast<const unsigned char*>(found) - units;
+                } else if (!m_first[units[i]]) {
+                    ++i;
+                    continue;
+                }
+            } else if (!MayBegin(units[i])) {
+                ++i;
+                continue;
+            }
+            Match match;
+            const Result result = Try(first + i, &match);
+            if (result == Result::Found) {
+                ++blockCount;
+                ++m_count;
+            } else if (result == Result::NeedMore) {
+                stop = first + i;
+                return;
+            }
+            ++i;
+        }
+    });
+    if (stop >= 0) {
+        m_scanned = stop;
+        m_waitingAt = length;
+        return true;
+    }
+    m_scanned = end;
+    return IsComplete();
+}
+
+bool TermTextFinder::IsComplete() const {
+    const qsizetype length = m_store.Length();
+    return !IsActive() || m_scanned >= length || m_waitingAt == length;
+}
+
+TermTextFinder::Match TermTextFinder::MatchAt(qsizetype position) const {
+    Match match;
+    if (!IsActive() || position < 0 || position >= m_scanned ||
+        !MayBegin(m_store.At(position)) || Try(position, &match) != Result::Found) {
+        return Match();
+    }
+    return match;
+}
+
+qsizetype TermTextFinder::IndexOf(qsizetype start) const {
+    start = std::clamp<qsizetype>(start, 0, m_scanned);
+    const auto block = static_cast<std::size_t>(start >> TermTextStore::kBlockShift);
+    qsizetype index = 0;
+    for (std::size_t b = 0; b < block && b < m_blockCounts.size(); ++b) {
+        index += m_blockCounts[b];
+    }
+    Match match;
+    for (qsizetype p = static_cast<qsizetype>(block) << TermTextStore::kBlockShift; p < start;
+         ++p) {
+        if (MayBegin(m_store.At(p)) && Try(p, &match) == Result::Found) {
+            ++index;
+        }
+    }
+    return index;
+}
+
+TermTextFinder::Match TermTextFinder::FirstIn(qsizetype from, qsizetype to) const {
+    Match match;
+    for (qsizetype p = from; p < to; ++p) {
+        if (MayBegin(m_store.At(p)) && Try(p, &match) == Result::Found) {
+            return match;
+        }
+    }
+    return Match();
+}
+
+TermTextFinder::Match TermTextFinder::LastIn(qsizetype from, qsizetype to) const {
+    Match match;
+    for (qsizetype p = to - 1; p >= from; --p) {
+        if (MayBegin(m_store.At(p)) && Try(p, &match) == Result::Found) {
+            return match;
+        }
+    }
+    return Match();
+}
+
+TermTextFinder::Match TermTextFinder::Next(qsizetype from) const {
+    if (!IsActive()) {
+        return Match();
+    }
+    from = std::max<qsizetype>(from, 0);
+    constexpr qsizetype kBlock = TermTextStore::kBlockChars;
+    for (auto b = static_cast<std::size_t>(from >> TermTextStore::kBlockShift);
+         b < m_blockCounts.size(); ++b) {
+        const qsizetype blockStart = static_cast<qsizetype>(b) * kBlock;
+        if (blockStart >= m_scanned) {
+            break;
+        }
+        if (m_blockCounts[b] == 0) {
+            continue;
+        }
+        const Match match =
+            FirstIn(std::max(from, blockStart), std::min(blockStart + kBlock, m_scanned));
+        if (match.IsValid()) {
+            return match;
+        }
+    }
+    return Match();
+}
+
+TermTextFinder::Match TermTextFinder::Previous(qsizetype before) const {
+    before = std::min(before, m_scanned);
+    if (!IsActive() || before <= 0) {
+        return Match();
+    }
+    constexpr qsizetype kBlock = TermTextStore::kBlockChars;
+    for (auto b = static_cast<qsizetype>((before - 1) >> TermTextStore::kBlockShift); b >= 0;
+         --b) {
+        if (static_cast<std::size_t>(b) >= m_blockCounts.size() ||
+            m_blockCounts[static_cast<std::size_t>(b)] == 0) {
+            continue;
+        }
+        const qsizetype blockStart = b * kBlock;
+        const Match match = LastIn(blockStart, std::min(before, blockStart + kBlock));
+        if (match.IsValid()) {
+            return match;
+        }
+    }
+    return Match();
+}
+
+std::size_t TermTextFinder::MemoryBytes() const {
+    return sizeof(*this) + m_blockCounts.capacity() * sizeof(uint32_t) +
+           m_text.capacity() * sizeof(char16_t) + m_bytes.capacity();
+}
