@@ -267,7 +267,7 @@ void CTermFindBar::UpdateCount() {
             } else if (current.IsValid() && current.end == end) {
                 text = tr("%1 of %2").arg(m_finder.IndexOf(start) + 1).arg(count);
             } else {
-                text = tr("%n match(es)", "", static_cast<int>(std::min<qsizetype>(count, INT_MAX)));
+                text = tr("%n matches", "", static_cast<int>(std::min<qsizetype>(count, INT_MAX)));
             }
             break;
         }

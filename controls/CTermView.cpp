@@ -598,11 +598,6 @@ QMenu* CTermView::CreateContextMenu() {
     }
     // Our own addition after the menu resource's items.
     menu->addSeparator();
-    QAction* find = AddCommand(menu, ID_INRICH_FIND, tr("Find..."));
-    // Shown beside the item; the pane's own key handling answers it.
-    find->setShortcut(QKeySequence::Find);
-    find->setShortcutContext(Qt::WidgetShortcut);
-    menu->addSeparator();
     QAction* wrap = AddCommand(menu, ID_INRICH_WRAP_LINES, tr("Wrap lines"));
     wrap->setCheckable(true);
     wrap->setChecked(m_bWrapLines);
@@ -611,6 +606,11 @@ QMenu* CTermView::CreateContextMenu() {
     stamps->setChecked(m_bTimeStamps);
     menu->addSeparator();
     AddCommand(menu, ID_INRICH_SAVE_AS, tr("Save As..."));
+    menu->addSeparator();
+    QAction* find = AddCommand(menu, ID_INRICH_FIND, tr("Find..."));
+    // Shown beside the item; the pane's own key handling answers it.
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetShortcut);
     return menu;
 }
 
