@@ -21,6 +21,8 @@ constexpr qint64 kSliceMs = 6;
 constexpr qsizetype kSliceUnits = qsizetype(1) << 16;
 // A selection longer than this, or over a line break, is not taken as the text to find.
 constexpr qsizetype kMaxTakenSelection = 256;
+// The count is shown again at most this often.
+constexpr qint64 kCountIntervalMs = 16;
 
 }  // namespace
 
@@ -106,6 +108,7 @@ void CTermFindBar::Open() {
 
 void CTermFindBar::Close() {
     m_sliceTimer.stop();
+    m_countTimer.stop();
     m_jump = Jump::None;
     hide();
     m_pane.LayoutFindBar();
@@ -167,7 +170,11 @@ void CTermFindBar::OnPatternChanged() {
     }
     m_jump = m_finder.IsActive() ? Jump::Forward : Jump::None;
     m_jumpFrom = start;
+    m_bNewPattern = true;
     Count();
+    if (m_finder.IsComplete()) {
+        ShowCount();
+    }
     m_pane.viewport()->update();
 }
 
@@ -180,19 +187,23 @@ void CTermFindBar::OnPaneChanged() {
 void CTermFindBar::OnPaneEmptied() {
     // Every match went with the text; the field stays and counting begins again with what comes.
     m_finder.Reset();
-    UpdateCount();
+    CountChanged();
 }
 
 void CTermFindBar::Count() {
     if (!m_finder.IsComplete() && !m_sliceTimer.isActive()) {
         m_sliceTimer.start(0, this);
     }
-    UpdateCount();
+    CountChanged();
 }
 
 void CTermFindBar::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_sliceTimer.timerId()) {
         CountSlice();
+        return;
+    }
+    if (event->timerId() == m_countTimer.timerId()) {
+        ShowCount();
         return;
     }
     QWidget::timerEvent(event);
@@ -210,10 +221,36 @@ void CTermFindBar::CountSlice() {
         m_sliceTimer.stop();
     }
     TryJump();
-    UpdateCount();
     if (m_finder.Count() != before) {
-        m_pane.viewport()->update();
+        // New matches in view are marked with the pane's next frame, and the count shown at
+        // most once a frame: during a flood every turn of the event loop counts a few more.
+        m_pane.RepaintNow();
+        CountChanged();
+    } else if (done) {
+        CountChanged();
     }
+    if (done && m_bNewPattern) {
+        ShowCount();  // the answer to what the user typed is not held back
+    }
+}
+
+void CTermFindBar::CountChanged() {
+    if (CountText() == m_count->text()) {
+        m_countTimer.stop();
+        return;
+    }
+    if (!m_countClock.isValid() || m_countClock.elapsed() >= kCountIntervalMs) {
+        ShowCount();
+    } else if (!m_countTimer.isActive()) {
+        m_countTimer.start(static_cast<int>(kCountIntervalMs - m_countClock.elapsed()), this);
+    }
+}
+
+void CTermFindBar::ShowCount() {
+    m_bNewPattern = false;
+    m_countTimer.stop();
+    m_countClock.start();
+    UpdateCount();
 }
 
 void CTermFindBar::TryJump() {
@@ -245,10 +282,17 @@ void CTermFindBar::TryJump() {
     if (match.IsValid()) {
         m_pane.ShowFindMatch(match.start, match.end);
     }
-    UpdateCount();
+    ShowCount();
 }
 
 void CTermFindBar::UpdateCount() {
+    const QString text = CountText();
+    if (m_count->text() != text) {
+        m_count->setText(text);
+    }
+}
+
+QString CTermFindBar::CountText() const {
     QString text;
     switch (m_finder.GetProblem()) {
         case TermTextFinder::Problem::Empty:
@@ -272,9 +316,7 @@ void CTermFindBar::UpdateCount() {
             break;
         }
     }
-    if (m_count->text() != text) {
-        m_count->setText(text);
-    }
+    return text;
 }
 
 bool CTermFindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 // end (CTermView::ShowFindMatch); closing the bar or scrolling to the end lets it follow again.
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "TermTextFinder.h"
@@ -42,7 +43,8 @@ public:
     void OnPaneEmptied();
 
     const TermTextFinder& Finder() const { return m_finder; }
-    bool IsCounting() const { return m_sliceTimer.isActive(); }
+    // Until the count is final and shown.
+    bool IsCounting() const { return m_sliceTimer.isActive() || m_countTimer.isActive(); }
     QLineEdit* Field() const { return m_field; }
     QCheckBox* MatchCaseBox() const { return m_matchCase; }
     QLabel* CountLabel() const { return m_count; }
@@ -61,6 +63,10 @@ private:
     // Goes to the match the pending jump asks for once counting allows it.
     void TryJump();
     void UpdateCount();
+    QString CountText() const;
+    // The count changed: shown now, or once the last showing is a frame time ago.
+    void CountChanged();
+    void ShowCount();
     // Where Next and Previous start: the selection, or the caret without one.
     void SelectionBounds(qsizetype* start, qsizetype* end) const;
 
@@ -73,7 +79,10 @@ private:
     QLabel* m_count;
     QToolButton* m_close;
     QBasicTimer m_sliceTimer;
+    QBasicTimer m_countTimer;
+    QElapsedTimer m_countClock;
     bool m_bHexPane = false;
+    bool m_bNewPattern = false;  // counting for a pattern the user just gave, shown at once
     Jump m_jump = Jump::None;
     qsizetype m_jumpFrom = 0;
 };

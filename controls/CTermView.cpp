@@ -89,7 +89,8 @@ CTermView::CTermView(QWidget* parent)
     // is reported before the bar's value changes: look once it has.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
         connect(bar, &QScrollBar::actionTriggered, this, [this] {
-            QMetaObject::invokeMethod(this, [this] { OnUserScrolled(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { OnUserScrolled(); }, Qt::QueuedConnection);
         });
         connect(bar, &QScrollBar::sliderReleased, this, [this] { OnUserScrolled(); });
     }
@@ -1116,8 +1117,8 @@ void CTermView::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CTermView::DrawFindMatches(QPainter& painter, const TermTextWrap::Row& row, int y,
-                                double left, double right) const {
+void CTermView::DrawFindMatches(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
+                                double right) const {
     const TermTextFinder& finder = m_pFindBar->Finder();
     if (!finder.IsActive() || row.end <= row.start) {
         return;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -58,11 +61,11 @@ void TermTextFinder::SetPattern(const QString& text, bool matchCase, bool hexPan
     m_bytes.clear();
     std::fill(std::begin(m_first), std::end(m_first), false);
     m_problem = text.isEmpty() ? Problem::Empty : Problem::None;
-    const bool hexOnly = hexPane &&
-                         std::all_of(text.begin(), text.end(),
-                                     [](QChar c) { return c.isSpace() || HexValue(c) >= 0; }) &&
-                         std::any_of(text.begin(), text.end(),
-                                     [](QChar c) { return HexValue(c) >= 0; });
+    const bool hexOnly =
+        hexPane &&
+        std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return c.isSpace() || HexValue(c) >= 0; }) &&
+        std::any_of(text.begin(), text.end(), [](QChar c) { return HexValue(c) >= 0; });
     if (hexOnly) {
         for (const QString& group : text.split(u' ', Qt::SkipEmptyParts)) {
             const QString digits = group.simplified().remove(u' ');
@@ -93,7 +96,77 @@ void TermTextFinder::SetPattern(const QString& text, bool matchCase, bool hexPan
             m_first[u] = Fold(static_cast<char16_t>(u)) == m_firstFolded;
         }
     }
+    ChooseKey();
     Reset();
+}
+
+int TermTextFinder::Rarity(char16_t unit) {
+    // How seldom a unit comes in a device's log, roughly: letters by their frequency in English
+    // text, digits, blanks and punctuation as often as the commonest letters.
+    static constexpr char kLetters[] = "etaoinshrdlcumwfgypbvkjxqz";
+    if (unit >= 0x80) {
+        return 30;
+    }
+    const char c = static_cast<char>(QChar::toLower(unit));
+    if (const char* at = std::strchr(kLetters, c); at && c != 0) {
+        return static_cast<int>(at - kLetters) + 2;
+    }
+    if (c == ' ' || (c >= '0' && c <= '9')) {
+        return 0;
+    }
+    return 4;
+}
+
+void TermTextFinder::ChooseKey() {
+    // A pair of units is found sixteen places at a time and comes far more seldom than one unit,
+    // so few places are tried in full: the rarest pair of neighbours in a text pattern, the two
+    // digits of the first byte in a byte pattern.
+    std::u16string key;
+    m_keyOffset = 0;
+    if (!m_bytes.empty()) {
+        key = {kDigitsUpper[m_bytes[0] >> 4], kDigitsUpper[m_bytes[0] & 0x0F]};
+    } else if (m_text.size() >= 2) {
+        int best = -1;
+        for (std::size_t k = 0; k + 1 < m_text.size(); ++k) {
+            const int rarity = Rarity(m_text[k]) + Rarity(m_text[k + 1]);
+            if (rarity > best) {
+                best = rarity;
+                m_keyOffset = static_cast<qsizetype>(k);
+            }
+        }
+        key = m_text.substr(static_cast<std::size_t>(m_keyOffset), 2);
+    } else if (!m_text.empty()) {
+        key = m_text;
+    }
+    m_bKeyPair = key.size() == 2;
+    m_bKeySimple = true;
+    m_bKeyNarrowNone = false;
+    for (int which = 0; which < 2; ++which) {
+        std::fill(std::begin(m_keyUnits[which]), std::end(m_keyUnits[which]), false);
+        m_keyFolded[which] = which < static_cast<int>(key.size()) ? key[which] : 0;
+        int variants = 0;
+        for (int u = 0; u < 256 && which < static_cast<int>(key.size()); ++u) {
+            const char16_t unit = static_cast<char16_t>(u);
+            const bool isKey =
+                m_bytes.empty()
+                    ? Fold(unit) == key[which]
+                    : unit == key[which] || unit == kDigitsLower[HexValue(QChar(key[which]))];
+            if (isKey) {
+                m_keyUnits[which][u] = true;
+                if (variants < 2) {
+                    m_keyBytes[which][variants] = static_cast<unsigned char>(u);
+                }
+                ++variants;
+            }
+        }
+        if (which < static_cast<int>(key.size())) {
+            m_bKeyNarrowNone = m_bKeyNarrowNone || variants == 0;
+            m_bKeySimple = m_bKeySimple && variants <= 2;
+            if (variants == 1) {
+                m_keyBytes[which][1] = m_keyBytes[which][0];
+            }
+        }
+    }
 }
 
 void TermTextFinder::Reset() {
@@ -194,6 +267,54 @@ TermTextFinder::Result TermTextFinder::TryBytes(qsizetype position, Match* match
     return Result::Found;
 }
 
+qsizetype TermTextFinder::ScanEnd(qsizetype length) const {
+    // A text match needs all of its units; where a byte match ends is known only once it is
+    // there, so those are tried up to the end and wait there when the text stops short.
+    if (m_bytes.empty()) {
+        return std::max<qsizetype>(0, length - static_cast<qsizetype>(m_text.size()) + 1);
+    }
+    return length;
+}
+
+bool TermTextFinder::IsKey(int which, char16_t unit) const {
+    if (unit < 256) {
+        return m_keyUnits[which][unit];
+    }
+    return m_bytes.empty() && Fold(unit) == m_keyFolded[which];
+}
+
+qsizetype TermTextFinder::FindKeyIn(const unsigned char* units, qsizetype from, qsizetype to,
+                                    bool pair) const {
+    const unsigned char* x = m_keyBytes[0];
+    const unsigned char* y = m_keyBytes[1];
+#ifdef __SSE2__
+    // Sixteen places at a time: the key's first unit at i and, for a pair, its second at i + 1.
+    const __m128i x0 = _mm_set1_epi8(static_cast<char>(x[0]));
+    const __m128i x1 = _mm_set1_epi8(static_cast<char>(x[1]));
+    const __m128i y0 = _mm_set1_epi8(static_cast<char>(y[0]));
+    const __m128i y1 = _mm_set1_epi8(static_cast<char>(y[1]));
+    for (; from + 16 <= to; from += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(a, x0), _mm_cmpeq_epi8(a, x1));
+        if (pair) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from + 1));
+            hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(b, y0), _mm_cmpeq_epi8(b, y1)));
+        }
+        if (const int bits = _mm_movemask_epi8(hits)) {
+            return from + __builtin_ctz(static_cast<unsigned>(bits));
+        }
+    }
+#endif
+    for (; from < to; ++from) {
+        const unsigned char a = units[from];
+        if ((a == x[0] || a == x[1]) &&
+            (!pair || units[from + 1] == y[0] || units[from + 1] == y[1])) {
+            return from;
+        }
+    }
+    return to;
+}
+
 bool TermTextFinder::Scan(qsizetype budget) {
     if (!IsActive()) {
         return true;
@@ -206,51 +327,67 @@ bool TermTextFinder::Scan(qsizetype budget) {
         }
         m_waitingAt = -1;
     }
-    const qsizetype end = std::min(length, m_scanned + std::max<qsizetype>(1, budget));
+    const qsizetype end = std::min(ScanEnd(length), m_scanned + std::max<qsizetype>(1, budget));
+    if (end <= m_scanned) {
+        return IsComplete();
+    }
     const auto blocks = static_cast<std::size_t>((end + TermTextStore::kBlockChars - 1) >>
                                                  TermTextStore::kBlockShift);
     if (m_blockCounts.size() < blocks) {
         m_blockCounts.resize(blocks, 0);
     }
+    // Candidates are the places of the key (one or two units of the pattern, at m_keyOffset in
+    // it), found a block's part at a time; each is then tried whole.
+    const bool pair = m_bKeyPair;
     qsizetype stop = -1;
-    m_store.ForEachSpan(m_scanned, end, [&](const auto* units, qsizetype count, qsizetype first) {
-        if (stop >= 0) {
-            return;
+    const auto tryAt = [&](qsizetype key) {
+        const qsizetype position = key - m_keyOffset;
+        Match match;
+        const Result result = Try(position, &match);
+        if (result == Result::Found) {
+            ++m_blockCounts[static_cast<std::size_t>(position >> TermTextStore::kBlockShift)];
+            ++m_count;
+        } else if (result == Result::NeedMore) {
+            stop = position;
         }
-        uint32_t& blockCount = m_blockCounts[static_cast<std::size_t>(
-            first >> TermTextStore::kBlockShift)];
-        qsizetype i = 0;
-        while (i < count) {
-            if constexpr (sizeof(units[0]) == 1) {
-                if (m_bMatchCase && m_bytes.empty() && m_firstFolded < 256) {
-                    // One unit begins a match: the library's search for it is many times faster
-                    // than a look-up per unit.
-                    const void* found = std::memchr(units + i, m_firstFolded,
-                                                    static_cast<std::size_t>(count - i));
-                    if (!found) {
-                        break;
-                    }
-                    i = static_cast<const unsigned char*>(found) - units;
-                } else if (!m_first[units[i]]) {
-                    ++i;
-                    continue;
-                }
-            } else if (!MayBegin(units[i])) {
-                ++i;
-                continue;
-            }
-            Match match;
-            const Result result = Try(first + i, &match);
-            if (result == Result::Found) {
-                ++blockCount;
-                ++m_count;
-            } else if (result == Result::NeedMore) {
-                stop = first + i;
+        return stop < 0;
+    };
+    const auto secondIsKey = [&](qsizetype key) {
+        // Past the end, the try tells that the match needs more text.
+        return !pair || key + 1 >= length || IsKey(1, m_store.At(key + 1));
+    };
+    m_store.ForEachSpan(
+        m_scanned + m_keyOffset, end + m_keyOffset,
+        [&](const auto* units, qsizetype count, qsizetype first) {
+            if (stop >= 0) {
                 return;
             }
-            ++i;
-        }
-    });
+            if constexpr (sizeof(units[0]) == 1) {
+                if (m_bKeyNarrowNone) {
+                    return;  // the key has no unit that a byte holds
+                }
+                if (m_bKeySimple) {
+                    // The last place's second unit lies in the next block: looked at on its own.
+                    const qsizetype inSpan = pair ? count - 1 : count;
+                    for (qsizetype i = FindKeyIn(units, 0, inSpan, pair); i < inSpan;
+                         i = FindKeyIn(units, i + 1, inSpan, pair)) {
+                        if (!tryAt(first + i)) {
+                            return;
+                        }
+                    }
+                    if (pair && count > 0 && IsKey(0, units[count - 1]) &&
+                        secondIsKey(first + count - 1)) {
+                        tryAt(first + count - 1);
+                    }
+                    return;
+                }
+            }
+            for (qsizetype i = 0; i < count; ++i) {
+                if (IsKey(0, units[i]) && secondIsKey(first + i) && !tryAt(first + i)) {
+                    return;
+                }
+            }
+        });
     if (stop >= 0) {
         m_scanned = stop;
         m_waitingAt = length;
@@ -262,13 +399,13 @@ bool TermTextFinder::Scan(qsizetype budget) {
 
 bool TermTextFinder::IsComplete() const {
     const qsizetype length = m_store.Length();
-    return !IsActive() || m_scanned >= length || m_waitingAt == length;
+    return !IsActive() || m_scanned >= ScanEnd(length) || m_waitingAt == length;
 }
 
 TermTextFinder::Match TermTextFinder::MatchAt(qsizetype position) const {
     Match match;
-    if (!IsActive() || position < 0 || position >= m_scanned ||
-        !MayBegin(m_store.At(position)) || Try(position, &match) != Result::Found) {
+    if (!IsActive() || position < 0 || position >= m_scanned || !MayBegin(m_store.At(position)) ||
+        Try(position, &match) != Result::Found) {
         return Match();
     }
     return match;
@@ -341,8 +478,7 @@ TermTextFinder::Match TermTextFinder::Previous(qsizetype before) const {
         return Match();
     }
     constexpr qsizetype kBlock = TermTextStore::kBlockChars;
-    for (auto b = static_cast<qsizetype>((before - 1) >> TermTextStore::kBlockShift); b >= 0;
-         --b) {
+    for (auto b = static_cast<qsizetype>((before - 1) >> TermTextStore::kBlockShift); b >= 0; --b) {
         if (static_cast<std::size_t>(b) >= m_blockCounts.size() ||
             m_blockCounts[static_cast<std::size_t>(b)] == 0) {
             continue;

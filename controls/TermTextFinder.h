@@ -104,6 +104,15 @@ private:
     char16_t Fold(char16_t unit) const;
     // The most units a match may span.
     qsizetype MaxSpan() const;
+    // Matches beginning before this are known with a text of length units.
+    qsizetype ScanEnd(qsizetype length) const;
+    void ChooseKey();
+    static int Rarity(char16_t unit);
+    // Whether the unit may be the key's first (which 0) or second unit.
+    bool IsKey(int which, char16_t unit) const;
+    // The first place in [from, to) of a narrow block's units where the key is; reads units[to]
+    // for a pair.
+    qsizetype FindKeyIn(const unsigned char* units, qsizetype from, qsizetype to, bool pair) const;
     // Finds the first match beginning in [from, to) of one block.
     Match FirstIn(qsizetype from, qsizetype to) const;
     Match LastIn(qsizetype from, qsizetype to) const;
@@ -111,10 +120,20 @@ private:
     const TermTextStore& m_store;
     Problem m_problem = Problem::Empty;
     bool m_bMatchCase = false;
-    std::u16string m_text;       // folded unless case matters
+    std::u16string m_text;         // folded unless case matters
     std::vector<uint8_t> m_bytes;  // a byte pattern
     bool m_first[256] = {};        // units (below U+0100) that may begin a match
     char16_t m_firstFolded = 0;
+    // The key that counting looks for first: m_keyOffset units into the pattern, one unit or a
+    // pair, each as the units below U+0100 it may be (at most two for the fast search, else
+    // m_bKeySimple is off) and as folded for wider units.
+    qsizetype m_keyOffset = 0;
+    bool m_bKeyPair = false;
+    bool m_bKeySimple = true;
+    bool m_bKeyNarrowNone = false;
+    bool m_keyUnits[2][256] = {};
+    unsigned char m_keyBytes[2][2] = {};
+    char16_t m_keyFolded[2] = {};
     qsizetype m_scanned = 0;
     qsizetype m_count = 0;
     // The length of the text when counting stopped at a match that needed more of it.

@@ -87,35 +87,78 @@ void PrintTo(const FindCase& c, std::ostream* os) {
 }
 
 const FindCase kFindCases[] = {
-    {"WordAnyCase", "Error at 3, error at 9\r\nERROR", u"error", false, false, Problem::None,
+    {"WordAnyCase",
+     "Error at 3, error at 9\r\nERROR",
+     u"error",
+     false,
+     false,
+     Problem::None,
      {{0, 5}, {12, 17}, {23, 28}}},
-    {"WordMatchCase", "Error at 3, error at 9\r\nERROR", u"error", true, false, Problem::None,
+    {"WordMatchCase",
+     "Error at 3, error at 9\r\nERROR",
+     u"error",
+     true,
+     false,
+     Problem::None,
      {{12, 17}}},
-    {"UpperPatternAnyCase", "abc ABC aBc", u"ABC", false, false, Problem::None,
+    {"UpperPatternAnyCase",
+     "abc ABC aBc",
+     u"ABC",
+     false,
+     false,
+     Problem::None,
      {{0, 3}, {4, 7}, {8, 11}}},
-    {"OverlappingMatchesEachCount", "aaaa", u"aa", true, false, Problem::None,
+    {"OverlappingMatchesEachCount",
+     "aaaa",
+     u"aa",
+     true,
+     false,
+     Problem::None,
      {{0, 2}, {1, 3}, {2, 4}}},
     {"PatternLongerThanText", "abc", u"abcd", false, false, Problem::None, {}},
     {"EmptyPatternFindsNothing", "abc", u"", false, false, Problem::Empty, {}},
-    {"TimeStampIsText", "[12:34:56.789] ok\r\n[12:34:57.001] ok", u"34:5", false, false,
-     Problem::None, {{4, 8}, {22, 26}}},
+    {"TimeStampIsText",
+     "[12:34:56.789] ok\r\n[12:34:57.001] ok",
+     u"34:5",
+     false,
+     false,
+     Problem::None,
+     {{4, 8}, {22, 26}}},
     {"BlanksInTextMatter", "a b ab", u"a b", false, false, Problem::None, {{0, 3}}},
-    {"HexLooksLikeTextInAsciiPane", "0D 0A 0D0A", u"0d0a", false, false, Problem::None,
-     {{6, 10}}},
-    {"HexPairsAcrossLineFeedBreak", "31 0D \r\n0A 32 ", u"0D 0A", false, true, Problem::None,
+    {"HexLooksLikeTextInAsciiPane", "0D 0A 0D0A", u"0d0a", false, false, Problem::None, {{6, 10}}},
+    {"HexPairsAcrossLineFeedBreak",
+     "31 0D \r\n0A 32 ",
+     u"0D 0A",
+     false,
+     true,
+     Problem::None,
      {{3, 9}}},
-    {"HexWithoutBlanksAnyCase", "31 0D \r\n0A 32 ", u"0d0a", false, true, Problem::None,
-     {{3, 9}}},
+    {"HexWithoutBlanksAnyCase", "31 0D \r\n0A 32 ", u"0d0a", false, true, Problem::None, {{3, 9}}},
     {"HexExtraBlanks", "31 0D \r\n0A 32 ", u"  0D   0a ", false, true, Problem::None, {{3, 9}}},
-    {"HexAcrossTimeStamp", "[12:00:00.000] 0D \r\n[12:00:00.001] 0A ", u"0D0A", false, true,
-     Problem::None, {{15, 36}}},
+    {"HexAcrossTimeStamp",
+     "[12:00:00.000] 0D \r\n[12:00:00.001] 0A ",
+     u"0D0A",
+     false,
+     true,
+     Problem::None,
+     {{15, 36}}},
     {"HexPairNotInsideAnotherPair", "10 D0 A0 ", u"0D", false, true, Problem::None, {}},
-    {"HexOneByteEveryPlace", "0A 0A \r\n0A ", u"0a", false, true, Problem::None,
+    {"HexOneByteEveryPlace",
+     "0A 0A \r\n0A ",
+     u"0a",
+     false,
+     true,
+     Problem::None,
      {{0, 2}, {3, 5}, {7, 9}}},
     {"HexHiddenByteMatchesNothing", "0D ** 0A ", u"0D 0A", false, true, Problem::None, {}},
     {"HexOddDigitsNotSearched", "0D 0A ", u"0D 0", false, true, Problem::OddDigits, {}},
     {"HexOddGroupNotSearched", "0D 0A ", u"D0A", false, true, Problem::OddDigits, {}},
-    {"HexPaneTextPatternIsText", "[12:34:56.789] 41 ", u"12:34", false, true, Problem::None,
+    {"HexPaneTextPatternIsText",
+     "[12:34:56.789] 41 ",
+     u"12:34",
+     false,
+     true,
+     Problem::None,
      {{1, 6}}},
     {"HexMatchCaseIsNoRuleForBytes", "AB CD ", u"abcd", true, true, Problem::None, {{0, 5}}},
 };
@@ -172,12 +215,11 @@ TEST_F(TermTextFinderTest, AgreesWithPlainSearchAcrossBlocks) {
     Append(text);
     for (const std::u16string pattern : {u"ab", u"aba", u"b\na", u"aaaa", u"x"}) {
         for (const bool matchCase : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "pattern " << QString::fromStdU16String(pattern).toStdString()
-                                            << " case " << matchCase);
+            SCOPED_TRACE(testing::Message()
+                         << "pattern " << QString::fromStdU16String(pattern).toStdString()
+                         << " case " << matchCase);
             std::vector<qsizetype> expected;
-            const auto fold = [&](char16_t c) {
-                return matchCase ? c : QChar::toCaseFolded(c);
-            };
+            const auto fold = [&](char16_t c) { return matchCase ? c : QChar::toCaseFolded(c); };
             for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
                 bool same = true;
                 for (std::size_t k = 0; k < pattern.size() && same; ++k) {
@@ -234,9 +276,8 @@ TEST_F(TermTextFinderTest, HexBytesAgreeWithTheBytesAcrossLineFeedBreaks) {
         for (std::size_t p = 0; p + pattern.size() <= bytes.size(); ++p) {
             expected += std::equal(pattern.begin(), pattern.end(), bytes.begin() + p);
         }
-        const QString field = hextext::BytesToHexPairs(
-            QByteArray(reinterpret_cast<const char*>(pattern.data()),
-                       static_cast<qsizetype>(pattern.size())));
+        const QString field = hextext::BytesToHexPairs(QByteArray(
+            reinterpret_cast<const char*>(pattern.data()), static_cast<qsizetype>(pattern.size())));
         m_finder.SetPattern(field.toLower(), false, true);
         ASSERT_TRUE(m_finder.IsBytes());
         ScanAll(1000);

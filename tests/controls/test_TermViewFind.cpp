@@ -117,7 +117,7 @@ struct StepCase {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    bool inPane;  // the key typed in the pane rather than the bar's field
+    bool inPane;             // the key typed in the pane rather than the bar's field
     std::vector<int> lines;  // the line of the selected match after each press
 };
 
@@ -236,8 +236,8 @@ TEST_F(TermViewFind, MatchAcrossAWrapIsFound) {
     const qsizetype rowEnd = m_pane.RowAt(0).end;
     ASSERT_LT(rowEnd, 300);
     m_pane.OnClear();
-    const std::string text = std::string(static_cast<std::size_t>(rowEnd - 3), 'x') + "needle" +
-                             std::string(100, 'x');
+    const std::string text =
+        std::string(static_cast<std::size_t>(rowEnd - 3), 'x') + "needle" + std::string(100, 'x');
     Write(text);
     WaitForFrame();
     const qsizetype at = rowEnd - 3;
