@@ -108,6 +108,8 @@ const FindCase kFindCases[] = {
      false,
      Problem::None,
      {{0, 3}, {4, 7}, {8, 11}}},
+    {"LatinOneFoldsInNarrowBlocks", "caf\xe9 CAF\xc9 cafe", u"CAF\u00c9", false, false,
+     Problem::None, {{0, 4}, {5, 9}}},
     {"OverlappingMatchesEachCount",
      "aaaa",
      u"aa",
@@ -251,6 +253,39 @@ TEST_F(TermTextFinderTest, AgreesWithPlainSearchAcrossBlocks) {
             });
             const auto around = m_finder.Next(edge - static_cast<qsizetype>(pattern.size()) + 1);
             EXPECT_EQ(straddles, around.IsValid() && around.start < edge);
+        }
+    }
+}
+
+// Counting looks for the rarest pair of neighbouring units first: a match whose pair lies in
+// the next block, or whose pair is cut by a block's end, is counted where it begins.
+TEST_F(TermTextFinderTest, MatchesAroundBlockEdgesWhereverTheirRarestPairLies) {
+    constexpr qsizetype kBlock = TermTextStore::kBlockChars;
+    struct Edge {
+        qsizetype start;  // of the match, relative to the first block's end
+        const char16_t* pattern;
+    };
+    for (const Edge& edge : {Edge{-4, u"aazq"}, Edge{-3, u"aazq"}, Edge{-2, u"aazq"},
+                             Edge{-1, u"zq"}, Edge{-1, u"z"}, Edge{0, u"zqa"}}) {
+        SCOPED_TRACE(testing::Message() << "start " << edge.start);
+        m_store.Clear();
+        m_text.clear();
+        std::u16string text(static_cast<std::size_t>(3 * kBlock), u'a');
+        const std::u16string pattern(edge.pattern);
+        const qsizetype start = kBlock + edge.start;
+        text.replace(static_cast<std::size_t>(start), pattern.size(), pattern);
+        Append(text);
+        for (const bool matchCase : {false, true}) {
+            m_finder.SetPattern(QString::fromStdU16String(pattern).toUpper(), false, false);
+            if (matchCase) {
+                m_finder.SetPattern(QString::fromStdU16String(pattern), true, false);
+            }
+            ScanAll(kBlock);
+            const auto found = AllByNext();
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].start, start);
+            EXPECT_EQ(m_finder.IndexOf(start), 0);
+            EXPECT_EQ(m_finder.Previous(3 * kBlock), found[0]);
         }
     }
 }
