@@ -96,7 +96,11 @@ CTermView::CTermView(QWidget* parent)
     }
 }
 
-CTermView::~CTermView() = default;
+CTermView::~CTermView() {
+    // The bar counts in the store: it goes first, not with the widget's children after the
+    // store has gone.
+    delete m_pFindBar;
+}
 
 bool CTermView::CreateLogPane(const QRect& rect, QWidget* parent, int id) {
     constexpr std::uint32_t kLogPaneStyle = 0x50B01804;
