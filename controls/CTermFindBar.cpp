@@ -185,8 +185,12 @@ void CTermFindBar::OnPaneChanged() {
 }
 
 void CTermFindBar::OnPaneEmptied() {
-    // Every match went with the text; the field stays and counting begins again with what comes.
+    // Every match went with the text, the one the view held too: the pane follows the newest
+    // text again, and counting begins again with what comes; the field stays.
     m_finder.Reset();
+    if (isVisible()) {
+        m_pane.SetFollowEnd(true);
+    }
     CountChanged();
 }
 

@@ -9,7 +9,8 @@
 // next one after the events that came meanwhile. The text is never copied. A jump asked for
 // before counting has got that far (typing, Next at the end of what is counted) waits for the
 // slice that gets there. While the user finds, the pane holds its view instead of following the
-// end (CTermView::ShowFindMatch); closing the bar or scrolling to the end lets it follow again.
+// end (CTermView::ShowFindMatch); closing the bar, scrolling to the end, or the limit rule
+// emptying the pane (the match goes with its text) lets it follow again.
 
 #include <QBasicTimer>
 #include <QElapsedTimer>

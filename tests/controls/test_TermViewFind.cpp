@@ -286,11 +286,14 @@ TEST_F(TermViewFind, CountFollowsArrivingTextAndTheLimitRule) {
     ASSERT_TRUE(WaitFor([&] { return CountText() == QStringLiteral("1 of 2"); }));
     EXPECT_EQ(m_pane.CaretPosition(), caret);
     EXPECT_EQ(m_pane.SelectedText(), selected);
+    EXPECT_FALSE(m_pane.IsFollowingEnd());
     // Past the limit the next append empties the pane: its matches leave the count.
     Write(std::string(2000, '.'));
     Write("err");
     WaitForFrame();
     ASSERT_TRUE(WaitFor([&] { return CountText() == QStringLiteral("No matches"); }));
+    // The match the view held is gone with the text: the pane follows the newest text again.
+    EXPECT_TRUE(m_pane.IsFollowingEnd());
     Write("or error\r\n");  // a match split across two appends, and one more
     WaitForFrame();
     ASSERT_TRUE(WaitFor([&] { return CountText() == QStringLiteral("2 matches"); }));
