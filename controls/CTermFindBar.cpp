@@ -49,18 +49,18 @@ CTermFindBar::CTermFindBar(CTermView& pane)
     m_matchCase->setObjectName(QStringLiteral("findMatchCase"));
     m_previous->setObjectName(QStringLiteral("findPrevious"));
     m_previous->setArrowType(Qt::UpArrow);
-    m_previous->setAccessibleName(tr("Previous"));
+    m_previous->setAccessibleName(tr("Previous match"));
     m_previous->setToolTip(tr("Previous match (Shift+F3)"));
     m_next->setObjectName(QStringLiteral("findNext"));
     m_next->setArrowType(Qt::DownArrow);
-    m_next->setAccessibleName(tr("Next"));
+    m_next->setAccessibleName(tr("Next match"));
     m_next->setToolTip(tr("Next match (F3)"));
     m_count->setObjectName(QStringLiteral("findCount"));
     m_count->setAccessibleDescription(tr("Matches"));
     m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 14);
     m_close->setObjectName(QStringLiteral("findClose"));
     m_close->setText(QStringLiteral("\u00D7"));
-    m_close->setAccessibleName(tr("Close"));
+    m_close->setAccessibleName(tr("Close find"));
     m_close->setToolTip(tr("Close (Esc)"));
     m_close->setAutoRaise(true);
 

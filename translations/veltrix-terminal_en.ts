@@ -48,16 +48,8 @@
         <translation>Find</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>Previous</translation>
-    </message>
-    <message>
         <source>Previous match (Shift+F3)</source>
         <translation>Previous match (Shift+F3)</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Next</translation>
     </message>
     <message>
         <source>Next match (F3)</source>
@@ -66,10 +58,6 @@
     <message>
         <source>Matches</source>
         <translation>Matches</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>Close (Esc)</source>
@@ -93,6 +81,18 @@
             <numerusform>%n match</numerusform>
             <numerusform>%n matches</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Previous match</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>Close find</source>
+        <translation>Close find</translation>
     </message>
 </context>
 <context>
