@@ -45,7 +45,6 @@ CTermFindBar::CTermFindBar(CTermView& pane)
     m_field->setObjectName(QStringLiteral("findText"));
     m_field->setAccessibleName(tr("Find text"));
     m_field->setPlaceholderText(tr("Find"));
-    m_field->setClearButtonEnabled(true);
     m_matchCase->setObjectName(QStringLiteral("findMatchCase"));
     m_previous->setObjectName(QStringLiteral("findPrevious"));
     m_previous->setArrowType(Qt::UpArrow);

@@ -54,6 +54,14 @@ def main():
                                    and acc.get_description() == "Matches" and
                                    acc.get_name() == "1 of 1"), None), 20)
     expect(has(count, "SHOWING"), "the count is not shown")
+    # Everything in the bar tells a reader what it is.
+    bar = field.get_parent()
+    named = [(acc.get_role_name(), acc.get_name()) for acc in walk(bar)
+             if acc.get_role_name() in ("push button", "check box", "text", "label")]
+    expect(all(name.strip() for _, name in named) and
+           {("check box", "Match case"), ("push button", "Next match"),
+            ("push button", "Previous match"), ("push button", "Close find")} <= set(named),
+           "the find bar reads %s" % named)
     selection = Atspi.Text.get_selection(rx, 0)
     selected = Atspi.Text.get_text(rx, selection.start_offset, selection.end_offset)
     expect(selected == "C0 FF EE 15" and selection.start_offset == 3 * at,
