@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Find in the RX pane as a user does it, read over the AT-SPI bus as a screen reader reads it.
 
-  find_check.py DEVICE
+  find_check.py DEVICE [SCREENSHOT]
 
 Writes 5 Mi characters' worth of random bytes (three characters each in the HEX pane, no
 line-feed byte set) with four known bytes in the middle to the far end of the line, waits until
 the pane holds them all, types Ctrl+F and the bytes as hex digits into the pane's find field,
 and reads the count and the pane's selection over the bus; Escape closes the field and gives the
-pane the keyboard again. Every wait has a deadline.
+pane the keyboard again. Every wait has a deadline. With SCREENSHOT, the screen with the bar open
+is saved there.
 """
 import random
 import subprocess
@@ -68,6 +69,8 @@ def main():
            "the pane's selection is '%s' at %d, the bytes are at %d" %
            (selected, selection.start_offset, 3 * at))
 
+    if len(sys.argv) > 2:
+        subprocess.run(["import", "-window", "root", sys.argv[2]], check=True, timeout=30)
     key("Escape")
     wait_for("the find field closed", lambda: not has(field, "SHOWING"))
     wait_for("the RX pane focused again", lambda: has(rx, "FOCUSED"))

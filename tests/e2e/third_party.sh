@@ -37,7 +37,7 @@ expect_pane "$rx_y" "$expected" "burst of 100000 bytes"
 # Ctrl+F in the pane once the device has sent 5 Mi characters' worth; the count and the match
 # read over the bus.
 clear_pane "$rx_y"
-timeout 120 "$python" "$here/find_check.py" "$work/ttyB" ||
+timeout 120 "$python" "$here/find_check.py" "$work/ttyB" "$shots/third-party-find.png" ||
     fail "find in the RX pane (program log: $(tail -5 "$work/app.log"))"
 clear_pane "$rx_y"
 
