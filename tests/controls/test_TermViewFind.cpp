@@ -199,9 +199,11 @@ TEST_F(TermViewFind, PaneHoldsItsViewWhileFindingAndFollowsAgainAtTheEnd) {
     EXPECT_EQ(vbar->value(), vbar->maximum());
     EXPECT_TRUE(m_pane.FindBar()->isVisible());
 
-    // A scroll that stops short of the end does not.
+    // A scroll that stops short of the end does not. (Enter goes to the match once counting
+    // has got through what came meanwhile.)
     QTest::keyClick(m_pane.FindBar()->Field(), Qt::Key_Return);
-    EXPECT_FALSE(m_pane.IsFollowingEnd());
+    ASSERT_TRUE(WaitFor([&] { return !m_pane.IsFollowingEnd(); }));
+    EXPECT_EQ(m_pane.SelectedText(), match);
     vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCoreApplication::processEvents();
     WriteLines(5, "", -1);
