@@ -262,6 +262,52 @@ TEST_F(TermTextFinderTest, AgreesWithPlainSearchAcrossBlocks) {
     }
 }
 
+// Random patterns, mostly taken from the text, over letters that fold (in narrow blocks and in a
+// wide one), against a plain search: whichever pair of the pattern counting looks for first.
+TEST_F(TermTextFinderTest, RandomPatternsAgreeWithPlainSearch) {
+    std::mt19937 random(35);
+    const char16_t alphabet[] = {u'a', u'B', u'b', u'\u00e9', u'\u00c9', u' ', u'0', u'q', u'\n'};
+    std::u16string text;
+    const qsizetype length = TermTextStore::kBlockChars * 5 + 77;
+    for (qsizetype i = 0; i < length; ++i) {
+        text += alphabet[random() % std::size(alphabet)];
+    }
+    text[TermTextStore::kBlockChars * 3 + 9] = u'\u0394';  // that block is wide
+    Append(text);
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = 1 + random() % 6;
+        std::u16string pattern;
+        if (round % 3 == 0) {
+            for (std::size_t k = 0; k < size; ++k) {
+                pattern += alphabet[random() % std::size(alphabet)];
+            }
+        } else {
+            pattern = text.substr(random() % (text.size() - size), size);
+        }
+        const bool matchCase = round % 2 == 0;
+        const auto fold = [&](char16_t c) { return matchCase ? c : QChar::toCaseFolded(c); };
+        std::vector<qsizetype> expected;
+        for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
+            bool same = true;
+            for (std::size_t k = 0; k < pattern.size() && same; ++k) {
+                same = fold(text[p + k]) == fold(pattern[k]);
+            }
+            if (same) {
+                expected.push_back(static_cast<qsizetype>(p));
+            }
+        }
+        m_finder.SetPattern(QString::fromStdU16String(pattern), matchCase, false);
+        ScanAll(1 + random() % 5000);
+        std::vector<qsizetype> found;
+        for (const auto& m : AllByNext()) {
+            found.push_back(m.start);
+        }
+        ASSERT_EQ(found, expected)
+            << "round " << round << " pattern " << QString::fromStdU16String(pattern).toStdString();
+        ASSERT_EQ(m_finder.Count(), static_cast<qsizetype>(expected.size()));
+    }
+}
+
 // Counting looks for the rarest pair of neighbouring units first: a match whose pair lies in
 // the next block, or whose pair is cut by a block's end, is counted where it begins.
 TEST_F(TermTextFinderTest, MatchesAroundBlockEdgesWhereverTheirRarestPairLies) {
