@@ -8,6 +8,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -283,10 +286,51 @@ bool TermTextFinder::IsKey(int which, char16_t unit) const {
     return m_bytes.empty() && Fold(unit) == m_keyFolded[which];
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two places at a time where the processor has AVX2 (asked once, at run time): counting
+// runs beside a flood of received text and takes its time from it.
+__attribute__((target("avx2"))) qsizetype FindKeyWide(const unsigned char* units, qsizetype from,
+                                                      qsizetype to, const unsigned char* x,
+                                                      const unsigned char* y, bool pair) {
+    const __m256i x0 = _mm256_set1_epi8(static_cast<char>(x[0]));
+    const __m256i x1 = _mm256_set1_epi8(static_cast<char>(x[1]));
+    const __m256i y0 = _mm256_set1_epi8(static_cast<char>(y[0]));
+    const __m256i y1 = _mm256_set1_epi8(static_cast<char>(y[1]));
+    for (; from + 32 <= to; from += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + from));
+        __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(a, x0), _mm256_cmpeq_epi8(a, x1));
+        if (pair) {
+            const __m256i b =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + from + 1));
+            hits = _mm256_and_si256(
+                hits, _mm256_or_si256(_mm256_cmpeq_epi8(b, y0), _mm256_cmpeq_epi8(b, y1)));
+        }
+        if (const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(hits))) {
+            return from + __builtin_ctz(bits);
+        }
+    }
+    return from;
+}
+
+const bool g_bAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+}  // namespace
+
 qsizetype TermTextFinder::FindKeyIn(const unsigned char* units, qsizetype from, qsizetype to,
                                     bool pair) const {
     const unsigned char* x = m_keyBytes[0];
     const unsigned char* y = m_keyBytes[1];
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_bAvx2) {
+        from = FindKeyWide(units, from, to, x, y, pair);
+        if (from + 32 <= to) {
+            return from;
+        }
+    }
+#endif
 #ifdef __SSE2__
     // Sixteen places at a time: the key's first unit at i and, for a pair, its second at i + 1.
     const __m128i x0 = _mm_set1_epi8(static_cast<char>(x[0]));
