@@ -94,6 +94,9 @@ void CTerminalDlg::DoDataExchange(DataExchange& dx) {
     if (pauseInputs() != before) {
         WakeWorkers();
     }
+    // Find in a pane takes byte pairs while the pane shows hex.
+    m_rxView.SetHexNotation(m_nRxMode != hextext::kAscii);
+    m_txView.SetHexNotation(m_nTxMode != hextext::kAscii);
 }
 
 LRESULT CTerminalDlg::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {

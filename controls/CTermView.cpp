@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CTermFindBar.h"
 #include "CTermViewAccessible.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -41,6 +42,8 @@ constexpr int kMarginRight = 4;
 constexpr int kAutoScrollMs = 50;
 // The narrowest rows wrapping makes, in average characters.
 constexpr int kMinWrapChars = 8;
+// Behind the matches of the find bar other than the selected one.
+const QColor kFindMatchColor(255, 226, 120);
 
 // Decoding happens in slices so that the units of any append fit a buffer on the stack.
 constexpr std::size_t kDecodeSlice = 1024;
@@ -82,9 +85,22 @@ CTermView::CTermView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameStyle(QFrame::NoFrame);
+    // Scrolling by the user, not by the program, may bring back following the end. The action
+    // is reported before the bar's value changes: look once it has.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::actionTriggered, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { OnUserScrolled(); }, Qt::QueuedConnection);
+        });
+        connect(bar, &QScrollBar::sliderReleased, this, [this] { OnUserScrolled(); });
+    }
 }
 
-CTermView::~CTermView() = default;
+CTermView::~CTermView() {
+    // The bar counts in the store: it goes first, not with the widget's children after the
+    // store has gone.
+    delete m_pFindBar;
+}
 
 bool CTermView::CreateLogPane(const QRect& rect, QWidget* parent, int id) {
     constexpr std::uint32_t kLogPaneStyle = 0x50B01804;
@@ -184,6 +200,9 @@ void CTermView::EmptyPane() {
     m_decoder.ForgetSequence();
     m_anchor = 0;
     m_caret = 0;
+    if (m_pFindBar) {
+        m_pFindBar->OnPaneEmptied();
+    }
     m_bLayoutDirty = true;
     ScheduleFrame();
 }
@@ -224,6 +243,9 @@ void CTermView::AppendText(std::string_view bytes) {
 }
 
 void CTermView::SetSelectionToEnd() {
+    if (!m_bFollowEnd) {
+        return;  // the user's match stays selected
+    }
     const qsizetype end = m_store.Length();
     if (m_anchor != end || m_caret != end) {
         SetSelection(end, end, m_anchor != m_caret);
@@ -231,6 +253,9 @@ void CTermView::SetSelectionToEnd() {
 }
 
 void CTermView::ScrollToBottom() {
+    if (!m_bFollowEnd) {
+        return;
+    }
     m_bScrollToBottomPending = true;
     ScheduleFrame();
 }
@@ -356,6 +381,9 @@ void CTermView::RunFrame() {
         ApplyScrollToBottom();
     }
     NotifyTextInserted();
+    if (m_pFindBar) {
+        m_pFindBar->OnPaneChanged();
+    }
     if (viewport()->isVisible()) {
         viewport()->repaint();
     }
@@ -440,6 +468,52 @@ void CTermView::OnTimeStamps() {
     emit TimeStampsChanged(m_bTimeStamps);
 }
 
+void CTermView::OnFind() {
+    if (!m_pFindBar) {
+        m_pFindBar = new CTermFindBar(*this);
+        m_pFindBar->SetHexPane(m_bHexNotation);
+    }
+    m_pFindBar->Open();
+}
+
+void CTermView::SetHexNotation(bool hex) {
+    m_bHexNotation = hex;
+    if (m_pFindBar) {
+        m_pFindBar->SetHexPane(hex);
+    }
+}
+
+void CTermView::ShowFindMatch(qsizetype start, qsizetype end) {
+    m_bFollowEnd = false;
+    SetSelection(start, end, true);
+    // The end first, then the start: a match wider than the view shows its beginning.
+    EnsureVisible(end);
+    EnsureVisible(start);
+    viewport()->update();
+}
+
+void CTermView::LayoutFindBar() {
+    const bool shown = m_pFindBar && !m_pFindBar->isHidden();
+    const int height = shown ? m_pFindBar->sizeHint().height() : 0;
+    if (viewportMargins().top() != height) {
+        setViewportMargins(0, height, 0, 0);
+    }
+    if (shown) {
+        const int frame = frameWidth();
+        m_pFindBar->setGeometry(frame, frame, width() - 2 * frame, height);
+    }
+}
+
+void CTermView::OnUserScrolled() {
+    if (m_bFollowEnd) {
+        return;
+    }
+    QScrollBar* vbar = verticalScrollBar();
+    if (vbar->value() >= vbar->maximum() && IsEndInView(viewport()->width())) {
+        m_bFollowEnd = true;
+    }
+}
+
 bool CTermView::IsAtLineStart() const {
     const qsizetype last = m_store.LineCount() - 1;
     return last < 0 || m_store.LineStart(last) == m_store.LineEnd(last);
@@ -503,6 +577,9 @@ void CTermView::OnCommand(unsigned command) {
         case ID_INRICH_SAVE_AS:
             OnSaveAs();
             break;
+        case ID_INRICH_FIND:
+            OnFind();
+            break;
         default:
             break;
     }
@@ -534,6 +611,11 @@ QMenu* CTermView::CreateContextMenu() {
     stamps->setChecked(m_bTimeStamps);
     menu->addSeparator();
     AddCommand(menu, ID_INRICH_SAVE_AS, tr("Save As..."));
+    menu->addSeparator();
+    QAction* find = AddCommand(menu, ID_INRICH_FIND, tr("Find..."));
+    // Shown beside the item; the pane's own key handling answers it.
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetShortcut);
     return menu;
 }
 
@@ -716,7 +798,9 @@ bool CTermView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // The pane's own keys win over window shortcuts while it has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) ||
+            key->matches(QKeySequence::Find) || key->key() == Qt::Key_F3 ||
+            (key->key() == Qt::Key_Escape && m_pFindBar && !m_pFindBar->isHidden())) {
             event->accept();
             return true;
         }
@@ -742,6 +826,7 @@ void CTermView::resizeEvent(QResizeEvent* event) {
     if (endInView) {
         FollowEnd();
     }
+    LayoutFindBar();
 }
 
 void CTermView::scrollContentsBy(int, int) {
@@ -875,6 +960,25 @@ void CTermView::keyPressEvent(QKeyEvent* event) {
         OnSelectAll();
         return;
     }
+    if (event->matches(QKeySequence::Find)) {
+        OnFind();
+        return;
+    }
+    if (event->key() == Qt::Key_F3) {
+        // Next / previous of what the open bar holds; without one the bar opens to be typed in.
+        if (!m_pFindBar || m_pFindBar->isHidden() || !m_pFindBar->Finder().IsActive()) {
+            OnFind();
+        } else if (event->modifiers() & Qt::ShiftModifier) {
+            m_pFindBar->FindPrevious();
+        } else {
+            m_pFindBar->FindNext();
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_pFindBar && !m_pFindBar->isHidden()) {
+        m_pFindBar->Close();
+        return;
+    }
     QScrollBar* vbar = verticalScrollBar();
     QScrollBar* hbar = horizontalScrollBar();
     const bool control = event->modifiers() & Qt::ControlModifier;
@@ -909,6 +1013,7 @@ void CTermView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_End:
             if (control) {
                 const qsizetype end = m_store.Length();
+                m_bFollowEnd = true;
                 SetSelection(shift ? m_anchor : end, end, true);
                 m_bLayoutDirty = true;
                 ApplyScrollToBottom();
@@ -977,6 +1082,9 @@ void CTermView::paintEvent(QPaintEvent* event) {
     for (qsizetype rowIndex = first; rowIndex <= last; ++rowIndex) {
         const TermTextWrap::Row row = RowAt(rowIndex);
         const int y = static_cast<int>((rowIndex - top) * lineHeight) + kMarginTop;
+        if (m_pFindBar && !m_pFindBar->isHidden()) {
+            DrawFindMatches(painter, row, y, left, right);
+        }
         DrawRowText(painter, row, y, left, right, textColor);
         if (selStart == selEnd) {
             continue;
@@ -1011,6 +1119,37 @@ void CTermView::paintEvent(QPaintEvent* event) {
         DrawRowText(painter, row, y, x1, x2, highlightedText);
         painter.restore();
     }
+}
+
+void CTermView::DrawFindMatches(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
+                                double right) const {
+    const TermTextFinder& finder = m_pFindBar->Finder();
+    if (!finder.IsActive() || row.end <= row.start) {
+        return;
+    }
+    // Only the characters in view: a row may be a line of millions.
+    const qsizetype from =
+        left > 0 ? std::max(row.start, m_store.PositionAtX(row.line, left + row.x, false, nullptr))
+                 : row.start;
+    const qsizetype to =
+        std::min(row.end, m_store.PositionAtX(row.line, right + row.x, false, nullptr) + 1);
+    const auto rowX = [&](qsizetype position) {
+        return position == row.start ? 0.0 : m_store.XOfPosition(row.line, position) - row.x;
+    };
+    const double scrollX = horizontalScrollBar()->value();
+    finder.ForEachMatch(from, to, [&](const TermTextFinder::Match& match) {
+        const qsizetype a = std::max(match.start, row.start);
+        const qsizetype b = std::min(match.end, row.end);
+        if (a >= b) {
+            return;
+        }
+        const double x1 = std::max(rowX(a), left);
+        const double x2 = std::min(rowX(b), right);
+        if (x2 > x1) {
+            painter.fillRect(QRectF(x1 + kMarginLeft - scrollX, y, x2 - x1, m_metrics.LineHeight()),
+                             kFindMatchColor);
+        }
+    });
 }
 
 void CTermView::DrawRowText(QPainter& painter, const TermTextWrap::Row& row, int y, double left,

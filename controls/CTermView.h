@@ -24,6 +24,7 @@
 #include "TermTextStore.h"
 #include "TermTextWrap.h"
 
+class CTermFindBar;
 class QAction;
 class QMenu;
 
@@ -84,6 +85,8 @@ public:
     // "Save As...": the pane's text, as Copy gives it, to a UTF-8 file chosen in Qt's own file
     // dialog; a failure is told in a box.
     void OnSaveAs();
+    // "Find...": opens the pane's find bar (CTermFindBar) with the focus in its field.
+    void OnFind();
     // The pane's text to path; false with the reason in error.
     bool SaveText(const QString& path, QString* error) const;
     void OnCommand(unsigned command);
@@ -99,6 +102,21 @@ public:
     bool IsTimeStamps() const { return m_bTimeStamps; }
     // Whether text appended now begins a line (the pane is empty or its text ends with a break).
     bool IsAtLineStart() const;
+    // The notation the owner writes the bytes in: in a HEX pane find takes byte pairs.
+    void SetHexNotation(bool hex);
+    bool IsHexNotation() const { return m_bHexNotation; }
+
+    // Find. The bar is made on first use; null before.
+    CTermFindBar* FindBar() const { return m_pFindBar; }
+    // Selects a match and scrolls it into view; the view stays there (SetFollowEnd(false)).
+    void ShowFindMatch(qsizetype start, qsizetype end);
+    // Whether SetSelectionToEnd and ScrollToBottom follow the newest text. Off while the user
+    // finds; on again when the bar closes or the user scrolls to the end.
+    void SetFollowEnd(bool follow) { m_bFollowEnd = follow; }
+    bool IsFollowingEnd() const { return m_bFollowEnd; }
+    // Makes room above the text for the find bar while it is shown.
+    void LayoutFindBar();
+    const TermTextStore& Store() const { return m_store; }
 
     // Reading the pane.
     QString Text() const { return m_store.Text(); }  // line breaks as "\n"
@@ -181,6 +199,11 @@ private:
     // Draws the part of row between left and right, pixel offsets from the row's start.
     void DrawRowText(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
                      double right, const QColor& color) const;
+    // Marks the matches of the find bar on the part of row between left and right.
+    void DrawFindMatches(QPainter& painter, const TermTextWrap::Row& row, int y, double left,
+                         double right) const;
+    // After the user moved a scroll bar: a view left at the end follows the end again.
+    void OnUserScrolled();
     void DrawSymbol(QPainter& painter, char16_t symbol, double x, int y, double advance,
                     const QColor& color) const;
 
@@ -215,6 +238,10 @@ private:
     qsizetype m_wordAnchorEnd = 0;
     QPoint m_lastDragPoint;
     QBasicTimer m_autoScrollTimer;
+
+    CTermFindBar* m_pFindBar = nullptr;
+    bool m_bFollowEnd = true;
+    bool m_bHexNotation = false;
 
     // Text already announced to assistive technology.
     qsizetype m_accessibleLength = 0;

@@ -39,6 +39,7 @@ constexpr unsigned ID_INRICH_CLEAR = 32799;
 constexpr unsigned ID_INRICH_WRAP_LINES = 32800;  // beyond the design: long lines wrap
 constexpr unsigned ID_INRICH_TIME_STAMPS = 32803;  // beyond the design: lines begin with the time
 constexpr unsigned ID_INRICH_SAVE_AS = 32804;      // beyond the design: the pane's text to a file
+constexpr unsigned ID_INRICH_FIND = 32840;         // beyond the design: the pane's find bar
 // Beyond the design: the session log (File menu).
 constexpr unsigned ID_FILE_START_LOG = 32801;
 constexpr unsigned ID_FILE_STOP_LOG = 32802;

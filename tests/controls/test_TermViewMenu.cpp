@@ -71,12 +71,12 @@ TEST_F(TermViewMenu, BothPanesAreChildrenOfTheWindowWithId100) {
     EXPECT_EQ(m_tx.geometry(), QRect(4, 240, 600, 200));
 }
 
-TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLinesTimeStampsAndSaveAs) {
+TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLinesTimeStampsSaveAsAndFind) {
     // Also on an empty pane without selection: the items are never greyed.
     m_tx.OnClear();
     std::unique_ptr<QMenu> menu(m_tx.CreateContextMenu());
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 9);
+    ASSERT_EQ(actions.size(), 11);
     struct Item {
         const char* text;
         unsigned command;
@@ -89,8 +89,10 @@ TEST_F(TermViewMenu, MenuHoldsTheThreeCommandsAlwaysEnabledThenWrapLinesTimeStam
                           {"Wrap lines", 32800},
                           {"Time stamps", 32803},
                           {nullptr, 0},
-                          {"Save As...", 32804}};
-    for (int i = 0; i < 9; ++i) {
+                          {"Save As...", 32804},
+                          {nullptr, 0},
+                          {"Find...", 32840}};
+    for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
         if (!items[i].text) {
             EXPECT_TRUE(actions[i]->isSeparator());

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End to end against a third-party serial client (pyserial) on a socat pseudo-terminal pair that
 # the user pinned as COM255: the line-feed field in the RX display, a fast burst arriving whole,
-# ASCII sending, RET, and the TX echo. Panes are read back through the clipboard.
+# find in a pane of 5 Mi characters (read over the accessibility bus, find_check.py), ASCII
+# sending, RET, and the TX echo. Panes are read back through the clipboard.
 #   third_party.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 start_display
+start_accessibility_bus
 socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
 pids+=($!)
 wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
@@ -31,6 +33,13 @@ xdotool key End BackSpace BackSpace
 clear_pane "$rx_y"
 expected=$(peer burst 100000 7)
 expect_pane "$rx_y" "$expected" "burst of 100000 bytes"
+
+# Ctrl+F in the pane once the device has sent 5 Mi characters' worth; the count and the match
+# read over the bus.
+clear_pane "$rx_y"
+timeout 120 "$python" "$here/find_check.py" "$work/ttyB" "$shots/third-party-find.png" ||
+    fail "find in the RX pane (program log: $(tail -5 "$work/app.log"))"
+clear_pane "$rx_y"
 
 # ASCII sending, then RET.
 click 68 $((324 + menu))
