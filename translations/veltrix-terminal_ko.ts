@@ -34,6 +34,67 @@
     </message>
 </context>
 <context>
+    <name>CTermFindBar</name>
+    <message>
+        <source>Match case</source>
+        <translation>대소문자 구분</translation>
+    </message>
+    <message>
+        <source>Find text</source>
+        <translation>찾을 내용</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>이전 항목</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>이전 항목 (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>다음 항목</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>다음 항목 (F3)</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>찾은 항목</translation>
+    </message>
+    <message>
+        <source>Close find</source>
+        <translation>찾기 닫기</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>닫기 (Esc)</translation>
+    </message>
+    <message>
+        <source>Odd number of hex digits</source>
+        <translation>16진수 자릿수가 홀수입니다</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>찾은 항목 없음</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%2개 중 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n matches</source>
+        <translation>
+            <numerusform>%n개 찾음</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CTermView</name>
     <message>
         <source>Save As</source>
@@ -64,6 +125,10 @@
     <message>
         <source>Save As...</source>
         <translation>다른 이름으로 저장...</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>찾기...</translation>
     </message>
 </context>
 <context>
