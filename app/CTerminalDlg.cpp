@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTime>
 #include <QTimer>
 #include <array>
 #include <tuple>
@@ -15,7 +16,8 @@
 #include "CAboutDlg.h"
 #include "CPortSettingsDlg.h"
 #include "InterfaceLanguage.h"
-#include "wireless/ProfileMenu.h"
+#include "LineMenu.h"
+#include "PortReconnect.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
@@ -25,8 +27,10 @@
 #include "res/DialogTemplates.h"
 #include "res/Resources.h"
 #include "res/resource.h"
+#include "serial/PortDirectory.h"
 #include "serial/PortError.h"
 #include "wireless/CWirelessUartDlg.h"
+#include "wireless/ProfileMenu.h"
 
 using namespace platform;
 
@@ -156,6 +160,8 @@ bool CTerminalDlg::OnInitDialog() {
     InitMultiDataList();
     HideMultiDataControls();
     InitLineControl();
+    m_pReconnect = new PortReconnect(this);
+    connect(m_pReconnect, &PortReconnect::DeviceBack, this, &CTerminalDlg::OnPortBack);
     AddLogMenuItems();
     InitProfileMenu();
 
@@ -312,7 +318,9 @@ void CTerminalDlg::OnSysCommand(unsigned command) {
 // --- connection --------------------------------------------------------------------------------
 
 void CTerminalDlg::OnConnection() {
-    if (m_bConnecting) {
+    if (IsWaitingForPort()) {
+        StopWaitingForPort();
+    } else if (m_bConnecting) {
         CancelConnect();
     } else if (m_bConnected) {
         Disconnect();
@@ -410,6 +418,8 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
         return;  // the link was lost while the box was open, and the user has been told
     }
     m_bConnected = 1;
+    m_portReturn = PortReturn::Of(PortDirectory(), settings.port);
+    m_connectedSettings = settings;
     LogEvent(QStringLiteral("connected COM%1 %2%3")
                  .arg(settings.port)
                  .arg(LineSettingsText(settings))
@@ -458,6 +468,10 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
         reason += u'\n' + m_cutTransmission;
         m_cutTransmission.clear();
     }
+    if (m_pLineMenu->Reconnect() && m_portReturn && m_bConnected && !m_bClosing) {
+        WaitForPortBack(reason);
+        return 0;
+    }
     const QString caption = QStringLiteral("COM %1").arg(m_port.Port());
     // The window is disconnected before the box opens: nothing is sent to the dead port while
     // the user reads it, and Connect works as soon as the device is back.
@@ -480,6 +494,83 @@ void CTerminalDlg::ReleasePort() {
     StopLineControl();
     ++m_nConnection;  // a transmission waiting for the line ends
     m_port.Close();
+}
+
+// --- reconnect --------------------------------------------------------------------------------
+
+bool CTerminalDlg::IsWaitingForPort() const {
+    return m_pReconnect != nullptr && m_pReconnect->IsWaiting();
+}
+
+void CTerminalDlg::WaitForPortBack(const QString& reason) {
+    const int port = m_port.Port();
+    LogEvent(QStringLiteral("device gone COM%1: %2; waiting for it").arg(port).arg(reason));
+    ReleasePort();
+    //: A line of the RX pane: the port's device went away at this time, for this reason.
+    WritePortEventToPane(tr("port lost %1: %2")
+                             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),
+                                  QString(reason).replace(u'\n', u' ')));
+    //: The status row's port field while the window waits for a lost port's device.
+    SetDlgItemText(IDC_STATUS_PORT, tr("Waiting…"));
+    //: The status row's spare field while the window waits for a lost port's device.
+    ShowLineHeld(tr("Waiting for COM %1 to come back").arg(port));
+    SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
+    m_bToldPortAway = false;
+    m_pReconnect->Wait(*m_portReturn);
+}
+
+void CTerminalDlg::OnPortBack(const QString& device) {
+    const int opened =
+        m_port.BeginReopen(this, m_connectedSettings, device, [this] { FinishReopen(); });
+    if (opened != CComPort::kOpening) {
+        FinishReopen();
+    }
+}
+
+void CTerminalDlg::FinishReopen() {
+    if (!m_port.IsOpen()) {
+        m_pReconnect->OpenFailed();  // not ready yet (udev, a server still starting)
+        return;
+    }
+    m_pReconnect->Stop();
+    ++m_nConnection;
+    m_port.StartReceiveThread();
+    m_appliedFlow = FlowControl::KeepDevice;
+    m_bDtrRaised = true;
+    m_bRtsRaised = true;
+    ApplyLineControl();
+    ShowLineHeld(QString());
+    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(m_connectedSettings.port));
+    SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
+    m_bConnected = 1;
+    LogEvent(QStringLiteral("port back COM%1 %2")
+                 .arg(m_connectedSettings.port)
+                 .arg(LineSettingsText(m_connectedSettings)));
+    //: A line of the RX pane: the lost port's device came back and was opened at this time.
+    WritePortEventToPane(
+        tr("port back %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
+    EnableDlgItem(IDC_PERIODIC, true);
+    EnableDlgItem(IDC_MULTI_DATA, true);
+    StartLineControl();
+    const QString lineFaults = m_deferredLineFaults;
+    m_deferredLineFaults.clear();
+    ReportLineFault(lineFaults);
+}
+
+void CTerminalDlg::StopWaitingForPort() {
+    m_pReconnect->Stop();
+    m_port.Close();  // a reopen under way ends with it
+    LogEvent(QStringLiteral("disconnected COM%1").arg(m_connectedSettings.port));
+    ShowLineHeld(QString());
+    SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
+    MessageBox(this, tr("시리얼 통신 해제에 성공하였습니다."), QString(), MB_ICONERROR);
+    SetDlgItemText(IDC_CONNECTION, tr("Connection"));
+}
+
+void CTerminalDlg::WritePortEventToPane(const QString& text) {
+    const QByteArray line =
+        QByteArray(m_rxView.IsAtLineStart() ? "[" : "\n[") + text.toUtf8() + "]\n";
+    WriteToPane(m_rxView, std::string_view(line.constData(), line.size()));
 }
 
 // --- other windows -----------------------------------------------------------------------------
@@ -533,6 +624,9 @@ void CTerminalDlg::OnClose() {
 }
 
 void CTerminalDlg::OnDestroy() {
+    if (m_pReconnect != nullptr) {
+        m_pReconnect->Stop();
+    }
     // The log is written out and closed by its writer; the window's destruction waits for it.
     OnStopLog();
     Dialog::OnDestroy();

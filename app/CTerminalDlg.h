@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,13 @@
 #include "res/resource.h"
 #include "serial/CComPort.h"
 #include "serial/LineControl.h"
+#include "serial/PortReturn.h"
 #include "serial/PortSettings.h"
 #include "wireless/CWirelessUartDlg.h"
 #include "wireless/ModuleLink.h"
 
 class LineMenu;
+class PortReconnect;
 class ProfileMenu;
 class ModemLamps;
 class QTimer;
@@ -185,6 +188,16 @@ private:
     void Connect();
     // The port has opened, or failed to (at once, or when a network port's attempt ended).
     void FinishConnect(const PortSettings& settings, bool serverSetsLine);
+    // Reconnect Automatically: the lost port closed and waited for, instead of the box; each
+    // time its device is back it is opened again with the settings it had; Disconnect ends the
+    // wait.
+    void WaitForPortBack(const QString& reason);
+    void OnPortBack(const QString& device);
+    void FinishReopen();
+    void StopWaitingForPort();
+    bool IsWaitingForPort() const;
+    // "[port lost 12:00:01.234: reason]" on a line of its own in the RX pane.
+    void WritePortEventToPane(const QString& text);
     void ShowConnecting(bool connecting);
     void CancelConnect();
     void Disconnect();
@@ -270,6 +283,10 @@ private:
     QString m_deferredLineFaults;    // line faults that came meanwhile, told after it
     // A network port connects: the status row says so and Connection reads Cancel.
     bool m_bConnecting = false;
+    PortReconnect* m_pReconnect = nullptr;
+    std::optional<PortReturn> m_portReturn;  // what the connection's device is, to wait for it
+    PortSettings m_connectedSettings{};      // the line settings a reopen applies again
+    bool m_bToldPortAway = false;            // SEND said once that the port is away
     int m_nConnection = 0;         // counts connections, so a wait can tell its own has ended
     bool m_bTransmitting = false;  // inside WriteToLine, whose waits run the event loop
     bool m_bClosing = false;       // the window is closing: nothing more to tell

@@ -29,6 +29,19 @@ LRESULT CTerminalDlg::OnTxSend(WPARAM, LPARAM) {
 LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes secret) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     const int count = static_cast<int>(data.size());
+    if (!m_bConnected && IsWaitingForPort()) {
+        // Nothing goes anywhere while the port is away; said once, not at every press.
+        if (!m_bToldPortAway) {
+            m_bToldPortAway = true;
+            //: SEND while Reconnect Automatically waits for the lost port's device.
+            MessageBox(this,
+                       tr("COM %1 is away. Nothing is sent until it is back; the window is "
+                          "waiting for it.")
+                           .arg(m_connectedSettings.port),
+                       tr("Warning"), MB_ICONEXCLAMATION);
+        }
+        return 0;
+    }
     if (!m_bConnected) {
         AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
         return 0;

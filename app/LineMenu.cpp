@@ -13,6 +13,7 @@ namespace {
 const char* const kFlowControlKey = "line/flow_control";
 const char* const kDtrKey = "line/dtr";
 const char* const kRtsKey = "line/rts";
+const char* const kReconnectKey = "line/reconnect";
 
 constexpr FlowControl kFlowOrder[] = {FlowControl::KeepDevice, FlowControl::None,
                                       FlowControl::RtsCts, FlowControl::XonXoff};
@@ -77,6 +78,18 @@ void LineMenu::Build(QMenuBar* bar, QAction* before) {
     m_menu->addSeparator();
     m_breakItem = m_menu->addAction(tr("Send Break"));
     connect(m_breakItem, &QAction::triggered, this, [this] { emit BreakChosen(); });
+    m_menu->addSeparator();
+    //: Menu item: while checked, a connection whose device goes away (unplugged, reset, a
+    //: server that closes) waits for it and opens it again when it is back.
+    m_reconnectItem = m_menu->addAction(tr("Reconnect Automatically"));
+    m_reconnectItem->setCheckable(true);
+    m_reconnectItem->setChecked(m_bReconnect);
+    connect(m_reconnectItem, &QAction::triggered, this, [this](bool on) {
+        m_bReconnect = on;
+        if (!platform::SettingsFile::Write(QLatin1String(kReconnectKey), on)) {
+            emit NotKept();
+        }
+    });
 }
 
 void LineMenu::OnFlowTriggered(QAction* action) {
@@ -104,7 +117,8 @@ void LineMenu::Restore() {
                                 .arg(QLatin1String(kFlowControlKey), flow));
         }
     }
-    const std::pair<const char*, bool*> lines[] = {{kDtrKey, &m_bDtr}, {kRtsKey, &m_bRts}};
+    const std::pair<const char*, bool*> lines[] = {
+        {kDtrKey, &m_bDtr}, {kRtsKey, &m_bRts}, {kReconnectKey, &m_bReconnect}};
     for (const auto& [key, raised] : lines) {
         const QString value = file.Value(QLatin1String(key)).toString();
         if (value == QLatin1String("true") || value == QLatin1String("false")) {

@@ -7,6 +7,9 @@
 // sets the items to the state the line is in (ShowFlow, ShowOutputLine), which the next
 // connection of this run applies. The settings file keeps what the user chose: a server that
 // refused it says nothing of the next one.
+//
+// Its last item, Reconnect Automatically, says whether a connection whose device goes away
+// waits for it to come back (the window's PortReconnect) instead of ending with a box.
 
 #include <QObject>
 
@@ -26,6 +29,7 @@ public:
     FlowControl Flow() const { return m_flow; }
     bool Dtr() const { return m_bDtr; }
     bool Rts() const { return m_bRts; }
+    bool Reconnect() const { return m_bReconnect; }
     QMenu* Menu() const { return m_menu; }
     // What was wrong with the menu's keys in the settings file when it was read (the defaults
     // took their place), in words for a box; empty when nothing was.
@@ -60,10 +64,12 @@ private:
     QAction* m_dtrItem = nullptr;
     QAction* m_rtsItem = nullptr;
     QAction* m_breakItem = nullptr;
+    QAction* m_reconnectItem = nullptr;
 
     FlowControl m_flow = FlowControl::KeepDevice;
     bool m_bDtr = true;  // raised, as Linux raises both on open
     bool m_bRts = true;
+    bool m_bReconnect = false;
     bool m_bConnected = false;
     bool m_bBreakActive = false;
     LineAbilities m_abilities;

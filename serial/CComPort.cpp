@@ -76,7 +76,7 @@ CComPort::~CComPort() {
 }
 
 int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
-    if (!PrepareOpen(receiver, settings)) {
+    if (!PrepareOpen(receiver, settings, QString())) {
         return 0;
     }
     if (!m_transport->Open(m_lastError.device, settings, m_lastError)) {
@@ -88,9 +88,22 @@ int CComPort::Open(RxReceiver* receiver, const PortSettings& settings) {
 
 int CComPort::BeginOpen(RxReceiver* receiver, const PortSettings& settings,
                         std::function<void()> opened) {
-    if (!PrepareOpen(receiver, settings)) {
+    if (!PrepareOpen(receiver, settings, QString())) {
         return 0;
     }
+    return StartOpening(settings, std::move(opened));
+}
+
+int CComPort::BeginReopen(RxReceiver* receiver, const PortSettings& settings, const QString& device,
+                          std::function<void()> opened) {
+    if (!PrepareOpen(receiver, settings, device)) {
+        return 0;
+    }
+    m_transport->KeepReceivedOnOpen();
+    return StartOpening(settings, std::move(opened));
+}
+
+int CComPort::StartOpening(const PortSettings& settings, std::function<void()> opened) {
     if (!m_transport->OpensOverNetwork()) {
         if (!m_transport->Open(m_lastError.device, settings, m_lastError)) {
             Close();
@@ -149,7 +162,8 @@ void CComPort::FinishOpen() {
     m_bOpenedCall = false;
 }
 
-bool CComPort::PrepareOpen(RxReceiver* receiver, const PortSettings& settings) {
+bool CComPort::PrepareOpen(RxReceiver* receiver, const PortSettings& settings,
+                           const QString& chosen) {
     Close();
     m_pReceiver = receiver;
     m_nPort = settings.port;
@@ -157,7 +171,7 @@ bool CComPort::PrepareOpen(RxReceiver* receiver, const PortSettings& settings) {
     m_lastError = PortError{};
     m_lastError.settings = settings;
 
-    const QString device = PortDirectory().DevicePath(m_nPort);
+    const QString device = chosen.isEmpty() ? PortDirectory().DevicePath(m_nPort) : chosen;
     m_lastError.device = device;
     if (device.isEmpty()) {
         return Fail(PortError::Kind::NoSuchPort, 0);

@@ -69,6 +69,12 @@ public:
     // Close meanwhile ends the attempt at once, and opened is not called then.
     static constexpr int kOpening = -1;
     int BeginOpen(RxReceiver* receiver, const PortSettings& settings, std::function<void()> opened);
+    // BeginOpen for a device that has come back after its line was lost (PortReturn.h): device
+    // is the path it has now, which may differ from the one the port directory gives its number,
+    // and what the device sent since it came back is kept. Clearing the line's buffers belongs
+    // to the user's Connect, not to a reopen that must show a device's boot messages.
+    int BeginReopen(RxReceiver* receiver, const PortSettings& settings, const QString& device,
+                    std::function<void()> opened);
     bool IsOpening() const { return m_opening != nullptr; }
     // Starts the reader.
     void StartReceiveThread();
@@ -137,7 +143,9 @@ private:
 
     int Fail(PortError::Kind kind, int error);
     // Open's checks and the transport for the device; false (closed, LastError set) on failure.
-    bool PrepareOpen(RxReceiver* receiver, const PortSettings& settings);
+    int StartOpening(const PortSettings& settings, std::function<void()> opened);
+    // device: the one to open; empty for the one of the port's number in the port directory.
+    bool PrepareOpen(RxReceiver* receiver, const PortSettings& settings, const QString& device);
     // The transport has opened: the port is open.
     int Opened();
     void FinishOpen();  // receiver's thread, once the opening thread has ended

@@ -49,8 +49,7 @@ QString PortReturn::FindBack() const {
 }
 
 QString PortReturn::PinTarget() const {
-    const QFileInfo pin(m_directory.MapDir() + QLatin1Char('/') +
-                        PortDirectory::PortName(m_nPort));
+    const QFileInfo pin(m_directory.MapDir() + QLatin1Char('/') + PortDirectory::PortName(m_nPort));
     if (!pin.isSymLink() || !pin.exists()) {
         return {};  // no pin, or one that leads nowhere yet
     }

@@ -53,6 +53,9 @@ public:
     // Whether Open waits for a server (resolving, connecting, answers): the port runs it on a
     // thread of its own then, so that its owner's thread goes on.
     virtual bool OpensOverNetwork() const { return false; }
+    // The next Open keeps what the device has sent already instead of clearing the line's
+    // buffers (a device that came back; CComPort::BeginReopen).
+    virtual void KeepReceivedOnOpen() {}
     // An eventfd that ends every wait of a running Open once it is readable (the user cancelled);
     // Open then fails. Set before Open.
     virtual void SetCancel(int) {}

@@ -77,7 +77,9 @@ bool TtyTransport::Open(const QString& device, const PortSettings& settings, Por
     m_bModemLines = ::ioctl(m_fd, TIOCMGET, &lines) == 0;
     lines = TIOCM_DTR | TIOCM_RTS;
     (void)::ioctl(m_fd, TIOCMBIS, &lines);
-    ::tcflush(m_fd, TCIOFLUSH);
+    if (!m_bKeepReceived) {
+        ::tcflush(m_fd, TCIOFLUSH);
+    }
     return true;
 }
 

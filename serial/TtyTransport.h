@@ -17,6 +17,7 @@ public:
     TtyTransport& operator=(const TtyTransport&) = delete;
 
     bool Open(const QString& device, const PortSettings& settings, PortError& error) override;
+    void KeepReceivedOnOpen() override { m_bKeepReceived = true; }
     int Descriptor() const override { return m_fd; }
     bool Read(std::vector<uint8_t>& data, LinkEnd& end) override;
     int Write(const uint8_t* bytes, int count, Deadline deadline, LinkEnd& end) override;
@@ -33,6 +34,7 @@ private:
     void Close();
 
     int m_fd = -1;
+    bool m_bKeepReceived = false;   // Open leaves the line's buffers as they are
     bool m_bExclusive = false;      // this object set the kernel's exclusive flag and must clear it
     bool m_bModemLines = false;     // TIOCMGET works: the device has modem lines
     std::vector<uint8_t> m_buffer;  // the reader's

@@ -420,6 +420,31 @@ Bytes written to the file: %3.</translation>
         <extracomment>The Connection button while a network port connects: pressing it ends the attempt.</extracomment>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>port lost %1: %2</source>
+        <extracomment>A line of the RX pane: the port&apos;s device went away at this time, for this reason.</extracomment>
+        <translation>port lost %1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting…</source>
+        <extracomment>The status row&apos;s port field while the window waits for a lost port&apos;s device.</extracomment>
+        <translation>Waiting…</translation>
+    </message>
+    <message>
+        <source>Waiting for COM %1 to come back</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device.</extracomment>
+        <translation>Waiting for COM %1 to come back</translation>
+    </message>
+    <message>
+        <source>port back %1</source>
+        <extracomment>A line of the RX pane: the lost port&apos;s device came back and was opened at this time.</extracomment>
+        <translation>port back %1</translation>
+    </message>
+    <message>
+        <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
+        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
+        <translation>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1273,6 +1298,11 @@ The Line menu starts with its defaults there.</translation>
     <message>
         <source>A break is being sent.</source>
         <translation>A break is being sent.</translation>
+    </message>
+    <message>
+        <source>Reconnect Automatically</source>
+        <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
+        <translation>Reconnect Automatically</translation>
     </message>
 </context>
 <context>

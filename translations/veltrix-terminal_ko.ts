@@ -419,6 +419,31 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <extracomment>The Connection button while a network port connects: pressing it ends the attempt.</extracomment>
         <translation>취소</translation>
     </message>
+    <message>
+        <source>port lost %1: %2</source>
+        <extracomment>A line of the RX pane: the port&apos;s device went away at this time, for this reason.</extracomment>
+        <translation>포트 끊김 %1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting…</source>
+        <extracomment>The status row&apos;s port field while the window waits for a lost port&apos;s device.</extracomment>
+        <translation>기다리는 중…</translation>
+    </message>
+    <message>
+        <source>Waiting for COM %1 to come back</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device.</extracomment>
+        <translation>COM %1이(가) 돌아오기를 기다리는 중</translation>
+    </message>
+    <message>
+        <source>port back %1</source>
+        <extracomment>A line of the RX pane: the lost port&apos;s device came back and was opened at this time.</extracomment>
+        <translation>포트 다시 연결 %1</translation>
+    </message>
+    <message>
+        <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
+        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
+        <translation>COM %1이(가) 끊어져 있습니다. 다시 연결될 때까지 아무것도 전송하지 않습니다. 창은 포트가 돌아오기를 기다리고 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1260,6 +1285,11 @@ The Line menu starts with its defaults there.</source>
     <message>
         <source>A break is being sent.</source>
         <translation>브레이크를 전송하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Reconnect Automatically</source>
+        <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
+        <translation>자동으로 다시 연결</translation>
     </message>
 </context>
 <context>
