@@ -17,6 +17,7 @@
 #ifdef VELTRIX_ASAN
 // The sanitizer run-time's count of live allocations (gcc ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
 #endif
 
 namespace testing_support {
@@ -57,6 +58,15 @@ uint64_t HeapInUse() {
 #else
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
+}
+
+uint64_t HeapFootprint() {
+#ifdef VELTRIX_ASAN
+    return __sanitizer_get_heap_size();
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.arena + info.hblkhd;
 #endif
 }
 
