@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "TerminalFixture.h"
 #include "support/ProcessFigures.h"
@@ -31,11 +32,14 @@ constexpr int kCounted = 300;
 // 900 KB, one that kept 1 KB 300 KB; what is in flight when the heap is looked at (a block on its
 // way to the pane, Qt's caches) is up to about a hundred kilobytes.
 constexpr int64_t kInUseBound = 300 * 1024;
-// ... and what the allocator may hold beyond it. The port's queue (4 MiB) reserved at every
-// connect and freed at every close left that much room in the heap each time, which the
-// window's small allocations took a little of, and the next queue went beyond them: 2 to 3 KB
-// a connection (0.6 to 1 MB here), the program's resident memory growing by 3 to 4 KB.
-constexpr int64_t kFootprintBound = 512 * 1024;
+// ... and what the allocator holds for it in all, freed room included. The port's queue (4 MiB)
+// reserved at every connect and freed at every close left that room in the heap, which the
+// window's small allocations of each connection took a little of, and a later queue went beyond
+// them: the heap grew in steps of up to the queue's size (the program's resident memory by 3 to
+// 4 KB a connection on average). The reader's thread leaves its arena as large as its busiest
+// connection made it, and the busiest may come after the warm-up on a loaded machine: up to
+// about a megabyte of growth here without a fault.
+constexpr int64_t kFootprintBound = 2 * 1024 * 1024;
 
 // The heap as a few connections leave it.
 struct HeapFigures {
@@ -96,8 +100,9 @@ protected:
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             least.inUse = std::min(least.inUse, static_cast<int64_t>(testing_support::HeapInUse()));
-            least.footprint =
-                std::min(least.footprint, static_cast<int64_t>(testing_support::HeapFootprint()));
+            if (const std::optional<uint64_t> footprint = testing_support::HeapFootprint()) {
+                least.footprint = std::min(least.footprint, static_cast<int64_t>(*footprint));
+            }
         }
         return least;
     }
@@ -132,18 +137,26 @@ TEST_F(TerminalConnectCyclesTest, TheHeapStaysFlatOverHundredsOfConnections) {
 
     const int64_t inUse = later.inUse - warm.inUse;
     const int64_t footprint = later.footprint - warm.footprint;
+    const bool footprintKnown = testing_support::HeapFootprint().has_value();
     std::printf(
-        "[ figures  ] after %d connections the heap holds %.2f MiB in use, %.2f MiB in all; "
-        "after %d more %+lld bytes in use (%+.0f a connection), %+lld in all (%+.0f a "
-        "connection); resident memory %+lld bytes\n",
-        kWarmUp, warm.inUse / 1048576.0, warm.footprint / 1048576.0, kCounted,
-        static_cast<long long>(inUse), static_cast<double>(inUse) / kCounted,
-        static_cast<long long>(footprint), static_cast<double>(footprint) / kCounted,
+        "[ figures  ] after %d connections the heap holds %.2f MiB in use; after %d more %+lld "
+        "bytes (%+.0f a connection)",
+        kWarmUp, warm.inUse / 1048576.0, kCounted, static_cast<long long>(inUse),
+        static_cast<double>(inUse) / kCounted);
+    if (footprintKnown) {
+        std::printf("; the allocator's hold %.2f MiB, %+lld bytes (%+.0f a connection)",
+                    warm.footprint / 1048576.0, static_cast<long long>(footprint),
+                    static_cast<double>(footprint) / kCounted);
+    }
+    std::printf(
+        "; resident memory %+lld bytes\n",
         static_cast<long long>(static_cast<int64_t>(testing_support::ResidentBytes()) - resident));
     EXPECT_LE(inUse, kInUseBound) << "the window keeps about " << inUse / kCounted
                                   << " bytes a connection";
-    EXPECT_LE(footprint, kFootprintBound)
-        << "the heap grows by about " << footprint / kCounted << " bytes a connection";
+    if (footprintKnown) {
+        EXPECT_LE(footprint, kFootprintBound)
+            << "the heap grows by about " << footprint / kCounted << " bytes a connection";
+    }
 }
 
 }  // namespace

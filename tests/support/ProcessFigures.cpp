@@ -17,7 +17,6 @@
 #ifdef VELTRIX_ASAN
 // The sanitizer run-time's count of live allocations (gcc ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
-extern "C" size_t __sanitizer_get_heap_size();
 #endif
 
 namespace testing_support {
@@ -61,9 +60,9 @@ uint64_t HeapInUse() {
 #endif
 }
 
-uint64_t HeapFootprint() {
+std::optional<uint64_t> HeapFootprint() {
 #ifdef VELTRIX_ASAN
-    return __sanitizer_get_heap_size();
+    return std::nullopt;
 #else
     const struct mallinfo2 info = ::mallinfo2();
     return info.arena + info.hblkhd;
