@@ -41,7 +41,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         // This transmission's own waits let the user act; a second one would run into it.
         MessageBox(this,
                    tr("A transmission is waiting for the line. It goes on when the line lets it; "
-                      "Disconnect ends it."),
+                      "STOP or Disconnect ends it."),
                    tr("Warning"), MB_ICONEXCLAMATION);
         return 0;
     }

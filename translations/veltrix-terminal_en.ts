@@ -190,10 +190,6 @@
         <translation>Break: %1</translation>
     </message>
     <message>
-        <source>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</source>
-        <translation>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</translation>
-    </message>
-    <message>
         <source>Waiting for XON</source>
         <translation>Waiting for XON</translation>
     </message>
@@ -307,6 +303,10 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Logging to %1</source>
         <translation>Logging to %1</translation>
+    </message>
+    <message>
+        <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
+        <translation>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</translation>
     </message>
 </context>
 <context>
