@@ -254,6 +254,10 @@ private:
     // Whether a transmission is to end now: its connection closed, the window closing, or the
     // sending it belongs to (periodic, multi-packet: as they ran when it began) told to stop.
     bool TransmissionEnded(int connection, bool periodic, bool multi) const;
+    // SEND reads "STOP" for a held transmission that nothing else can stop, and "SEND" again
+    // once it has ended.
+    void OfferHeldStop(bool periodic, bool multi);
+    void WithdrawHeldStop();
     // Says what became of a transmission that did not go out whole; nothing when it did.
     void ReportShortTransmission(const TxResult& result, int count);
 
@@ -289,8 +293,12 @@ private:
     bool m_bToldPortAway = false;            // SEND said once that the port is away
     int m_nConnection = 0;         // counts connections, so a wait can tell its own has ended
     bool m_bTransmitting = false;  // inside WriteToLine, whose waits run the event loop
-    bool m_bClosing = false;       // the window is closing: nothing more to tell
-    QString m_cutTransmission;     // what the lost line cut short, for the line-lost box
+    // A single transmission that the line held: SEND reads "STOP" until it ends, and a press
+    // on it ends it (periodic and list sending have their own ways to stop).
+    bool m_bHeldStopShown = false;
+    bool m_bHeldStopPressed = false;
+    bool m_bClosing = false;    // the window is closing: nothing more to tell
+    QString m_cutTransmission;  // what the lost line cut short, for the line-lost box
 
     SendPause m_sendPause;
     platform::WorkerThread m_periodicWorker;

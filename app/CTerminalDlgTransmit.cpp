@@ -54,7 +54,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         // This transmission's own waits let the user act; a second one would run into it.
         MessageBox(this,
                    tr("A transmission is waiting for the line. It goes on when the line lets it; "
-                      "Disconnect ends it."),
+                      "STOP or Disconnect ends it."),
                    tr("Warning"), MB_ICONEXCLAMATION);
         return 0;
     }
@@ -87,6 +87,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         result = WriteToLine(bytes, logged, count);
     }
     m_bTransmitting = false;
+    WithdrawHeldStop();
     // What went out is shown, also when the transmission did not go out whole.
     if (result.written > 0) {
         ShowTxBytes(result.written, bytes, secret);
@@ -156,6 +157,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
             held = true;
             ShowLineHeld(flow == FlowControl::XonXoff ? tr("Waiting for XON")
                                                       : tr("Waiting for CTS"));
+            OfferHeldStop(periodic, multi);
         } else if (held && n > 0) {
             held = false;
             ShowLineHeld(QString());
@@ -174,7 +176,28 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
 
 bool CTerminalDlg::TransmissionEnded(int connection, bool periodic, bool multi) const {
     return connection != m_nConnection || !m_port.IsOpen() || !m_bConnected || m_bClosing ||
-           (periodic && !m_bPeriodicRunning) || (multi && !m_bMultiSendRunning);
+           m_bHeldStopPressed || (periodic && !m_bPeriodicRunning) ||
+           (multi && !m_bMultiSendRunning);
+}
+
+void CTerminalDlg::OfferHeldStop(bool periodic, bool multi) {
+    // Periodic sending has disabled SEND (unticking Periodic stops it) and list sending has
+    // made it its own STOP already. "STOP" stays until the transmission ends, also when the
+    // line lets bytes through again for a while: a button that changed under the pointer would
+    // turn a press meant to stop into a second transmission.
+    if (periodic || multi || m_bHeldStopShown) {
+        return;
+    }
+    m_bHeldStopShown = true;
+    SetDlgItemText(IDC_SEND, tr("STOP"));
+}
+
+void CTerminalDlg::WithdrawHeldStop() {
+    if (m_bHeldStopShown) {
+        SetDlgItemText(IDC_SEND, tr("SEND"));
+    }
+    m_bHeldStopShown = false;
+    m_bHeldStopPressed = false;
 }
 
 void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
@@ -228,6 +251,12 @@ void CTerminalDlg::ShowTxBytes(int count, const uint8_t* bytes, ModuleLink::Secr
 }
 
 void CTerminalDlg::OnSend() {
+    if (m_bHeldStopShown) {
+        // "STOP" of a held transmission: the write ends at its next step and says what went
+        // out.
+        m_bHeldStopPressed = true;
+        return;
+    }
     if (m_bMultiSendRunning || m_bMultiSendRestart) {
         // "STOP" only stops: the worker ends before its next row, the current one is never cut.
         StopMultiSending();

@@ -27,7 +27,12 @@ void ShowEmptyTitle(QWidget* window) {
     if (x11 == nullptr || window == nullptr) {
         return;
     }
+    // Qt's offscreen platform answers as an X11 application too, with no connection when there
+    // is no display.
     xcb_connection_t* connection = x11->connection();
+    if (connection == nullptr) {
+        return;
+    }
     const auto id = static_cast<xcb_window_t>(window->winId());
     // Both the old property and the one that window managers read first: an empty value, not a
     // missing one, so that no manager falls back to the window's class.

@@ -36,6 +36,8 @@ uint8_t g_rxBuffer[kRxBufferSize];
 constexpr size_t kQueueResume = CComPort::kQueueLimit / 2;
 // What a network port keeps while it opens goes into the queue: no more than the queue takes.
 static_assert(PortTransport::kEarlyDataLimit == CComPort::kQueueLimit);
+// The queue's storage: the cap and the one read that may go past it.
+constexpr size_t kQueueStorage = CComPort::kQueueLimit + PortTransport::kReadChunk;
 
 // Every delivery the reader posts wakes the receiver's thread for one turn of its event loop,
 // which costs that thread about as much as showing a block of hex. In a flood the reader posts
@@ -195,7 +197,21 @@ bool CComPort::PrepareOpen(RxReceiver* receiver, const PortSettings& settings,
 }
 
 int CComPort::Opened() {
-    m_queue = m_transport->TakeEarlyData();
+    // The queue's storage stays from one connection to the next (Close keeps it): allocated at
+    // every connect and freed at every close, its few megabytes left room in the heap that the
+    // window's small allocations of each connection took a little of, and the next queue went
+    // beyond them; the program grew at every connection. A network port's early bytes come in a
+    // buffer of the queue's size, which becomes the queue as it is, without a copy beside it.
+    std::vector<uint8_t> early = m_transport->TakeEarlyData();
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (early.capacity() >= kQueueStorage) {
+            m_queue.swap(early);
+        } else {
+            ReserveQueue();
+            m_queue.assign(early.begin(), early.end());
+        }
+    }
     m_devicePath = m_lastError.device;
     // Deliveries and the news of a hang-up run on this, the receiver's, thread, also when only a
     // write finds the device gone. (A port opened by BeginOpen has it already.)
@@ -205,6 +221,11 @@ int CComPort::Opened() {
     m_bRunning = 0;
     m_lastError = PortError{};
     return 1;
+}
+
+void CComPort::ReserveQueue() {
+    // Reserved whole, once: growing by doubling would, for a moment, hold the queue twice.
+    m_queue.reserve(kQueueStorage);
 }
 
 int CComPort::Fail(PortError::Kind kind, int error) {
@@ -218,9 +239,8 @@ void CComPort::StartReceiveThread() {
         return;
     }
     {
-        // Reserved whole: growing by doubling would, for a moment, hold the queue twice.
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.reserve(kQueueLimit + PortTransport::kReadChunk);
+        ReserveQueue();
         // A network port's early bytes may fill the queue already: one read more would grow it.
         m_bReaderPaused = m_queue.size() >= kQueueLimit;
     }
@@ -657,8 +677,7 @@ void CComPort::Close() {
     }
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.clear();
-        m_queue.shrink_to_fit();
+        m_queue.clear();  // its storage stays for the next connection (see Open)
         m_queueHead = 0;
         m_bDeliveryPosted = false;
         m_bReaderPaused = false;

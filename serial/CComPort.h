@@ -89,7 +89,8 @@ public:
     int WriteFor(const uint8_t* data, int count, int waitMs, int& refusedError);
     // Ends the reader (at once, also while it waits) and closes the port. Bytes not yet delivered
     // are dropped, those the receiver left too; nothing is delivered after Close returns. Call on
-    // the receiver's thread.
+    // the receiver's thread. The queue's storage (kQueueLimit and a read) stays with the object
+    // for its next connection.
     void Close();
     // The line beside the bytes (LineControl.h), on the receiver's thread while open; a closed
     // port can do nothing and refuses. None of them closes the port when it fails.
@@ -163,6 +164,8 @@ private:
     void DeliverBytes();
     void ReportLinkLost();
     void PostDelivery();
+    // The queue's storage, under m_queueMutex.
+    void ReserveQueue();
 
     platform::WorkerThread m_thread;
     std::atomic<int> m_bRunning{0};

@@ -256,10 +256,6 @@
         <translation>Break: %1</translation>
     </message>
     <message>
-        <source>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</source>
-        <translation>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</translation>
-    </message>
-    <message>
         <source>Waiting for XON</source>
         <translation>Waiting for XON</translation>
     </message>
@@ -444,6 +440,10 @@ Bytes written to the file: %3.</translation>
         <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
         <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
         <translation>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</translation>
+    </message>
+    <message>
+        <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
+        <translation>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</translation>
     </message>
 </context>
 <context>

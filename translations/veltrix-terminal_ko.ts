@@ -326,10 +326,6 @@ Bytes written to the file: %3.</source>
         <translation>Serial이 연결되지 않았습니다.</translation>
     </message>
     <message>
-        <source>A transmission is waiting for the line. It goes on when the line lets it; Disconnect ends it.</source>
-        <translation>전송이 회선을 기다리고 있습니다. 회선이 허용하면 이어서 전송하며, Disconnect를 누르면 끝납니다.</translation>
-    </message>
-    <message>
         <source>Waiting for XON</source>
         <translation>XON 대기 중</translation>
     </message>
@@ -443,6 +439,10 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
         <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
         <translation>COM %1이(가) 끊어져 있습니다. 다시 연결될 때까지 아무것도 전송하지 않습니다. 창은 포트가 돌아오기를 기다리고 있습니다.</translation>
+    </message>
+    <message>
+        <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
+        <translation>전송이 라인을 기다리고 있습니다. 라인이 허용하면 계속 전송되며, STOP 또는 Disconnect로 끝낼 수 있습니다.</translation>
     </message>
 </context>
 <context>

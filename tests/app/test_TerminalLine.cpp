@@ -1,8 +1,9 @@
 // The Line menu of the main window on a real pseudo-terminal: where it sits and what it holds,
 // the choices kept in the settings file and applied at connect and at once, the items a device
 // without modem lines cannot carry, and a transmission held back by XOFF: the window answers
-// meanwhile and says so, nothing is lost, STOP and Disconnect end it. The termios side is in
-// tests/serial (test_CComPortLineControl.cpp); a stalled line without flow control is in
+// meanwhile and says so, nothing is lost, STOP (SEND's own for a single transmission, the
+// list's) and Disconnect end it. The termios side is in tests/serial
+// (test_CComPortLineControl.cpp); a stalled line without flow control is in
 // test_TerminalTransmit.cpp.
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 #include <atomic>
@@ -29,6 +31,7 @@
 #include "app/ModemLamps.h"
 #include "platform/MenuItemAccessible.h"
 #include "platform/SettingsFile.h"
+#include "support/EventLoopLateness.h"
 #include "support/Rfc2217RecordingServer.h"
 
 using namespace platform;
@@ -325,6 +328,92 @@ TEST_P(TerminalHeldTest, XoffHoldsTheTransmissionTheWindowAnswersAndXonFinishesI
 }
 
 INSTANTIATE_TEST_SUITE_P(Pacing, TerminalHeldTest,
+                         testing::Values(HeldCase{"Whole", 0, 200000, 100000},
+                                         HeldCase{"ByteByByte", 1, 300, 50}),
+                         [](const testing::TestParamInfo<HeldCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TerminalHeldStopTest : public TerminalLineTest,
+                             public testing::WithParamInterface<HeldCase> {};
+
+// A single SEND that XOFF holds for good: SEND reads "STOP" while the line holds it, a press on
+// it ends the transmission with the count that went out, and the window's event loop is never
+// late meanwhile.
+TEST_P(TerminalHeldStopTest, StopEndsAHeldSingleTransmissionAndSaysHowMuchWentOut) {
+    const HeldCase& c = GetParam();
+    Item(QStringLiteral("XON/XOFF"))->trigger();
+    ConnectToPty([&](CPortSettingsDlg& s) {
+        s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalMs > 0);
+        s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.intervalMs));
+    });
+    QByteArray text(c.size, '\0');
+    for (int i = 0; i < c.size; ++i) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    Click(IDC_TX_ASCII);
+    State().m_txEdit.setText(QString::fromLatin1(text));
+    FlowDevice device(m_pty, c.xoffAfter, 0ms);
+    QPushButton* send = m_dlg->Item<QPushButton>(IDC_SEND);
+
+    bool sawStop = false;
+    bool pressed = false;
+    auto start = Clock::now();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!pressed && SpareField() == QStringLiteral("Waiting for XON") &&
+            send->text() == QStringLiteral("STOP")) {
+            sawStop = true;
+            pressed = true;
+            send->click();
+        } else if (!pressed && Clock::now() - start > 3s) {
+            // No STOP to press: Disconnect ends it, so that the test fails instead of hanging.
+            pressed = true;
+            m_dlg->Item<QPushButton>(IDC_CONNECTION)->click();
+        }
+    });
+    user.start(20);
+    EventLoopLateness lateness;
+    Click(IDC_SEND);
+    const auto late = lateness.Worst();
+    user.stop();
+
+    ASSERT_TRUE(sawStop) << "SEND never read STOP while the line was held";
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LE(late, 100ms) << "the window's event loop was late by " << late.count() << " ms";
+    EXPECT_EQ(send->text(), QStringLiteral("SEND"));
+    EXPECT_EQ(SpareField(), QString());
+    EXPECT_EQ(State().m_bConnected.load(), 1);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    const QString box = m_boxes->Boxes()[0].text;
+    const QRegularExpressionMatch said =
+        QRegularExpression(
+            QStringLiteral("ended while the line held it: (\\d+) of (\\d+) bytes went out"))
+            .match(box);
+    ASSERT_TRUE(said.hasMatch()) << box.toStdString();
+    const int sent = said.captured(1).toInt();
+    EXPECT_EQ(said.captured(2).toInt(), c.size);
+    EXPECT_GE(sent, c.xoffAfter);
+    EXPECT_LT(sent, c.size);
+    // Everything that went out reached the device, in order, and the TX pane shows just that.
+    ASSERT_TRUE(WaitUntil([&] { return device.Bytes().size() >= sent; }));
+    EXPECT_EQ(device.Bytes(), text.left(sent));
+    EXPECT_EQ(State().m_txView.Text().size(), sent);
+
+    // SEND is SEND again: the next press sends (the device still holds the line, so it is held
+    // again and reads STOP again), not a stop of something gone.
+    m_boxes->Clear();
+    pressed = false;
+    sawStop = false;
+    start = Clock::now();
+    user.start(20);
+    Click(IDC_SEND);
+    user.stop();
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(send->text(), QStringLiteral("SEND"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, TerminalHeldStopTest,
                          testing::Values(HeldCase{"Whole", 0, 200000, 100000},
                                          HeldCase{"ByteByByte", 1, 300, 50}),
                          [](const testing::TestParamInfo<HeldCase>& info) {

@@ -60,6 +60,15 @@ uint64_t HeapInUse() {
 #endif
 }
 
+std::optional<uint64_t> HeapFootprint() {
+#ifdef VELTRIX_ASAN
+    return std::nullopt;
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.arena + info.hblkhd;
+#endif
+}
+
 uint64_t ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) {

@@ -17,6 +17,11 @@ int ThreadCountOutsideQtPool();
 // Bytes the program has allocated and not freed (the sanitizer allocator's own count in an
 // instrumented build, where freed memory waits in quarantine and the resident size means little).
 uint64_t HeapInUse();
+// Bytes the allocator holds from the system for the heap: what is in use and what was freed and
+// kept for reuse. A heap that fragments grows here while HeapInUse stays where it is. Empty in an
+// instrumented build, whose allocator holds freed memory in quarantine and says nothing of the
+// program's own.
+std::optional<uint64_t> HeapFootprint();
 // Resident memory of this process.
 uint64_t ResidentBytes();
 // CPU time the thread of this process with the given name has used, in nanoseconds; empty when
