@@ -2,17 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <algorithm>
 
 PortReconnect::PortReconnect(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PortReconnect::Look);
-    // A change in a watched folder: look now, whatever the timer says.
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (m_lost && !m_lost->IsNetwork() && !m_bFound) {
-            Look();
-        }
-    });
 }
 
 void PortReconnect::Wait(const PortReturn& lost) {
@@ -25,15 +20,19 @@ void PortReconnect::Wait(const PortReturn& lost) {
         return;
     }
     WatchFolders();
-    Look();
+    // The first look from the event loop too: Wait comes from the lost port's own news of its
+    // end, and a port must not be opened again from inside it.
+    m_timer.start(0);
 }
 
 void PortReconnect::Stop() {
     m_lost.reset();
     m_timer.stop();
     m_bFound = false;
-    if (!m_watcher.directories().isEmpty()) {
-        m_watcher.removePaths(m_watcher.directories());
+    if (m_watcher != nullptr) {
+        m_watcher->disconnect(this);
+        m_watcher->deleteLater();
+        m_watcher = nullptr;
     }
 }
 
@@ -70,11 +69,20 @@ void PortReconnect::Look() {
 }
 
 void PortReconnect::WatchFolders() {
+    if (m_watcher == nullptr) {
+        m_watcher = new QFileSystemWatcher(this);
+        // A change in a watched folder: look now, whatever the timer says.
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (m_lost && !m_bFound) {
+                Look();
+            }
+        });
+    }
     const QString dev = m_lost->Directory().DevDir();
     for (const QString& folder : {dev, dev + QStringLiteral("/serial/by-id"),
                                   dev + QStringLiteral("/pts"), m_lost->Directory().MapDir()}) {
-        if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir()) {
-            m_watcher.addPath(folder);
+        if (!m_watcher->directories().contains(folder) && QFileInfo(folder).isDir()) {
+            m_watcher->addPath(folder);
         }
     }
 }

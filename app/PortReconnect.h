@@ -13,12 +13,13 @@
 //
 // Window thread only.
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 #include <optional>
 
 #include "serial/PortReturn.h"
+
+class QFileSystemWatcher;
 
 class PortReconnect : public QObject {
     Q_OBJECT
@@ -48,7 +49,10 @@ private:
 
     std::optional<PortReturn> m_lost;
     QTimer m_timer;
-    QFileSystemWatcher m_watcher;
+    // Made while a local device is waited for, so that a window that never waits holds no
+    // inotify descriptor.
+    // Stop may come from within its own signal (a look that found the device): it goes later.
+    QFileSystemWatcher* m_watcher = nullptr;
     int m_nNetworkPauseMs = kFirstNetworkPauseMs;
     int m_nRetriedForMs = 0;  // how long a node that is there has refused to open
     bool m_bFound = false;    // DeviceBack said; waiting for the window's open

@@ -68,7 +68,7 @@ protected:
         }
         if (auto* settings = qobject_cast<CPortSettingsDlg*>(modal)) {
             auto* ports = settings->Item<QComboBox>(IDC_PORT);
-            ports->setCurrentIndex(ports->findText(QStringLiteral("COM%1").arg(kPort)));
+            ports->setCurrentIndex(settings->PortIndex(kPort));
             settings->OnSelChangePort();
             QTest::mouseClick(settings->GetDlgItem(IDC_CONNECT), Qt::LeftButton);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -52,10 +52,14 @@ protected:
     }
     QString Status(int id) const { return m_dlg->GetDlgItemText(id); }
     bool Waiting() const { return Status(IDC_STATUS_PORT) == QStringLiteral("Waiting…"); }
-    // The device goes: the far end of the line hangs up.
+    // The device goes: the far end of the line hangs up, and its pin goes with it, as the module
+    // simulator's does (a pin left to a pseudo-terminal's number would take whichever terminal
+    // gets that number next, even while it is still being made).
     void LoseDevice(PtyPair& device) {
         device.CloseMaster();
-        ASSERT_TRUE(WaitUntil([&] { return Waiting(); }));
+        QFile::remove(m_map->MapDir() + QStringLiteral("/COM%1").arg(kPort));
+        ASSERT_TRUE(WaitUntil([&] { return Waiting(); }))
+            << "still connected to " << State().m_port.DevicePath().toStdString();
     }
     // The device is back on a new pseudo-terminal, the pin pointing to it, and says first.
     std::unique_ptr<PtyPair> ReturnDevice(const QByteArray& first) {
@@ -168,6 +172,7 @@ TEST_F(TerminalReconnectTest, ManyLossesAndReturnsLeaveNothingBehind) {
     const int threads = testing_support::ThreadCountOutsideQtPool();
     const uint64_t heap = testing_support::HeapInUse();
     for (int i = 0; i < 1000; ++i) {
+        SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(cycle());
         if (i % 100 == 0) {
             State().m_rxView.OnClear();  // the pane's own text is not what is counted

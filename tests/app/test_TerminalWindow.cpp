@@ -110,7 +110,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
     }
     EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Start Log..., Stop Log, , Exit"),
                                 QStringLiteral("Tools: Wireless UART, Module Profile"),
-                                QStringLiteral("Line: Flow control, DTR, RTS, , Send Break"),
+                                QStringLiteral("Line: Flow control, DTR, RTS, , Send Break, , Reconnect Automatically"),
                                 QStringLiteral("Veltrix info...: About...")}));
 
     const QList<QAction*> system = m_dlg->SystemMenu()->actions();
