@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'TEXT'
 veltrix-terminal needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are
-empty). Run this command from a desktop session, over "ssh -X", or on a virtual display:
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh
+empty). Run this command from a desktop session, over "ssh -X", or on a virtual display
+(scripts/install-deps.sh installs xvfb-run):
+    bash scripts/install-deps.sh && xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh
 TEXT
     exit 1
 fi
