@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'TEXT'
 veltrix-terminal needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are
-empty). Run this command from a desktop session, over "ssh -X", or on a virtual display:
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh
+empty). Run this command from a desktop session, over "ssh -X", or on a virtual display
+(scripts/install-deps.sh installs xvfb-run):
+    bash scripts/install-deps.sh && xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh
 TEXT
     exit 1
 fi
@@ -37,10 +38,19 @@ if [ "$port" != 200 ]; then
     echo "COM200 is taken in $ports (it stays as it is); the module simulator serves COM$port."
 fi
 
+# Qt keeps sockets and locks in the session's runtime folder. A desktop login makes one
+# (/run/user/<uid>); a bare X server or an ssh session as root has none, and Qt would say so at
+# start and fall back to /tmp. A folder of this run's own, private as the rules want it, instead.
+runtime=
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+    runtime=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$runtime
+fi
+
 sim_log=$(mktemp)
 build/tools/module-sim --port "$port" >"$sim_log" 2>&1 &
 sim=$!
-trap 'kill -INT $sim 2>/dev/null; wait $sim 2>/dev/null; rm -f "$sim_log"' EXIT
+trap 'kill -INT $sim 2>/dev/null; wait $sim 2>/dev/null; rm -f "$sim_log"; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 for _ in $(seq 50); do
     grep -q "^module-sim: COM$port -> " "$sim_log" && break
     kill -0 "$sim" 2>/dev/null || break
@@ -51,6 +61,10 @@ if ! kill -0 "$sim" 2>/dev/null; then
     echo "The module simulator did not start." >&2
     exit 1
 fi
-echo "Press Connection and choose COM$port to talk to the module simulator; in Tools > Wireless UART"
-echo "press \"Enable READ/WRITE\" first, as with a real module."
+cat <<TEXT
+Press Connection and choose COM$port to talk to the module simulator. TX starts in HEX (type byte
+pairs such as 41 42 0D); choose ASCII beside < TX > to type text. In Tools > Wireless UART press
+"Enable READ/WRITE" first, as with a real module. The interface follows LANG; for English:
+    LANG=en_US.UTF-8 bash scripts/run.sh
+TEXT
 build/veltrix-terminal

@@ -4,6 +4,8 @@
 # Run it after building (bash scripts/build.sh) whenever the windows change, look at the
 # pictures, and check them in:
 #   bash scripts/screenshots.sh [<veltrix-terminal> <module-sim>]
+# In English (main-window.png, wireless-uart.png); VELTRIX_SHOT_LOCALE=ko_KR.UTF-8 draws them in
+# Korean (main-window-ko.png, wireless-uart-ko.png), the locale compiled for the run.
 # Each picture is written as soon as it is made, into doc/screenshots/.
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tests/e2e/common.bash"
@@ -11,6 +13,15 @@ exe=${1:-$here/build/veltrix-terminal}
 sim=${2:-$here/build/tools/module-sim}
 out=$here/doc/screenshots
 mkdir -p "$out"
+export LANG=${VELTRIX_SHOT_LOCALE:-en_US.UTF-8}
+suffix=
+case $LANG in
+    en_*) ;;
+    *) suffix=-${LANG%%_*} ;;
+esac
+if mkdir -p "$work/locale" && localedef -i "${LANG%%.*}" -f UTF-8 "$work/locale/$LANG" 2>/dev/null; then
+    export LOCPATH=$work/locale
+fi
 
 start_display
 "$sim" --port 200 --log >"$work/sim.log" 2>&1 &
@@ -36,8 +47,8 @@ last_echo() {  # the RX pane ends with the echo of '$PING,3'
 wait_for 20 last_echo || fail "the RX pane did not show the echo: $(read_pane "$rx_y")"
 click 304 "$rx_y"  # reading the pane selected it all; a click puts the selection away
 click 261 "$edit_y"
-import -window "$win" "$out/main-window.png"
-echo "screenshots: $out/main-window.png"
+import -window "$win" "$out/main-window$suffix.png"
+echo "screenshots: $out/main-window$suffix.png"
 
 # The Wireless UART window: Tools > Wireless UART, Enable READ/WRITE, then Start READ-ALL, which
 # reads the 16 registers of the default device type; the simulator logs each answer. The window
@@ -71,5 +82,5 @@ for caption in Warning Error; do
     ! xdotool search --name "^$caption\$" >/dev/null 2>&1 ||
         fail "READ-ALL ended with a '$caption' box"
 done
-cp "$work/b.png" "$out/wireless-uart.png"
-echo "screenshots: $out/wireless-uart.png"
+cp "$work/b.png" "$out/wireless-uart$suffix.png"
+echo "screenshots: $out/wireless-uart$suffix.png"

@@ -5,7 +5,9 @@
 # instead of run (the programs under test stand in for what they would build): without a display
 # it stops at once, before installing or building anything; with one it builds only the terminal
 # and the simulator, leaves a pin of the user's on COM200 (and a file on COM201) as they are,
-# serves the simulator on the first free number, says which, and takes only its own pin away.
+# serves the simulator on the first free number, says which, and takes only its own pin away;
+# without a runtime folder it gives the terminal a private one of its own, so Qt does not warn,
+# and removes it afterwards.
 #   run_command.sh <veltrix-terminal> <module-sim>
 source "$(dirname "$0")/common.bash"
 terminal=$1
@@ -22,6 +24,7 @@ ln -s "$sim" "$tree/build/tools/module-sim"
 cat >"$tree/build/veltrix-terminal" <<TEXT
 #!/usr/bin/env bash
 echo "terminal \$(readlink "\$XDG_CONFIG_HOME/veltrix-terminal/ports/COM202")" >>"$calls"
+echo "runtime \$XDG_RUNTIME_DIR \$(stat -c '%a %u' "\$XDG_RUNTIME_DIR")" >>"$calls"
 exec "$terminal" --quit-after 500
 TEXT
 chmod +x "$work/bin/cmake" "$tree/build/veltrix-terminal"
@@ -69,8 +72,12 @@ start_display
 ports=$XDG_CONFIG_HOME/veltrix-terminal/ports
 ln -s /dev/ttyS0 "$ports/COM200"
 : >"$ports/COM201"
-timeout 60 bash "$tree/scripts/run.sh" >"$work/out" 2>"$work/err" ||
+env -u XDG_RUNTIME_DIR timeout 60 bash "$tree/scripts/run.sh" >"$work/out" 2>"$work/err" ||
     fail "run.sh ended with $?: $(cat "$work/out" "$work/err")"
+! grep -q XDG_RUNTIME_DIR "$work/err" || fail "Qt warned of its runtime folder: $(cat "$work/err")"
+runtime=$(sed -n 's/^runtime //p' "$calls")
+[[ $runtime == /*" 700 $(id -u)" ]] || fail "the terminal's runtime folder: '$runtime'"
+[ ! -e "${runtime%% *}" ] || fail "run.sh left its runtime folder ${runtime%% *} behind"
 grep -qx "COM200 is taken in $ports (it stays as it is); the module simulator serves COM202." \
     "$work/out" || fail "run.sh did not say which number it took: $(cat "$work/out")"
 grep -q "^module-sim: COM202 -> /dev/pts/" "$work/out" || fail "no simulator banner: $(cat "$work/out")"
@@ -78,7 +85,7 @@ grep -q "choose COM202 " "$work/out" || fail "run.sh names another port: $(cat "
 want="install-deps
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG
 cmake --build build -j$(nproc) --target veltrix-terminal module-sim"
-[ "$(grep -v '^terminal ' "$calls")" = "$want" ] || fail "run.sh's build steps: $(cat "$calls")"
+[ "$(grep -v '^terminal \|^runtime ' "$calls")" = "$want" ] || fail "run.sh's build steps: $(cat "$calls")"
 grep -q "^terminal /dev/pts/" "$calls" || fail "the terminal ran without the simulator's pin: $(cat "$calls")"
 [ "$(readlink "$ports/COM200")" = /dev/ttyS0 ] || fail "the user's pin COM200 changed"
 [ -f "$ports/COM201" ] || fail "the file COM201 is gone"
