@@ -400,7 +400,7 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
     m_bDtrRaised = true;
     m_bRtsRaised = true;
     ApplyLineControl();
-    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(settings.port));
+    ShowConnectedPort(settings.port);
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
@@ -485,6 +485,7 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
 
 void CTerminalDlg::ReleasePort() {
     SetDlgItemText(IDC_STATUS_PORT, tr(kPortClosed));
+    GetDlgItem(IDC_STATUS_PORT)->setToolTip(QString());
     SetDlgItemText(IDC_STATUS_TIME, QString());
     m_bConnected = 0;
     AskWorkersToStop();
@@ -497,6 +498,14 @@ void CTerminalDlg::ReleasePort() {
 }
 
 // --- reconnect --------------------------------------------------------------------------------
+
+void CTerminalDlg::ShowConnectedPort(int port) {
+    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(port));
+    // The field shows the design's "COM 5"; what the device is goes beside it, as the port list
+    // names it, so that two windows side by side are told apart.
+    const std::optional<PortEntry> entry = PortDirectory().Entry(port);
+    GetDlgItem(IDC_STATUS_PORT)->setToolTip(entry ? entry->ShortLabel() : QString());
+}
 
 bool CTerminalDlg::IsWaitingForPort() const {
     return m_pReconnect != nullptr && m_pReconnect->IsWaiting();
@@ -540,7 +549,7 @@ void CTerminalDlg::FinishReopen() {
     m_bRtsRaised = true;
     ApplyLineControl();
     ShowLineHeld(QString());
-    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(m_connectedSettings.port));
+    ShowConnectedPort(m_connectedSettings.port);
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     m_bConnected = 1;
     LogEvent(QStringLiteral("port back COM%1 %2")

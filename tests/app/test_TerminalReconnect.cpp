@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -113,6 +114,9 @@ TEST_F(TerminalReconnectTest, ALostDeviceIsWaitedForAndItsFirstBytesAfterItsRetu
         QRegularExpression::escape(hex) + QStringLiteral("$"));
     EXPECT_TRUE(returned.match(text).hasMatch()) << text.right(300).toStdString();
     EXPECT_EQ(Status(IDC_STATUS_PORT), QStringLiteral("COM 7"));
+    // What the device is, as the port list names it, beside the design's "COM 7".
+    EXPECT_EQ(m_dlg->GetDlgItem(IDC_STATUS_PORT)->toolTip(),
+              QStringLiteral("COM7 \u2014 pts/") + QFileInfo(back->SlavePath()).fileName());
     EXPECT_EQ(Status(IDC_STATUS_SPARE), QString());
     EXPECT_EQ(m_boxes->Boxes().size(), 1u);
 
