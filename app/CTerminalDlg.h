@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PaneTimeStamps.h"
+#include "RxTapList.h"
 #include "SendPause.h"
 #include "SessionLog.h"
 #include "controls/CHexAsciiEdit.h"
@@ -29,6 +30,7 @@
 #include "wireless/ModuleLink.h"
 
 class LineMenu;
+class PlotMenu;
 class ProfileMenu;
 class ModemLamps;
 class QTimer;
@@ -242,6 +244,7 @@ private:
 
     void InitLineControl();
     void InitProfileMenu();
+    void InitPlotMenu();
     // The menu's choices applied to the port just opened; the faults as lines of text.
     QString ApplyLineControl();
     void StartLineControl();
@@ -289,4 +292,8 @@ private:
     SessionLog::Options m_logOptions;
     QAction* m_pStartLogAction = nullptr;
     QAction* m_pStopLogAction = nullptr;
+
+    // Those who get every received block after the panes (the plot window while it is open).
+    RxTapList m_rxTaps;
+    std::unique_ptr<PlotMenu> m_pPlotMenu;  // Tools > Plot; goes before m_rxTaps
 };

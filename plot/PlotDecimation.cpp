@@ -1,0 +1,53 @@
+#include "PlotDecimation.h"
+
+#include <cmath>
+
+namespace plotdecimation {
+
+Columns MakeColumns(double xFrom, double xTo, int columns,
+                    const std::function<std::uint64_t(double x)>& firstAtOrAfter) {
+    Columns result;
+    columns = std::max(columns, 1);
+    result.xFrom = xFrom;
+    result.width = xTo > xFrom ? (xTo - xFrom) / columns : 1;
+    result.edges.reserve(static_cast<std::size_t>(columns) + 1);
+    for (int c = 0; c < columns; ++c) {
+        result.edges.push_back(firstAtOrAfter(xFrom + c * result.width));
+    }
+    // The last column holds the samples at xTo too.
+    result.edges.push_back(firstAtOrAfter(std::nextafter(xTo, INFINITY)));
+    return result;
+}
+
+void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
+              QList<QPointF>& points) {
+    for (std::size_t c = 0; c + 1 < columns.edges.size(); ++c) {
+        std::uint64_t from = std::max(columns.edges[c], series.First());
+        const std::uint64_t to = std::min(columns.edges[c + 1], series.End());
+        if (from >= to) {
+            continue;
+        }
+        if (to - from <= 2) {
+            // As they are: nothing to leave out.
+            for (; from < to; ++from) {
+                const double value = series.At(from);
+                if (!std::isnan(value)) {
+                    points.append(QPointF(xOf(from), value));
+                }
+            }
+            continue;
+        }
+        double least = 0;
+        double greatest = 0;
+        if (!series.MinMax(from, to, least, greatest)) {
+            continue;
+        }
+        const double x = columns.xFrom + (static_cast<double>(c) + 0.5) * columns.width;
+        points.append(QPointF(x, least));
+        if (greatest != least) {
+            points.append(QPointF(x, greatest));
+        }
+    }
+}
+
+}  // namespace plotdecimation
