@@ -262,7 +262,7 @@ void CPlotWnd::AddSeries(int series) {
     auto* line = new QLineSeries(m_chart);
     line->setName(name);
     QPen pen(colour);
-    pen.setWidthF(1.5);
+    pen.setWidth(0);
     line->setPen(pen);
     m_chart->addSeries(line);
     line->attachAxis(m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)

@@ -3,7 +3,8 @@
 // greatest sample of the column, so that a window of a million samples draws as fast as one of a
 // thousand and still shows every peak (a single sample's spike is some column's greatest). A
 // column that holds one sample gives that sample at its own place; a column without samples
-// gives nothing, and the line runs on to the next one.
+// gives nothing, and the line runs on to the next one. Of a column's two points the one nearer
+// to the point before comes first.
 
 #include <QList>
 #include <QPointF>
@@ -31,7 +32,8 @@ struct Columns {
 Columns MakeColumns(double xFrom, double xTo, int columns,
                     const std::function<std::uint64_t(double x)>& firstAtOrAfter);
 
-// The points of one series over the columns, appended to points.
+// The points of one series over the columns, appended to points (which may hold the points of
+// columns to the left).
 void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
               QList<QPointF>& points);
 

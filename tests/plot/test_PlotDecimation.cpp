@@ -129,3 +129,19 @@ TEST(PlotDecimationTest, ColumnsByTimeFollowTheArrivalTimes) {
     const QList<QPointF> expected = {{50, 0.0}, {50, 99.0}, {1000, -5.0}};
     EXPECT_EQ(points, expected);
 }
+
+TEST(PlotDecimationTest, LineBetweenColumnsStaysShort) {
+    // A band: every column holds -1 and 1. Each column's first point is where the one before
+    // ended, so the line never crosses the band between two columns.
+    SampleRing ring(10000);
+    for (int i = 0; i < 10000; ++i) {
+        ring.Push(i % 2 ? 1.0 : -1.0);
+    }
+    QList<QPointF> points;
+    Decimate(ring, NumberColumns(ring, 100), kNumber, points);
+    ASSERT_EQ(points.size(), 200);
+    for (qsizetype i = 1; i + 1 < points.size(); i += 2) {
+        EXPECT_EQ(points[i].y(), points[i + 1].y()) << i;
+        EXPECT_NE(points[i].x(), points[i + 1].x()) << i;
+    }
+}
