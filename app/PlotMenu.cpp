@@ -38,9 +38,10 @@ void PlotMenu::Open() {
         QPoint place(main.right() + 1, main.top());
         if (const QScreen* screen = m_mainWindow->screen()) {
             const QRect room = screen->availableGeometry();
-            place.setX(std::max(room.left(),
-                                std::min(place.x(), room.right() - m_window->width())));
-            place.setY(std::max(room.top(), std::min(place.y(), room.bottom() - m_window->height())));
+            place.setX(
+                std::max(room.left(), std::min(place.x(), room.right() - m_window->width())));
+            place.setY(
+                std::max(room.top(), std::min(place.y(), room.bottom() - m_window->height())));
         }
         m_window->move(place);
     }

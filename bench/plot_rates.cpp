@@ -5,14 +5,16 @@
 //       the same bytes that only counts the line ends, as a ratio (what reading the bytes costs
 //       at all).
 //   (b) the window shown, 8 series at 10,000 lines a second (slow curves as sensors send them,
-//       and sines so fast that a million samples paint as full-height bands) (a block of 100 lines every 10 ms,
-//       through its receive tap as the main window hands them) for a few seconds, over a window
-//       of 1,000,000 samples filled beforehand: frames drawn a second, the UI thread's busy share
-//       (its CPU time over the wall time), the longest frame. Baseline: the same with a window of
-//       1000 samples, as a ratio: a million samples are to draw like a thousand.
-//   (c) the main window's receive rate (OnRxData into the RX pane, ASCII, blocks of 4096 bytes
-//       of those lines, events handled between blocks as the port does) with the plot closed and
-//       with it open over a window of 1,000,000 samples, and their ratio.
+//       and sines so fast that a million samples paint as full-height bands) (a block of 100 lines
+//       every 10 ms, through its receive tap as the main window hands them) for a few seconds, over
+//       a window of 1,000,000 samples filled beforehand: frames drawn a second, the UI thread's
+//       busy share (its CPU time over the wall time), the longest frame. Baseline: the same with a
+//       window of 1000 samples, as a ratio: a million samples are to draw like a thousand.
+//   (c) the main window's receive path (OnRxData into the RX pane, ASCII, blocks of at most 4096
+//       bytes of those lines) with the plot closed and with it open over a full window of
+//       1,000,000 samples: at 10,000 lines a second offered (the lines a second the panes took,
+//       the UI thread's busy share, the plot's frames a second), and flooded (blocks back to back,
+//       events handled between them, as the port delivers a backlog), each as a ratio.
 //
 // Usage: plot_rates [seconds for (b), default 5]
 
@@ -59,9 +61,9 @@ std::string Line(long i, bool named) {
     char number[32];
     for (int s = 0; s < 8; ++s) {
         const double t = static_cast<double>(i);
-        const double value = g_fast ? std::sin(t * 0.01 * (s + 1))
-                                    : std::sin(t * 2 * M_PI / (20000.0 * (s + 1))) +
-                                          0.02 * std::sin(t * 1.7 + s);
+        const double value =
+            g_fast ? std::sin(t * 0.01 * (s + 1))
+                   : std::sin(t * 2 * M_PI / (20000.0 * (s + 1))) + 0.02 * std::sin(t * 1.7 + s);
         std::snprintf(number, sizeof number, "%.4f", value);
         if (named) {
             line += (s ? " s" : "s") + std::to_string(s + 1) + ":" + number;
@@ -87,8 +89,11 @@ void ParserCase(bool named) {
     QElapsedTimer clock;
     clock.start();
     for (qsizetype at = 0; at < text.size(); at += 4096) {
-        parser.Feed(text.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(4096, text.size() - at)),
-                    [&](std::span<const PlotLineParser::Value> line) { values += static_cast<long>(line.size()); });
+        parser.Feed(text.constData() + at,
+                    static_cast<std::size_t>(std::min<qsizetype>(4096, text.size() - at)),
+                    [&](std::span<const PlotLineParser::Value> line) {
+                        values += static_cast<long>(line.size());
+                    });
     }
     const double parseSeconds = clock.nsecsElapsed() * 1e-9;
     clock.restart();
@@ -98,11 +103,12 @@ void ParserCase(bool named) {
     }
     const double scanSeconds = clock.nsecsElapsed() * 1e-9;
     const double mib = static_cast<double>(text.size()) / kMiB;
-    std::printf("(a) %-12s %6.1f MiB parsed: %7.1f MiB/s (%.0f lines/s, %ld values); "
-                "line-end scan %7.1f MiB/s; ratio %.2f\n",
-                named ? "name:value" : "numbers", mib, mib / parseSeconds,
-                static_cast<double>(ends) / parseSeconds, values, mib / scanSeconds,
-                scanSeconds / parseSeconds);
+    std::printf(
+        "(a) %-12s %6.1f MiB parsed: %7.1f MiB/s (%.0f lines/s, %ld values); "
+        "line-end scan %7.1f MiB/s; ratio %.2f\n",
+        named ? "name:value" : "numbers", mib, mib / parseSeconds,
+        static_cast<double>(ends) / parseSeconds, values, mib / scanSeconds,
+        scanSeconds / parseSeconds);
 }
 
 struct Drawing {
@@ -159,10 +165,42 @@ double ReceiveRate(CTerminalDlg& dlg, const QByteArray& text) {
     clock.start();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
     for (qsizetype at = 0; at < text.size();) {
-        at += dlg.OnRxData(bytes + at, static_cast<int>(std::min<qsizetype>(4096, text.size() - at)));
+        at +=
+            dlg.OnRxData(bytes + at, static_cast<int>(std::min<qsizetype>(4096, text.size() - at)));
         QCoreApplication::processEvents();
     }
     return static_cast<double>(text.size()) / kMiB / (clock.nsecsElapsed() * 1e-9);
+}
+
+// 10,000 lines a second offered for seconds, as the port hands them on: every 10 ms what has
+// come, in blocks of at most 4096 bytes. The lines a second the window took, and its UI thread's
+// busy share.
+Drawing OfferedLoad(CTerminalDlg& dlg, double seconds) {
+    const QByteArray text = Lines(0, static_cast<long>(seconds * 10000) + 10000, false);
+    const qsizetype perLine = text.size() / (static_cast<qsizetype>(seconds * 10000) + 10000);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
+    qsizetype taken = 0;
+    QElapsedTimer clock;
+    QTimer port;
+    port.setTimerType(Qt::PreciseTimer);
+    port.setInterval(10);
+    QObject::connect(&port, &QTimer::timeout, [&] {
+        const qsizetype due = std::min<qsizetype>(text.size(), clock.elapsed() * 10 * perLine);
+        while (taken < due) {
+            taken += dlg.OnRxData(bytes + taken,
+                                  static_cast<int>(std::min<qsizetype>(4096, due - taken)));
+        }
+    });
+    const double cpuBefore = ThreadCpuSeconds();
+    clock.start();
+    port.start();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    port.stop();
+    const double wall = clock.nsecsElapsed() * 1e-9;
+    return {0, (ThreadCpuSeconds() - cpuBefore) / wall,
+            static_cast<double>(taken / perLine) / wall};
 }
 
 }  // namespace
@@ -195,7 +233,8 @@ int main(int argc, char** argv) {
     dlg.Item<QRadioButton>(IDC_RX_ASCII)->setChecked(true);
     QCoreApplication::processEvents();
     const QByteArray text = Lines(0, 40000, false);  // about 2.5 MiB
-    ReceiveRate(dlg, text);  // warms the pane up
+    ReceiveRate(dlg, text);                          // warms the pane up
+    const Drawing offeredClosed = OfferedLoad(dlg, seconds);
     const double closed = ReceiveRate(dlg, text);
     QAction* plotItem = nullptr;
     for (QAction* top : dlg.MenuBar()->actions()) {
@@ -214,12 +253,28 @@ int main(int argc, char** argv) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         plot = plot ? plot : qobject_cast<CPlotWnd*>(window);
     }
+    plot->resize(1280, 720);
     plot->SetWindowSamples(1000000);
     bench::WaitExposed(*plot);
+    // The window full, as after a few minutes at this rate.
+    for (long at = 0; at < 1000000; at += 10000) {
+        static_cast<RxTap&>(*plot).OnReceived(Lines(at, 10000, false),
+                                              QDateTime::currentDateTimeUtc());
+    }
+    const long long framesBefore = plot->FramesDrawn();
+    const Drawing offeredOpen = OfferedLoad(dlg, seconds);
+    const double frames = static_cast<double>(plot->FramesDrawn() - framesBefore) / seconds;
+    std::printf(
+        "(c) 10,000 lines/s offered: the panes took %.0f lines/s with the plot closed "
+        "(UI thread %.1f %% busy), %.0f lines/s with it open over 1,000,000 samples "
+        "(UI thread %.1f %% busy, %.1f frames/s); ratio %.2f\n",
+        offeredClosed.linesPerSecond, offeredClosed.busy * 100, offeredOpen.linesPerSecond,
+        offeredOpen.busy * 100, frames, offeredOpen.linesPerSecond / offeredClosed.linesPerSecond);
     const double open = ReceiveRate(dlg, text);
-    std::printf("(c) receive path: plot closed %.2f MiB/s, open %.2f MiB/s (%ld samples plotted); "
-                "ratio %.2f\n",
-                closed, open, static_cast<long>(plot->Samples().End()), open / closed);
+    std::printf(
+        "(c) flood, as fast as the window takes it: plot closed %.2f MiB/s, open %.2f MiB/s; "
+        "ratio %.2f\n",
+        closed, open, open / closed);
     plot->close();
     dlg.DestroyWindow();
     return 0;

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -101,9 +101,8 @@ void CPlotWnd::BuildControls() {
     m_xChoice->addItem(tr("Time of arrival"));
     m_xChoice->setAccessibleName(tr("X axis"));
     xLabel->setBuddy(m_xChoice);
-    connect(m_xChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
-        SetXAxis(index == 1 ? XAxis::Time : XAxis::SampleNumber);
-    });
+    connect(m_xChoice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetXAxis(index == 1 ? XAxis::Time : XAxis::SampleNumber); });
     //: The plot's y axis follows the values shown.
     m_autoscale = new QCheckBox(tr("Autoscale Y"), this);
     m_autoscale->setChecked(true);
@@ -279,7 +278,8 @@ void CPlotWnd::AddSeries(int series) {
     box->setAccessibleName(name);
     //: Tool tip of a series' check box beside the plot.
     box->setToolTip(tr("Shows or hides the series"));
-    connect(box, &QCheckBox::toggled, this, [this, series](bool on) { SetSeriesShown(series, on); });
+    connect(box, &QCheckBox::toggled, this,
+            [this, series](bool on) { SetSeriesShown(series, on); });
     m_seriesLayout->insertWidget(m_seriesLayout->count() - 1, box);
     m_seriesBoxes.push_back(box);
 }
@@ -399,7 +399,8 @@ void CPlotWnd::ApplyYRange(double least, double greatest) {
     if (least > greatest) {
         return;  // nothing drawn: the axis stays as it was
     }
-    const double margin = greatest > least ? (greatest - least) * 0.05 : std::max(1.0, std::abs(least) * 0.05);
+    const double margin =
+        greatest > least ? (greatest - least) * 0.05 : std::max(1.0, std::abs(least) * 0.05);
     m_yAxis->setRange(least - margin, greatest + margin);
 }
 
@@ -422,8 +423,8 @@ void CPlotWnd::UpdateSkipped() {
     QString text;
     if (m_parser.SkippedLines() > 0) {
         //: Lines that came without a number the plot can draw.
-        text = tr("%n lines not plotted", "", static_cast<int>(std::min<std::uint64_t>(
-                                                  m_parser.SkippedLines(), INT32_MAX)));
+        text = tr("%n lines not plotted", "",
+                  static_cast<int>(std::min<std::uint64_t>(m_parser.SkippedLines(), INT32_MAX)));
     }
     if (m_parser.DroppedValues() > 0) {
         if (!text.isEmpty()) {
@@ -442,10 +443,10 @@ void CPlotWnd::SetXAxis(XAxis axis) {
     if (axis == m_xAxis) {
         return;
     }
-    QAbstractAxis* before = m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
-                                                   : m_numberAxis;
-    QAbstractAxis* after = axis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
-                                               : m_numberAxis;
+    QAbstractAxis* before =
+        m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis) : m_numberAxis;
+    QAbstractAxis* after =
+        axis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis) : m_numberAxis;
     m_xAxis = axis;
     for (QLineSeries* line : m_lines) {
         line->detachAxis(before);
@@ -572,8 +573,8 @@ QString CPlotWnd::ChooseFile(const QString& caption, const QString& filter, cons
 
 void CPlotWnd::OnSaveData() {
     //: File type filter of the plot's Save Data dialog.
-    const QString path = ChooseFile(tr("Save Data"), tr("CSV files (*.csv);;All files (*)"),
-                                    QStringLiteral("csv"));
+    const QString path =
+        ChooseFile(tr("Save Data"), tr("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
     if (!path.isEmpty()) {
         SaveData(path);
     }
@@ -617,8 +618,8 @@ bool CPlotWnd::StartSave(const QString& path, std::function<QString()> write) {
     m_saveImageButton->setEnabled(false);
     m_saver.Start([this, path, write = std::move(write)] {
         const QString error = write();
-        QMetaObject::invokeMethod(this, [this, path, error] { OnSaveEnded(path, error); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path, error] { OnSaveEnded(path, error); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -636,7 +637,8 @@ void CPlotWnd::OnSaveEnded(const QString& path, const QString& error) {
     emit Saved(path, error);
     if (!error.isEmpty()) {
         //: The box when a file of the plot could not be written; the reason follows.
-        MessageBox(this, tr("%1 could not be written:\n%2").arg(QDir::toNativeSeparators(path), error),
+        MessageBox(this,
+                   tr("%1 could not be written:\n%2").arg(QDir::toNativeSeparators(path), error),
                    windowTitle(), MB_ICONERROR);
     }
 }

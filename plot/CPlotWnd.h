@@ -130,7 +130,7 @@ private:
 
     XAxis m_xAxis = XAxis::SampleNumber;
     bool m_bPaused = false;
-    bool m_bDirty = false;   // samples came, or a control changed, since the last frame
+    bool m_bDirty = false;  // samples came, or a control changed, since the last frame
     bool m_bClosed = false;
     QTimer m_frameTimer;
     int m_framesSinceValues = 0;

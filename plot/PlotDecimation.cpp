@@ -46,9 +46,8 @@ void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
         // The end nearer to where the line comes from first: the line between two columns stays
         // short instead of crossing the whole band again (half the pixels to paint where the
         // samples fill a band, and the same look).
-        const bool greatestFirst =
-            !points.isEmpty() &&
-            std::abs(points.back().y() - greatest) < std::abs(points.back().y() - least);
+        const bool greatestFirst = !points.isEmpty() && std::abs(points.back().y() - greatest) <
+                                                            std::abs(points.back().y() - least);
         points.append(QPointF(x, greatestFirst ? greatest : least));
         if (greatest != least) {
             points.append(QPointF(x, greatestFirst ? least : greatest));

@@ -56,7 +56,7 @@ private:
     void EndLine(const Sink& sink);
     int SeriesIndex(std::string_view name);
 
-    std::string m_line;       // the line under way, from earlier reads
+    std::string m_line;        // the line under way, from earlier reads
     bool m_bOverlong = false;  // the line under way passed the limit: its bytes are dropped
     bool m_bAfterCr = false;   // the last byte was a CR: an LF now ends nothing
     std::vector<std::string> m_names;

@@ -30,7 +30,9 @@ public:
     void Clear();
 
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
-    const SampleRing& Series(int series) const { return m_series[static_cast<std::size_t>(series)]; }
+    const SampleRing& Series(int series) const {
+        return m_series[static_cast<std::size_t>(series)];
+    }
     // Arrival times in milliseconds since the epoch, as doubles.
     const SampleRing& Times() const { return m_times; }
     std::uint64_t First() const { return m_times.First(); }

@@ -71,8 +71,7 @@ TEST_F(TerminalPlotTest, ToolsPlotGetsTheReceivedLinesWhileOpen) {
     ASSERT_TRUE(WaitUntil([&] { return plot->Samples().End() == 500; }));
     ASSERT_EQ(plot->Samples().SeriesCount(), 2);
     for (std::uint64_t i = 0; i < 500; ++i) {
-        ASSERT_EQ(plot->Samples().Series(0).At(i), std::round(std::sin(i * 0.1) * 1e4) / 1e4)
-            << i;
+        ASSERT_EQ(plot->Samples().Series(0).At(i), std::round(std::sin(i * 0.1) * 1e4) / 1e4) << i;
     }
     // The pane shows the same bytes as ever.
     ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() >= sent.size(); }));

@@ -124,8 +124,8 @@ TEST(PlotDecimationTest, ColumnsByTimeFollowTheArrivalTimes) {
     const Columns columns =
         MakeColumns(0, 1000, 10, [&](double x) { return samples.FirstAtOrAfter(x); });
     QList<QPointF> points;
-    Decimate(samples.Series(0), columns, [&](std::uint64_t n) { return samples.Times().At(n); },
-             points);
+    Decimate(
+        samples.Series(0), columns, [&](std::uint64_t n) { return samples.Times().At(n); }, points);
     const QList<QPointF> expected = {{50, 0.0}, {50, 99.0}, {1000, -5.0}};
     EXPECT_EQ(points, expected);
 }

@@ -62,8 +62,10 @@ TEST(PlotLineParserTest, FormatsSeparatorsAndNumbers) {
         {"pairs with colon", {"rssi:-67 snr:9.5\n"}, {"rssi=-67 snr=9.5"}, 0},
         {"pairs with equals", {"a=1,b=2;c=3\n"}, {"a=1 b=2 c=3"}, 0},
         {"blank after the colon", {"rssi: -67, snr: 9.5\n"}, {"rssi=-67 snr=9.5"}, 0},
-        {"signs and exponents", {"+1.5e3 -2E-2 .5 5. +.25 1e+2\n"},
-         {"1=1500 2=-0.02 3=0.5 4=5 5=0.25 6=100"}, 0},
+        {"signs and exponents",
+         {"+1.5e3 -2E-2 .5 5. +.25 1e+2\n"},
+         {"1=1500 2=-0.02 3=0.5 4=5 5=0.25 6=100"},
+         0},
         {"a decimal comma is two numbers", {"23,5\n"}, {"1=23 2=5"}, 0},
         {"nan and inf keep their place", {"1,nan,3,inf,-inf,NaN,6\n"}, {"1=1 3=3 7=6"}, 0},
         {"beyond a double's range", {"1e999,2,-1e999,4\n"}, {"2=2 4=4"}, 0},
@@ -106,7 +108,8 @@ TEST(PlotLineParserTest, EndlessLineIsBoundedSkippedAndCounted) {
     // 1 MiB of digits without a line end, in reads of 4096 as the port hands them, then a line.
     const std::string read(4096, '7');
     for (int i = 0; i < 256; ++i) {
-        parser.Feed(read.data(), read.size(), [](auto) { FAIL() << "an endless line gave values"; });
+        parser.Feed(read.data(), read.size(),
+                    [](auto) { FAIL() << "an endless line gave values"; });
     }
     Parsed run = Parse(parser, {"\n1,2\n"});
     EXPECT_EQ(run.lines, Lines({"1=1 2=2"}));

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QtCharts/QChartView>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
@@ -208,7 +208,8 @@ TEST_F(PlotWindowTest, SaveDataWritesEveryKeptSampleAsSent) {
     QTemporaryDir dir;
     const QString path = dir.filePath("plot.csv");
     QString error = "not ended";
-    QObject::connect(m_wnd.get(), &CPlotWnd::Saved, [&](const QString&, const QString& e) { error = e; });
+    QObject::connect(m_wnd.get(), &CPlotWnd::Saved,
+                     [&](const QString&, const QString& e) { error = e; });
     ASSERT_TRUE(m_wnd->SaveData(path));
     EXPECT_TRUE(m_wnd->IsSaving());
     ASSERT_TRUE(WaitUntil([&] { return !m_wnd->IsSaving(); }));
@@ -255,8 +256,7 @@ TEST_F(PlotWindowTest, SizeAndPlaceAreKept) {
     m_wnd->setGeometry(40, 50, 700, 400);
     const QSize size = m_wnd->size();
     m_wnd->close();
-    const QStringList kept =
-        platform::SettingsFile().Value("plot/geometry").toString().split(' ');
+    const QStringList kept = platform::SettingsFile().Value("plot/geometry").toString().split(' ');
     ASSERT_EQ(kept.size(), 4);
     EXPECT_EQ(kept[2].toInt(), size.width());
     EXPECT_EQ(kept[3].toInt(), size.height());
@@ -294,8 +294,8 @@ TEST_F(PlotWindowTest, SpikeInAMillionSamplesIsOnScreen) {
     int elsewhere = 0;
     for (int y = static_cast<int>(area.top()) + origin.y() + 2;
          y < area.top() + origin.y() + area.height() / 10; ++y) {
-        for (int x = static_cast<int>(area.left()) + origin.x();
-             x < area.right() + origin.x(); ++x) {
+        for (int x = static_cast<int>(area.left()) + origin.x(); x < area.right() + origin.x();
+             ++x) {
             if (image.pixel(x, y) == colour) {
                 (std::abs(x - spikeX) <= 3 ? near : elsewhere) += 1;
             }

@@ -111,7 +111,7 @@ TEST(PlotSamplesTest, SeriesShareNumbersAndMissingSamplesAreMissing) {
     }
     EXPECT_EQ(samples.First(), 4u);
     EXPECT_EQ(samples.Series(0).First(), 4u);
-    EXPECT_EQ(samples.LastValue(0), 2.0);  // gone from the window, still its last value
+    EXPECT_EQ(samples.LastValue(0), 2.0);         // gone from the window, still its last value
     EXPECT_EQ(samples.FirstAtOrAfter(3002), 5u);  // 3001 ... 3004 kept
     EXPECT_EQ(samples.FirstAtOrAfter(99999), samples.End());
     samples.Clear();
