@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChart>
@@ -303,4 +305,60 @@ TEST_F(PlotWindowTest, SpikeInAMillionSamplesIsOnScreen) {
     }
     EXPECT_GT(near, 0);
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValue) {
+    Receive("rssi:-67 snr:9.5\n");
+    ASSERT_TRUE(WaitUntil([&] { return m_wnd->SeriesBox(0)->text() == "rssi: -67"; }));
+    // Everything a reader can reach in the window's tree, as role and name.
+    QStringList unnamed;
+    QMap<QString, QString> boxes;  // check box name -> description
+    std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+        const QAccessible::Role role = node->role();
+        const QString name = node->text(QAccessible::Name);
+        if ((role == QAccessible::PushButton || role == QAccessible::CheckBox ||
+             role == QAccessible::ComboBox || role == QAccessible::EditableText ||
+             role == QAccessible::SpinBox) &&
+            name.isEmpty()) {
+            unnamed << QString::number(role);
+        }
+        if (role == QAccessible::CheckBox) {
+            boxes[name] = node->text(QAccessible::Description);
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            visit(node->child(i));
+        }
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_wnd.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), "Plot");
+    visit(window);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
+    EXPECT_EQ(boxes.value("rssi"), "last value -67");
+    EXPECT_EQ(boxes.value("snr"), "last value 9.5");
+    EXPECT_TRUE(boxes.contains("Autoscale Y"));
+    // A reader's toggle hides the series as a click does.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(m_wnd->SeriesBox(1));
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(m_wnd->Line(1)->isVisible());
+}
+
+TEST_F(PlotWindowTest, HoverLineFollowsTheMouse) {
+    for (int i = 0; i < 100; ++i) {
+        Receive(QByteArray::number(i * 10) + "\n");
+    }
+    m_wnd->SetWindowSamples(100);
+    m_wnd->Redraw();
+    QWidget* viewport = m_wnd->findChild<QChartView*>()->viewport();
+    // Over the 50th sample's x: its value is in the line under the chart.
+    const QPointF at = m_wnd->Chart()->mapToPosition(QPointF(50, 0), m_wnd->Line(0));
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QLabel* hover = nullptr;
+    for (QLabel* label : m_wnd->findChildren<QLabel*>()) {
+        hover = label->accessibleName() == "Values under the mouse" ? label : hover;
+    }
+    ASSERT_NE(hover, nullptr);
+    EXPECT_EQ(hover->text(), "sample 50   1: 490");
 }
