@@ -139,8 +139,10 @@ void CPlotWnd::BuildControls() {
     m_windowSamples->setSuffix(tr(" samples"));
     m_windowSamples->setAccessibleName(tr("Window of samples"));
     windowLabel->setBuddy(m_windowSamples);
-    connect(m_windowSamples, &QSpinBox::editingFinished, this,
-            [this] { SetWindowSamples(m_windowSamples->value()); });
+    // Taken when the typing is done (Enter, leaving the field) or an arrow is pressed, never
+    // for each digit on the way: "1000000" would pass through a window of 1 and lose the samples.
+    m_windowSamples->setKeyboardTracking(false);
+    connect(m_windowSamples, &QSpinBox::valueChanged, this, &CPlotWnd::SetWindowSamples);
     m_pauseButton = new QPushButton(tr("Pause"), this);
     m_pauseButton->setCheckable(true);
     connect(m_pauseButton, &QPushButton::toggled, this, &CPlotWnd::SetPaused);
@@ -473,7 +475,7 @@ void CPlotWnd::SetYRange(double from, double to) {
 }
 
 void CPlotWnd::SetWindowSamples(int samples) {
-    samples = std::clamp(samples, 1, static_cast<int>(PlotSamples::kMaxWindow));
+    samples = std::clamp(samples, m_windowSamples->minimum(), m_windowSamples->maximum());
     if (m_windowSamples->value() != samples) {
         m_windowSamples->setValue(samples);
     }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChart>
@@ -183,6 +184,23 @@ TEST_F(PlotWindowTest, AxesWindowPauseAndClear) {
     EXPECT_EQ(m_wnd->SeriesBox(0), nullptr);
     Receive("a=1\n");
     EXPECT_EQ(m_wnd->Parser().Names(), std::vector<std::string>{"a"});
+}
+
+TEST_F(PlotWindowTest, TypedWindowTakesEffectWhenTypedNotDigitByDigit) {
+    ReceiveInReads(Waves(0, 100));
+    auto* field = m_wnd->findChild<QSpinBox*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->accessibleName(), "Window of samples");
+    field->setFocus();
+    field->selectAll();
+    // "20" on the way to "200" would have thrown away 80 samples.
+    QTest::keyClicks(field, "200");
+    EXPECT_EQ(m_wnd->Samples().Window(), 1000u);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(m_wnd->Samples().Window(), 200u);
+    EXPECT_EQ(m_wnd->Samples().First(), 0u);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(m_wnd->Samples().Window(), 201u);
 }
 
 TEST_F(PlotWindowTest, HoverAndSkippedLines) {
