@@ -454,6 +454,8 @@ void CPlotWnd::SetXAxis(XAxis axis) {
         line->detachAxis(before);
     }
     m_chart->removeAxis(before);
+    // The chart lets go of a removed axis; the window keeps it for the way back.
+    before->setParent(this);
     m_chart->addAxis(after, Qt::AlignBottom);
     for (QLineSeries* line : m_lines) {
         line->attachAxis(after);

@@ -55,14 +55,24 @@ void SampleRing::ScanSamples(std::uint64_t from, std::uint64_t to, double& least
         const std::size_t run =
             static_cast<std::size_t>(std::min<std::uint64_t>(to - from, m_capacity - slot));
         const double* value = m_values.data() + slot;
-        double lo = least;
-        double hi = greatest;
-        for (std::size_t i = 0; i < run; ++i) {
-            lo = value[i] < lo ? value[i] : lo;
-            hi = value[i] > hi ? value[i] : hi;
+        // Four running figures side by side: the comparisons of one do not wait for those of
+        // the others (and the compiler may pair them into vector instructions). The edges of
+        // the decimation's columns are scanned here, most of a frame's work.
+        double lo[4] = {least, least, least, least};
+        double hi[4] = {greatest, greatest, greatest, greatest};
+        std::size_t i = 0;
+        for (; i + 4 <= run; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                lo[k] = value[i + k] < lo[k] ? value[i + k] : lo[k];
+                hi[k] = value[i + k] > hi[k] ? value[i + k] : hi[k];
+            }
         }
-        least = lo;
-        greatest = hi;
+        for (; i < run; ++i) {
+            lo[0] = value[i] < lo[0] ? value[i] : lo[0];
+            hi[0] = value[i] > hi[0] ? value[i] : hi[0];
+        }
+        least = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+        greatest = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
         from += run;
     }
 }
