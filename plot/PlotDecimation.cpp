@@ -21,9 +21,18 @@ Columns MakeColumns(double xFrom, double xTo, int columns,
 
 void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
               QList<QPointF>& points) {
+    // Columns of many blocks begin and end at the block edge nearest to theirs, so that their
+    // figures are whole blocks' alone: an edge moves by less than half a block, a small part of
+    // a pixel, and every sample still falls in exactly one column.
+    const auto edge = [&](std::size_t c) {
+        const std::uint64_t width = columns.edges.back() - columns.edges.front();
+        const bool wide = width >= 4 * SampleRing::kBlock * (columns.edges.size() - 1);
+        const bool outer = c == 0 || c + 1 == columns.edges.size();
+        return wide && !outer ? series.NearestBlockEdge(columns.edges[c]) : columns.edges[c];
+    };
     for (std::size_t c = 0; c + 1 < columns.edges.size(); ++c) {
-        std::uint64_t from = std::max(columns.edges[c], series.First());
-        const std::uint64_t to = std::min(columns.edges[c + 1], series.End());
+        std::uint64_t from = std::max(edge(c), series.First());
+        const std::uint64_t to = std::min(edge(c + 1), series.End());
         if (from >= to) {
             continue;
         }

@@ -33,6 +33,12 @@ public:
     // is none (the stretch is empty, not kept, or holds missing samples only).
     bool MinMax(std::uint64_t from, std::uint64_t to, double& least, double& greatest) const;
 
+    // The block edge nearest to number: a stretch between two such edges is all whole blocks.
+    std::uint64_t NearestBlockEdge(std::uint64_t number) const {
+        return number <= m_start ? m_start
+                                 : m_start + (number - m_start + kBlock / 2) / kBlock * kBlock;
+    }
+
     // Keeps the newest samples that fit the new capacity.
     void SetCapacity(std::size_t capacity);
 
