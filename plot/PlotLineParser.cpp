@@ -1,5 +1,6 @@
 #include "PlotLineParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,10 @@ bool IsNameByte(unsigned char c) {
 }
 
 }  // namespace
+
+PlotLineParser::PlotLineParser() {
+    ResetSeries();
+}
 
 bool PlotLineParser::ReadNumber(std::string_view token, double& value, bool& finite) {
     const char* begin = token.data();
@@ -126,9 +131,12 @@ void PlotLineParser::ParseLine(std::string_view line, const Sink& sink) {
             if (ReadNumber(token, value, finite)) {
                 ++position;
                 if (finite) {
-                    char name[12];
-                    const auto result = std::to_chars(name, name + sizeof name, position);
-                    add(std::string_view(name, result.ptr - name), value);
+                    const int series = BareSeries(position);
+                    if (series < 0) {
+                        ++m_droppedValues;
+                    } else {
+                        m_values.push_back({series, value});
+                    }
                 }
             }
             continue;
@@ -161,6 +169,19 @@ void PlotLineParser::ParseLine(std::string_view line, const Sink& sink) {
     }
 }
 
+int PlotLineParser::BareSeries(int position) {
+    if (position <= kMaxSeries && m_bareSeries[position] >= 0) {
+        return m_bareSeries[position];
+    }
+    char name[12];
+    const auto written = std::to_chars(name, name + sizeof name, position);
+    const int series = SeriesIndex(std::string_view(name, written.ptr - name));
+    if (position <= kMaxSeries) {
+        m_bareSeries[position] = series;
+    }
+    return series;
+}
+
 int PlotLineParser::SeriesIndex(std::string_view name) {
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i] == name) {
@@ -175,6 +196,7 @@ int PlotLineParser::SeriesIndex(std::string_view name) {
 }
 
 void PlotLineParser::ResetSeries() {
+    std::fill(std::begin(m_bareSeries), std::end(m_bareSeries), -1);
     m_names.clear();
     m_skippedLines = 0;
     m_droppedValues = 0;

@@ -34,6 +34,8 @@ public:
     // Called once for each line that has at least one value, with its values in line order.
     using Sink = std::function<void(std::span<const Value> values)>;
 
+    PlotLineParser();
+
     void Feed(const char* bytes, std::size_t count, const Sink& sink);
 
     // The series' names, as many as have been seen (at most kMaxSeries).
@@ -55,11 +57,16 @@ private:
     void ParseLine(std::string_view line, const Sink& sink);
     void EndLine(const Sink& sink);
     int SeriesIndex(std::string_view name);
+    // The series of the position-th bare number of a line; -1 when there is no room for it.
+    int BareSeries(int position);
 
     std::string m_line;        // the line under way, from earlier reads
     bool m_bOverlong = false;  // the line under way passed the limit: its bytes are dropped
     bool m_bAfterCr = false;   // the last byte was a CR: an LF now ends nothing
     std::vector<std::string> m_names;
+    // The series of the bare numbers by their place in a line ("1" ... ), once looked up:
+    // most lines are bare numbers, and their names need no writing out and comparing.
+    int m_bareSeries[kMaxSeries + 1];
     std::vector<Value> m_values;  // kept to reuse its room
     std::uint64_t m_skippedLines = 0;
     std::uint64_t m_droppedValues = 0;

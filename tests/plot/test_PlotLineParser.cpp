@@ -137,6 +137,19 @@ TEST(PlotLineParserTest, AtMostSixteenSeries) {
     EXPECT_EQ(parser.Names().back(), "s16");
     EXPECT_EQ(parser.DroppedValues(), 5u);
     EXPECT_EQ(run.lines[1], "s16=2");
+
+    // By place too: the 17th number of a line and later ones have no series.
+    PlotLineParser bare;
+    std::string numbers;
+    for (int i = 1; i <= 20; ++i) {
+        numbers += std::to_string(i) + ",";
+    }
+    const Parsed twice = Parse(bare, {numbers + "\n", numbers + "\n"});
+    ASSERT_EQ(twice.lines.size(), 2u);
+    EXPECT_EQ(twice.lines[0], twice.lines[1]);
+    EXPECT_EQ(bare.Names().size(), 16u);
+    EXPECT_EQ(bare.Names().back(), "16");
+    EXPECT_EQ(bare.DroppedValues(), 8u);
 }
 
 TEST(PlotLineParserTest, BinaryNoiseNeverGivesANonFiniteValueOrTooManySeries) {
