@@ -1,5 +1,6 @@
 #include "CPlotWnd.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,6 +53,15 @@ QString ValueText(double value) {
     return std::isnan(value) ? QStringLiteral("-") : QString::number(value, 'g', 10);
 }
 
+// A window of its own to a screen reader (a frame), as the main window is; a plain widget would
+// read as a filler.
+QAccessibleInterface* WindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("CPlotWnd") && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 QIcon Swatch(QColor colour) {
     QPixmap picture(12, 12);
     picture.fill(colour);
@@ -61,6 +71,11 @@ QIcon Swatch(QColor colour) {
 }  // namespace
 
 CPlotWnd::CPlotWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    (void)installed;
     //: The plot window's caption.
     setWindowTitle(tr("Plot"));
     setAccessibleName(tr("Plot"));

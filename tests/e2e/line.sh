@@ -3,7 +3,8 @@
 # pair. Line > Flow control is XON/XOFF from the settings file; a 200000-byte ASCII transmission
 # is pasted and sent; the client says XOFF half way, holds the line for two seconds and says
 # XON. Meanwhile the window answers and its status row says it waits for XON; nothing is lost.
-# Then the plot window plots what the client sends, and saves it back as it was sent.
+# Then the plot window plots what the client sends, shows each series with its last value over
+# the accessibility bus, and saves it back as it was sent.
 #   line.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
@@ -12,6 +13,7 @@ status_y=$((518 + menu))  # the status row in single-data form
 total=200000
 
 start_display
+start_accessibility_bus  # for the plot window's check
 socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
 pids+=($!)
 wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
@@ -86,6 +88,10 @@ port.flush()
 PY
 sleep 1
 import -window root "$shots/line-plot.png"
+# Its series and their last values as a screen reader reads them.
+read -r last_sin last_sq < <(tail -1 "$work/sent.csv" | tr , ' ')
+timeout 60 "$python" "$here/plot_check.py" "$last_sin" "$last_sq" ||
+    fail "the plot over the accessibility bus"
 xdotool mousemove --window "$plot" 810 21 click 1
 focus_window "Save Data" "Save Data... opened no file dialog"
 xdotool type --delay 10 "$work/plot.csv"

@@ -350,6 +350,7 @@ TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValu
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_wnd.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text(QAccessible::Name), "Plot");
+    EXPECT_EQ(window->role(), QAccessible::Window);
     visit(window);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
     EXPECT_EQ(boxes.value("rssi"), "last value -67");
