@@ -254,6 +254,11 @@ void CPlotWnd::closeEvent(QCloseEvent* event) {
         m_frameTimer.stop();
         emit Closed();
     }
+    if (m_bSaving && testAttribute(Qt::WA_DeleteOnClose)) {
+        // Deleted now, it would wait for the file; it goes once the file is written.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_bDeleteWhenSaved = true;
+    }
     QWidget::closeEvent(event);
 }
 
@@ -656,8 +661,11 @@ void CPlotWnd::OnSaveEnded(const QString& path, const QString& error) {
     emit Saved(path, error);
     if (!error.isEmpty()) {
         //: The box when a file of the plot could not be written; the reason follows.
-        MessageBox(this,
+        MessageBox(m_bClosed ? nullptr : this,
                    tr("%1 could not be written:\n%2").arg(QDir::toNativeSeparators(path), error),
                    windowTitle(), MB_ICONERROR);
+    }
+    if (m_bDeleteWhenSaved) {
+        deleteLater();
     }
 }

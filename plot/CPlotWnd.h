@@ -138,5 +138,6 @@ private:
     QList<QPointF> m_points;  // kept to reuse its room
 
     bool m_bSaving = false;
+    bool m_bDeleteWhenSaved = false;  // closed with WA_DeleteOnClose while a save ran
     platform::WorkerThread m_saver;
 };

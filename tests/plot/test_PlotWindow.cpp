@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,4 +381,33 @@ TEST_F(PlotWindowTest, HoverLineFollowsTheMouse) {
     }
     ASSERT_NE(hover, nullptr);
     EXPECT_EQ(hover->text(), "sample 50   1: 490");
+}
+
+TEST_F(PlotWindowTest, ClosedWhileSavingGoesOnceTheFileIsWritten) {
+    // Closing must not wait for the file; the window that deletes itself on closing stays until
+    // the writer is done, and the file is whole.
+    QPointer<CPlotWnd> wnd = new CPlotWnd();
+    wnd->setAttribute(Qt::WA_DeleteOnClose);
+    wnd->show();
+    wnd->SetWindowSamples(1000000);
+    QByteArray text;
+    for (int i = 0; i < 1000000; ++i) {
+        text += "a:1 b:2\n";
+    }
+    static_cast<RxTap&>(*wnd).OnReceived(text, QDateTime::currentDateTimeUtc());
+    QTemporaryDir dir;
+    ASSERT_TRUE(wnd->SaveData(dir.filePath("big.csv")));
+    wnd->close();
+    // Deleted here, it would have waited for the writer in its destructor.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(wnd.isNull());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return wnd.isNull();
+        },
+        std::chrono::seconds(30)));
+    QFile file(dir.filePath("big.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 1000001);
 }
