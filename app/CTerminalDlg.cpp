@@ -18,6 +18,7 @@
 #include "InterfaceLanguage.h"
 #include "LineMenu.h"
 #include "PortReconnect.h"
+#include "PlotMenu.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
@@ -164,6 +165,7 @@ bool CTerminalDlg::OnInitDialog() {
     connect(m_pReconnect, &PortReconnect::DeviceBack, this, &CTerminalDlg::OnPortBack);
     AddLogMenuItems();
     InitProfileMenu();
+    InitPlotMenu();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -181,6 +183,19 @@ void CTerminalDlg::InitProfileMenu() {
         for (QAction* item : menu ? menu->actions() : QList<QAction*>()) {
             if (item->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
                 m_pProfileMenu = new ProfileMenu(menu, this);
+                return;
+            }
+        }
+    }
+}
+
+void CTerminalDlg::InitPlotMenu() {
+    // At the end of the menu that opens the Wireless UART window.
+    for (QAction* top : MenuBar() ? MenuBar()->actions() : QList<QAction*>()) {
+        QMenu* menu = top->menu();
+        for (QAction* item : menu ? menu->actions() : QList<QAction*>()) {
+            if (item->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
+                m_pPlotMenu = std::make_unique<PlotMenu>(menu, this, m_rxTaps);
                 return;
             }
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PaneTimeStamps.h"
+#include "RxTapList.h"
 #include "SendPause.h"
 #include "SessionLog.h"
 #include "controls/CHexAsciiEdit.h"
@@ -32,6 +33,7 @@
 
 class LineMenu;
 class PortReconnect;
+class PlotMenu;
 class ProfileMenu;
 class ModemLamps;
 class QTimer;
@@ -271,6 +273,7 @@ private:
     void ApplyLineControl(LineStep step = LineStep::Flow);
     // The state the output line is in after a command for raised: in the menu and here.
     void ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault);
+    void InitPlotMenu();
     void StartLineControl();
     void StopLineControl();
     void ReportLineFault(const QString& faults);
@@ -330,4 +333,8 @@ private:
     SessionLog::Options m_logOptions;
     QAction* m_pStartLogAction = nullptr;
     QAction* m_pStopLogAction = nullptr;
+
+    // Those who get every received block after the panes (the plot window while it is open).
+    RxTapList m_rxTaps;
+    std::unique_ptr<PlotMenu> m_pPlotMenu;  // Tools > Plot; goes before m_rxTaps
 };

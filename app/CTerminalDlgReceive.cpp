@@ -26,6 +26,7 @@ int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
                         static_cast<std::size_t>(taken), GetLineFeedByte(),
                         QDateTime::currentMSecsSinceEpoch());
     }
+    m_rxTaps.Deliver(masked.empty() ? bytes : masked.data(), taken);
     return taken;
 }
 

@@ -7,6 +7,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     # the interface's translations: Qt Linguist's lupdate and lrelease, and their CMake functions
     qt6-l10n-tools qt6-tools-dev
+    # the plot window's chart, axes and legend (Qt Charts finds Qt OpenGL, which its package
+    # does not bring)
+    qt6-charts-dev libqt6opengl6-dev
     libgtest-dev
     fonts-nanum fonts-liberation
     # Qt's own texts (file dialogs, buttons, the context menus of edits) in Korean, and the C

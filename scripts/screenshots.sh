@@ -84,3 +84,41 @@ for caption in Warning Error; do
 done
 cp "$work/b.png" "$out/wireless-uart$suffix.png"
 echo "screenshots: $out/wireless-uart$suffix.png"
+
+# The plot window: a device on a pseudo-terminal pinned as COM250 (the last port) sends a sine
+# and a square wave as "sin:... sq:..." lines; Tools > Plot (the menu's last item) shows them.
+socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
+pids+=($!)
+wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
+ln -s "$work/ttyA" "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM250"
+xdotool windowmove "$wireless" 700 0  # off the main window's buttons
+xdotool windowraise "$win"
+xdotool windowfocus --sync "$win"
+sleep 0.3
+click 448 $((26 + menu))  # Disconnect, and its box
+sleep 1
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$win"
+connect_to_last_port 250
+click 55 8
+xdotool key Up Return
+focus_window "Plot" "Tools > Plot opened nothing"
+plot=$(xdotool search --name '^Plot$' | head -1)
+xdotool windowmove "$plot" 0 0
+xdotool windowsize "$plot" 960 600
+/usr/bin/python3 - "$work/ttyB" <<'PY'
+import math, sys, time, serial
+port = serial.Serial(sys.argv[1], 115200)
+for i in range(900):
+    port.write(b"sin:%.3f sq:%d\r\n" % (math.sin(i * 0.05) * 2.5, 1 if (i // 60) % 2 else -1))
+    if i % 50 == 0:
+        port.flush()
+        time.sleep(0.02)
+port.flush()
+PY
+sleep 1.5
+xdotool mousemove --window "$plot" 600 300
+sleep 0.5
+import -window root -crop 960x600+0+0 "$out/plot.png"
+echo "screenshots: $out/plot.png"

@@ -26,6 +26,155 @@
     </message>
 </context>
 <context>
+    <name>CPlotWnd</name>
+    <message>
+        <source>Plot</source>
+        <extracomment>The plot window&apos;s caption.</extracomment>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>X axis:</source>
+        <extracomment>Label of the choice of what the plot&apos;s x axis shows.</extracomment>
+        <translation>X axis:</translation>
+    </message>
+    <message>
+        <source>Sample number</source>
+        <translation>Sample number</translation>
+    </message>
+    <message>
+        <source>Time of arrival</source>
+        <translation>Time of arrival</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>Autoscale Y</source>
+        <extracomment>The plot&apos;s y axis follows the values shown.</extracomment>
+        <translation>Autoscale Y</translation>
+    </message>
+    <message>
+        <source>Y from</source>
+        <extracomment>The lower end of the plot&apos;s fixed y range.</extracomment>
+        <translation>Y from</translation>
+    </message>
+    <message>
+        <source>Y to</source>
+        <extracomment>The upper end of the plot&apos;s fixed y range.</extracomment>
+        <translation>Y to</translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <extracomment>Label of the field that holds how many samples the plot keeps.</extracomment>
+        <translation>Window:</translation>
+    </message>
+    <message>
+        <source> samples</source>
+        <extracomment>After the number of samples the plot keeps.</extracomment>
+        <translation> samples</translation>
+    </message>
+    <message>
+        <source>Window of samples</source>
+        <translation>Window of samples</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Save Data...</source>
+        <translation>Save Data...</translation>
+    </message>
+    <message>
+        <source>Save Image...</source>
+        <translation>Save Image...</translation>
+    </message>
+    <message>
+        <source>Last values</source>
+        <extracomment>Heading of the list of series, each with its last value.</extracomment>
+        <translation>Last values</translation>
+    </message>
+    <message>
+        <source>Values under the mouse</source>
+        <translation>Values under the mouse</translation>
+    </message>
+    <message>
+        <source>Shows or hides the series</source>
+        <extracomment>Tool tip of a series&apos; check box beside the plot.</extracomment>
+        <translation>Shows or hides the series</translation>
+    </message>
+    <message>
+        <source>last value %1</source>
+        <extracomment>A series&apos; check box as a screen reader reads it: its name, then its last value.</extracomment>
+        <translation>last value %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not plotted</source>
+        <extracomment>Lines that came without a number the plot can draw.</extracomment>
+        <translation>
+            <numerusform>%n line not plotted</numerusform>
+            <numerusform>%n lines not plotted</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values beyond 16 series left out</source>
+        <extracomment>Values of the 17th and later series names, which the plot leaves out.</extracomment>
+        <translation>
+            <numerusform>%n value beyond 16 series left out</numerusform>
+            <numerusform>%n values beyond 16 series left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>sample %1</source>
+        <extracomment>The hover line of the plot begins with the sample&apos;s number.</extracomment>
+        <translation>sample %1</translation>
+    </message>
+    <message>
+        <source>Save Data</source>
+        <extracomment>File type filter of the plot&apos;s Save Data dialog.</extracomment>
+        <translation>Save Data</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <extracomment>File type filter of the plot&apos;s Save Image dialog.</extracomment>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png);;All files (*)</source>
+        <translation>PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <extracomment>While a file of the plot is being written.</extracomment>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <extracomment>After a file of the plot has been written.</extracomment>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written:
+%2</source>
+        <extracomment>The box when a file of the plot could not be written; the reason follows.</extracomment>
+        <translation>%1 could not be written:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>CPortSettingsDlg</name>
     <message>
         <source>0과 1000 사이의 정수를 입력하십시오.</source>
@@ -1450,6 +1599,14 @@ The Line menu starts with its defaults there.</translation>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
         <translation>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</translation>
+    </message>
+</context>
+<context>
+    <name>PlotMenu</name>
+    <message>
+        <source>Plot</source>
+        <extracomment>Tools menu item that opens the plot window.</extracomment>
+        <translation>Plot</translation>
     </message>
 </context>
 <context>

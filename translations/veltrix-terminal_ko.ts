@@ -26,6 +26,153 @@
     </message>
 </context>
 <context>
+    <name>CPlotWnd</name>
+    <message>
+        <source>Plot</source>
+        <extracomment>The plot window&apos;s caption.</extracomment>
+        <translation>플롯</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>차트</translation>
+    </message>
+    <message>
+        <source>X axis:</source>
+        <extracomment>Label of the choice of what the plot&apos;s x axis shows.</extracomment>
+        <translation>X축:</translation>
+    </message>
+    <message>
+        <source>Sample number</source>
+        <translation>샘플 번호</translation>
+    </message>
+    <message>
+        <source>Time of arrival</source>
+        <translation>수신 시각</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X축</translation>
+    </message>
+    <message>
+        <source>Autoscale Y</source>
+        <extracomment>The plot&apos;s y axis follows the values shown.</extracomment>
+        <translation>Y축 자동 맞춤</translation>
+    </message>
+    <message>
+        <source>Y from</source>
+        <extracomment>The lower end of the plot&apos;s fixed y range.</extracomment>
+        <translation>Y 최솟값</translation>
+    </message>
+    <message>
+        <source>Y to</source>
+        <extracomment>The upper end of the plot&apos;s fixed y range.</extracomment>
+        <translation>Y 최댓값</translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <extracomment>Label of the field that holds how many samples the plot keeps.</extracomment>
+        <translation>범위:</translation>
+    </message>
+    <message>
+        <source> samples</source>
+        <extracomment>After the number of samples the plot keeps.</extracomment>
+        <translation> 샘플</translation>
+    </message>
+    <message>
+        <source>Window of samples</source>
+        <translation>표시할 샘플 수</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>Save Data...</source>
+        <translation>데이터 저장...</translation>
+    </message>
+    <message>
+        <source>Save Image...</source>
+        <translation>이미지 저장...</translation>
+    </message>
+    <message>
+        <source>Last values</source>
+        <extracomment>Heading of the list of series, each with its last value.</extracomment>
+        <translation>최근 값</translation>
+    </message>
+    <message>
+        <source>Values under the mouse</source>
+        <translation>마우스 위치의 값</translation>
+    </message>
+    <message>
+        <source>Shows or hides the series</source>
+        <extracomment>Tool tip of a series&apos; check box beside the plot.</extracomment>
+        <translation>이 계열을 표시하거나 숨깁니다</translation>
+    </message>
+    <message>
+        <source>last value %1</source>
+        <extracomment>A series&apos; check box as a screen reader reads it: its name, then its last value.</extracomment>
+        <translation>최근 값 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines not plotted</source>
+        <extracomment>Lines that came without a number the plot can draw.</extracomment>
+        <translation>
+            <numerusform>플롯하지 않은 줄 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values beyond 16 series left out</source>
+        <extracomment>Values of the 17th and later series names, which the plot leaves out.</extracomment>
+        <translation>
+            <numerusform>16개 계열을 넘어 제외한 값 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>sample %1</source>
+        <extracomment>The hover line of the plot begins with the sample&apos;s number.</extracomment>
+        <translation>샘플 %1</translation>
+    </message>
+    <message>
+        <source>Save Data</source>
+        <extracomment>File type filter of the plot&apos;s Save Data dialog.</extracomment>
+        <translation>데이터 저장</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV 파일 (*.csv);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <extracomment>File type filter of the plot&apos;s Save Image dialog.</extracomment>
+        <translation>이미지 저장</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png);;All files (*)</source>
+        <translation>PNG 이미지 (*.png);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <extracomment>While a file of the plot is being written.</extracomment>
+        <translation>%1 저장 중...</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <extracomment>After a file of the plot has been written.</extracomment>
+        <translation>%1 저장 완료</translation>
+    </message>
+    <message>
+        <source>%1 could not be written:
+%2</source>
+        <extracomment>The box when a file of the plot could not be written; the reason follows.</extracomment>
+        <translation>%1 파일을 쓸 수 없습니다:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>CPortSettingsDlg</name>
     <message>
         <source>0과 1000 사이의 정수를 입력하십시오.</source>
@@ -1437,6 +1584,14 @@ The Line menu starts with its defaults there.</source>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
         <translation>항목 &quot;%1&quot;은(는) 모듈 프로파일의 항목(format_version, device_type, registers)이 아닙니다.</translation>
+    </message>
+</context>
+<context>
+    <name>PlotMenu</name>
+    <message>
+        <source>Plot</source>
+        <extracomment>Tools menu item that opens the plot window.</extracomment>
+        <translation>플롯</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 # pair. Line > Flow control is XON/XOFF from the settings file; a 200000-byte ASCII transmission
 # is pasted and sent; the client says XOFF half way, holds the line for two seconds and says
 # XON. Meanwhile the window answers and its status row says it waits for XON; nothing is lost.
+# Then the plot window plots what the client sends, shows each series with its last value over
+# the accessibility bus, and saves it back as it was sent.
 #   line.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
@@ -11,6 +13,7 @@ status_y=$((518 + menu))  # the status row in single-data form
 total=200000
 
 start_display
+start_accessibility_bus  # for the plot window's check
 socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
 pids+=($!)
 wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
@@ -62,6 +65,51 @@ for _ in $(seq 20); do
     sleep 0.2
 done
 [ "$empty" = marker ] || fail "the status row still says '$empty'"
+
+# The plot on the same connection: Tools > Plot (the menu's last item); the client sends a sine
+# and a square wave as "sin:... sq:..." lines; Save Data... (Qt's file dialog, the name typed)
+# writes every sample back, compared with what was sent.
+click 55 8
+xdotool key Up Return
+focus_window "Plot" "Tools > Plot opened nothing"
+plot=$(xdotool search --name '^Plot$' | head -1)
+xdotool windowmove "$plot" 0 0
+xdotool windowsize "$plot" 960 600
+sleep 0.5
+/usr/bin/python3 - "$work/ttyB" "$work/sent.csv" <<'PY'
+import math, sys, serial
+port = serial.Serial(sys.argv[1], 115200)
+with open(sys.argv[2], "w") as sent:
+    for i in range(400):
+        sin, sq = "%.3f" % math.sin(i * 0.05), "1" if (i // 50) % 2 else "-1"
+        port.write(("sin:%s sq:%s\r\n" % (sin, sq)).encode())
+        sent.write("%s,%s\n" % (sin, sq))
+port.flush()
+PY
+sleep 1
+import -window root "$shots/line-plot.png"
+# Its series and their last values as a screen reader reads them.
+read -r last_sin last_sq < <(tail -1 "$work/sent.csv" | tr , ' ')
+timeout 60 "$python" "$here/plot_check.py" "$last_sin" "$last_sq" ||
+    fail "the plot over the accessibility bus"
+xdotool mousemove --window "$plot" 810 21 click 1
+focus_window "Save Data" "Save Data... opened no file dialog"
+xdotool type --delay 10 "$work/plot.csv"
+xdotool key Return
+wait_for 10 test -s "$work/plot.csv" || fail "Save Data... wrote nothing"
+/usr/bin/python3 - "$work/sent.csv" "$work/plot.csv" <<'PY' || fail "the saved samples are not those sent"
+import csv, sys
+sent = [[float(v) for v in row] for row in csv.reader(open(sys.argv[1]))]
+saved = list(csv.reader(open(sys.argv[2])))
+if saved[0] != ["time", "sin", "sq"]:
+    sys.exit("header %r" % saved[0])
+got = [[float(v) for v in row[1:]] for row in saved[1:]]
+if got != sent:
+    sys.exit("%d samples saved, %d sent; first differing: %r" % (
+        len(got), len(sent), next((g, s) for g, s in zip(got + [None] * len(sent), sent) if g != s)))
+PY
+# Aside, off the main window, which ends the program with the plot still open.
+xdotool windowmove "$plot" 600 0
 
 end_with_escape
 echo "PASS (screenshots in $shots)"

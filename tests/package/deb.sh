@@ -25,7 +25,7 @@ deb=$work/pack/veltrix-terminal_${version}_$(dpkg --print-architecture).deb
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 'libstdc\+\+6' 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' \
-    fonts-nanum fonts-liberation qt6-translations-l10n; do
+    'libqt6charts6(t64)?' fonts-nanum fonts-liberation qt6-translations-l10n; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the chart is handed of a series: at most two points per pixel column, the least and the
+// greatest sample of the column, so that a window of a million samples draws as fast as one of a
+// thousand and still shows every peak (a single sample's spike is some column's greatest). A
+// column that holds one sample gives that sample at its own place; a column without samples
+// gives nothing, and the line runs on to the next one. Of a column's two points the one nearer
+// to the point before comes first.
+
+#include <QList>
+#include <QPointF>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "SampleRing.h"
+
+namespace plotdecimation {
+
+// The x of a sample by its number (the sample number itself, or its arrival time).
+using XOf = std::function<double(std::uint64_t number)>;
+
+// The columns' edges as sample numbers: column c holds the samples numbered
+// edges[c] ... edges[c + 1] - 1. Shared by every series of a frame.
+struct Columns {
+    std::vector<std::uint64_t> edges;
+    double xFrom = 0;
+    double width = 1;  // of one column, in x
+};
+
+// columns columns over [xFrom, xTo]; firstAtOrAfter gives the first sample whose x is at or after
+// a given x (x must not decrease with the number).
+Columns MakeColumns(double xFrom, double xTo, int columns,
+                    const std::function<std::uint64_t(double x)>& firstAtOrAfter);
+
+// The points of one series over the columns, appended to points (which may hold the points of
+// columns to the left).
+void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
+              QList<QPointF>& points);
+
+}  // namespace plotdecimation
