@@ -15,8 +15,10 @@ import pathlib
 import re
 import sys
 
-# The program's folders; tests and benchmarks read no settings of the user's.
-FOLDERS = ("platform", "res", "controls", "serial", "wireless", "app", "tools")
+# Every top-level folder holds the program's sources but these: tests and benchmarks read no
+# settings of the user's, and a new feature's folder is looked through without a word here.
+NOT_PROGRAM = {"tests", "bench", "fuzz", "sanitizers", "scripts", "cmake", "doc", "desktop",
+               "translations"}
 KEY = re.compile(r'"([a-z][a-z0-9_]*)/([a-z][a-z0-9_]*)"')
 MIME_TYPES = {"application", "audio", "font", "image", "message", "model", "multipart", "text",
               "video"}
@@ -56,8 +58,10 @@ def main():
     root = pathlib.Path(sys.argv[1])
     page = pathlib.Path(sys.argv[2])
     found = {}
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
+    folders = [d for d in sorted(root.iterdir()) if d.is_dir() and d.name not in NOT_PROGRAM
+               and not d.name.startswith((".", "build"))]
+    for folder in folders:
+        for path in sorted(folder.rglob("*")):
             if path.suffix in (".cpp", ".h"):
                 for key in keys_in(path):
                     found.setdefault(key, path.relative_to(root))
