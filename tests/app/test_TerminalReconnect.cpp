@@ -7,17 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "TerminalFixture.h"
 #include "app/LineMenu.h"
 #include "serial/PortDirectory.h"
 #include "support/ProcessFigures.h"
+#include "support/Ser2netServer.h"
 
 namespace {
 
@@ -190,6 +199,137 @@ TEST_F(TerminalReconnectTest, ManyLossesAndReturnsLeaveNothingBehind) {
     EXPECT_LT(testing_support::HeapInUse(), heap + 256 * 1000)
         << "grew by " << (testing_support::HeapInUse() - heap) << " bytes";
     EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+// A raw TCP server on 127.0.0.1 that takes one client, greets it and holds the connection
+// until it is closed (the server going away); a second one can listen on the same port later,
+// as a restarted ser2net does.
+class RestartingServer {
+public:
+    explicit RestartingServer(uint16_t port = 0) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        EXPECT_EQ(::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(m_listen, 4), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~RestartingServer() { Close(); }
+    uint16_t Port() const { return m_port; }
+    QString Url() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(m_port); }
+    // Greets the next client on a thread of its own.
+    void Serve(const QByteArray& greeting) {
+        m_thread = std::thread([this, greeting] {
+            pollfd wait{m_listen, POLLIN, 0};
+            while (!m_bStop && ::poll(&wait, 1, 20) == 0) {
+            }
+            if (m_bStop) {
+                return;
+            }
+            m_client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            (void)::send(m_client, greeting.constData(), greeting.size(), MSG_NOSIGNAL);
+        });
+    }
+    bool HasClient() const { return m_client >= 0; }
+    void Close() {
+        m_bStop = true;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (m_client >= 0) {
+            ::close(m_client.exchange(-1));
+        }
+        if (m_listen >= 0) {
+            ::close(m_listen);
+            m_listen = -1;
+        }
+    }
+
+private:
+    int m_listen = -1;
+    std::atomic<int> m_client{-1};
+    uint16_t m_port = 0;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+class NetworkReconnectTest : public TerminalFixture {
+protected:
+    void SetUp() override {
+        TerminalFixture::SetUp();
+        for (QAction* action : State().m_pLineMenu->Menu()->actions()) {
+            if (action->text() == QStringLiteral("Reconnect Automatically")) {
+                action->trigger();
+            }
+        }
+        ASSERT_TRUE(State().m_pLineMenu->Reconnect());
+    }
+    bool Waiting() const {
+        return m_dlg->GetDlgItemText(IDC_STATUS_PORT) == QStringLiteral("Waiting…");
+    }
+};
+
+TEST_F(NetworkReconnectTest, AServerThatRestartsIsConnectedAgainAfterAGrowingPause) {
+    auto server = std::make_unique<RestartingServer>();
+    const uint16_t port = server->Port();
+    ASSERT_TRUE(PortDirectory::Pin(m_map->MapDir(), 30, server->Url()));
+    server->Serve("hello");
+    RunConnection(30);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
+    ASSERT_TRUE(RxPaneShows(QStringLiteral("68 65 6C 6C 6F ")));
+    m_boxes->Clear();
+
+    server.reset();  // the server goes away
+    ASSERT_TRUE(WaitUntil([&] { return Waiting(); }));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    // Nobody listens for a while: the window tries, fails without a word, and waits longer.
+    QElapsedTimer clock;
+    clock.start();
+    WaitUntil([&] { return clock.elapsed() >= 1200; });
+    EXPECT_EQ(State().m_bConnected.load(), 0);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+
+    RestartingServer again(port);
+    again.Serve("again");
+    ASSERT_TRUE(
+        WaitUntil([&] { return State().m_bConnected.load() == 1; }, std::chrono::seconds(8)));
+    ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.Text().endsWith("61 67 61 69 6E "); }));
+    EXPECT_TRUE(State().m_rxView.Text().contains(QStringLiteral("]\n[port back ")));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+// ser2net itself killed and started again on the same ports, its device on a pseudo-terminal:
+// the window waits, connects again over RFC 2217, and the device's bytes arrive.
+TEST_F(NetworkReconnectTest, Ser2netKilledAndStartedAgainIsConnectedAgain) {
+    PtyPair device;
+    Ser2netServer ser2net(device.SlavePath());
+    ASSERT_TRUE(ser2net.Started());
+    ASSERT_TRUE(PortDirectory::Pin(m_map->MapDir(), 31, ser2net.Rfc2217Url()));
+    RunConnection(31);
+    ASSERT_EQ(State().m_bConnected.load(), 1);
+    m_boxes->Clear();
+
+    ser2net.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return Waiting(); }));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    ASSERT_TRUE(ser2net.Restart(device.SlavePath()));
+    ASSERT_TRUE(
+        WaitUntil([&] { return State().m_bConnected.load() == 1; }, std::chrono::seconds(10)));
+    // Once ser2net has the device open again, what it sends reaches the pane.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            device.WriteAll(QByteArray("\x5A"));
+            return State().m_rxView.Text().endsWith(QStringLiteral("5A "));
+        },
+        std::chrono::seconds(5)));
+    EXPECT_TRUE(State().m_rxView.Text().contains(QStringLiteral("[port back ")));
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text.toStdString();
 }
 
 }  // namespace

@@ -45,12 +45,19 @@ QString Ser2netServer::RawUrl() const {
     return QStringLiteral("tcp://127.0.0.1:%1").arg(m_rawPort);
 }
 
-bool Ser2netServer::Start(const QString& device) {
+bool Ser2netServer::Restart(const QString& device) {
+    m_bStarted = Start(device, true);
+    return m_bStarted;
+}
+
+bool Ser2netServer::Start(const QString& device, bool samePorts) {
     Stop();
-    m_rfc2217Port = FreePort();
-    do {
-        m_rawPort = FreePort();
-    } while (m_rawPort == m_rfc2217Port);
+    if (!samePorts) {
+        m_rfc2217Port = FreePort();
+        do {
+            m_rawPort = FreePort();
+        } while (m_rawPort == m_rfc2217Port);
+    }
     // "local": the device's modem lines are not watched (a pseudo-terminal has none). No UUCP
     // lock (-u): the tests' devices are their own. '#' ends a line of a -Y configuration.
     const QString config = QStringLiteral(

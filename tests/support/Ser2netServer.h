@@ -24,6 +24,8 @@ public:
     QString RawUrl() const;
     // Ends the server at once (SIGKILL), as a crash or a pulled cable would.
     void Kill();
+    // Starts it again on the same ports, as a restarted service comes back; whether it listens.
+    bool Restart(const QString& device);
 
     // A port on 127.0.0.1 that nothing listens on right now.
     static uint16_t FreePort();
@@ -31,7 +33,7 @@ public:
     static bool Listening(uint16_t port);
 
 private:
-    bool Start(const QString& device);
+    bool Start(const QString& device, bool samePorts = false);
     void Stop();
 
     QTemporaryDir m_dir;
