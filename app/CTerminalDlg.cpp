@@ -17,8 +17,8 @@
 #include "CPortSettingsDlg.h"
 #include "InterfaceLanguage.h"
 #include "LineMenu.h"
-#include "PortReconnect.h"
 #include "PlotMenu.h"
+#include "PortReconnect.h"
 #include "TerminalMessages.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
@@ -415,7 +415,10 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
     m_bDtrRaised = true;
     m_bRtsRaised = true;
     ApplyLineControl();
-    ShowConnectedPort(settings.port);
+    // Read from the port directory once: what to wait for if the device goes, and its name.
+    m_portReturn = PortReturn::Of(PortDirectory(), settings.port);
+    m_connectedSettings = settings;
+    ShowConnectedPort();
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
@@ -433,8 +436,6 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
         return;  // the link was lost while the box was open, and the user has been told
     }
     m_bConnected = 1;
-    m_portReturn = PortReturn::Of(PortDirectory(), settings.port);
-    m_connectedSettings = settings;
     LogEvent(QStringLiteral("connected COM%1 %2%3")
                  .arg(settings.port)
                  .arg(LineSettingsText(settings))
@@ -514,12 +515,11 @@ void CTerminalDlg::ReleasePort() {
 
 // --- reconnect --------------------------------------------------------------------------------
 
-void CTerminalDlg::ShowConnectedPort(int port) {
-    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(port));
+void CTerminalDlg::ShowConnectedPort() {
+    SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(m_connectedSettings.port));
     // The field shows the design's "COM 5"; what the device is goes beside it, as the port list
     // names it, so that two windows side by side are told apart.
-    const std::optional<PortEntry> entry = PortDirectory().Entry(port);
-    GetDlgItem(IDC_STATUS_PORT)->setToolTip(entry ? entry->ShortLabel() : QString());
+    GetDlgItem(IDC_STATUS_PORT)->setToolTip(m_portReturn ? m_portReturn->Label() : QString());
 }
 
 bool CTerminalDlg::IsWaitingForPort() const {
@@ -564,7 +564,7 @@ void CTerminalDlg::FinishReopen() {
     m_bRtsRaised = true;
     ApplyLineControl();
     ShowLineHeld(QString());
-    ShowConnectedPort(m_connectedSettings.port);
+    ShowConnectedPort();
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
     m_bConnected = 1;
     LogEvent(QStringLiteral("port back COM%1 %2")

@@ -199,7 +199,7 @@ private:
     void StopWaitingForPort();
     bool IsWaitingForPort() const;
     // The status row's port field: "COM 5", what the device is in its tool tip.
-    void ShowConnectedPort(int port);
+    void ShowConnectedPort();
     // "[port lost 12:00:01.234: reason]" on a line of its own in the RX pane.
     void WritePortEventToPane(const QString& text);
     void ShowConnecting(bool connecting);

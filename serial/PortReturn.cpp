@@ -13,6 +13,7 @@ PortReturn PortReturn::Of(const PortDirectory& directory, int number) {
     if (!entry) {
         return result;
     }
+    result.m_label = entry->ShortLabel();
     if (IsUrlTarget(entry->device)) {
         result.m_kind = Kind::Network;
         result.m_what = entry->device;

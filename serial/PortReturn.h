@@ -32,6 +32,9 @@ public:
     int Port() const { return m_nPort; }
     // What is waited for, for a line of the pane ("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0").
     const QString& What() const { return m_what; }
+    // The port as the port list names it, short form ("COM33 — FT232R USB UART"), as it was when
+    // it was lost: the same device keeps its name wherever it comes back.
+    const QString& Label() const { return m_label; }
     const PortDirectory& Directory() const { return m_directory; }
 
 private:
@@ -44,5 +47,6 @@ private:
     Kind m_kind = Kind::Nothing;
     int m_nPort = 0;
     QString m_what;  // the by-id link's name, the device path or the URL
+    QString m_label;
     PortDirectory m_directory;
 };
