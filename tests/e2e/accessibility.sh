@@ -5,7 +5,9 @@
 #   accessibility.sh <veltrix-terminal> <module-sim> [LOCALE:CHECK ...]
 # Each LOCALE:CHECK starts the program once more in that locale (LANG) beside a fresh simulator
 # and checks it as a11y_check.py's CHECK says (design or en); the default is C.UTF-8:design. The
-# first run's program then connects to a server that never answers (network_wait_check.py).
+# first run's program then connects to a server that never answers (network_wait_check.py), and
+# keeps its connection to the simulator through the simulator's death and restart
+# (reconnect_check.py).
 source "$(dirname "$0")/common.bash"
 exe=$1
 sim=$2
@@ -56,13 +58,18 @@ for run in "${runs[@]}"; do
         timeout 60 "$python" "$here/network_wait_check.py" 251 ||
             fail "a connect to a silent server, LANG=$LANG (program log: $(tail -5 "$work/app.log"))"
         rm "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM251"
+        # In the design's texts (C), which the check reads.
+        if [ "${LANG#C}" != "$LANG" ]; then
+            timeout 90 "$python" "$here/reconnect_check.py" 203 "$sim" "$sim_pid" "$work" ||
+                fail "the simulator killed and started again (program log: $(tail -5 "$work/app.log"))"
+        fi
         waits_checked=1
     fi
     end_with_escape
     # Qt says so when a reader asks for an object the program has let go of.
     ! grep -q "Cannot create accessible" "$work/app.log" ||
         fail "the bridge lost objects, LANG=$LANG: $(grep -m3 "Cannot create accessible" "$work/app.log")"
-    kill "$sim_pid"
+    kill "$sim_pid" 2>/dev/null || true  # the reconnect check has killed the first one
     wait "$sim_pid" 2>/dev/null || true
 done
 echo "PASS"
