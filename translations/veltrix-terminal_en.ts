@@ -285,10 +285,6 @@ Bytes written to the file: %3.</source>
 Bytes written to the file: %3.</translation>
     </message>
     <message>
-        <source>the disk did not keep up with the data</source>
-        <translation>the disk did not keep up with the data</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>the disk is full</translation>
     </message>
@@ -343,6 +339,14 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Logging to %1 once a program opens it for reading</source>
         <translation>Logging to %1 once a program opens it for reading</translation>
+    </message>
+    <message>
+        <source>%1, receiving held back</source>
+        <translation>%1, receiving held back</translation>
+    </message>
+    <message>
+        <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
+        <translation>Logging to %1; the disk is slower than the line, so receiving waits for it</translation>
     </message>
 </context>
 <context>
