@@ -20,8 +20,6 @@ namespace {
 // enough that the memory it holds stays low. Each written piece gives its traffic's room in the
 // queue back, so a window held back by a slow disk goes on in steps of this, not of the queue.
 constexpr std::size_t kWriteChunk = 1024 * 1024;
-// A text line is at most this long (16 bytes: clock, direction, hex, rendering, line end).
-constexpr std::size_t kLongestLine = 28 + 16 * 4 + 2;
 // How often an idle writer looks whether its file is still at its path.
 constexpr auto kCheckInterval = std::chrono::milliseconds(250);
 // How often a named pipe without a reader is tried again.
@@ -224,7 +222,8 @@ void SessionLog::Release(std::size_t& bytes) {
 
 void SessionLog::WriteUntilEnd() {
     std::string out;
-    out.reserve(kWriteChunk + 64 * kLongestLine);
+    // A chunk and the text of the piece that takes it past (a delivery's 4096 bytes make 24 KiB).
+    out.reserve(kWriteChunk + kWriteChunk / 4);
     std::deque<Piece> batch;
     auto lastCheck = std::chrono::steady_clock::now();
     bool failed = false;
