@@ -8,11 +8,12 @@
 // For each: the receive rate; the peak of heap in use and of the resident set while the data
 // streams, as growth over the moment before; the lateness of a 10 ms timer on the UI thread; what
 // the log wrote, and whether it holds the stream (raw: byte for byte; text: the byte count of its
-// traffic lines' hex pairs, counted while reading it back).
+// traffic lines' hex pairs, counted while reading it back). Also the text formatter's own rate.
 //
 // Usage: log_throughput [MiB per case, default 128] [folder for the logs, default a temporary
 // one in $TMPDIR]
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "app/CTerminalDlg.h"
+#include "app/TextLogFormatter.h"
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
@@ -250,6 +252,30 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
     return figures;
 }
 
+// The text log's formatter alone on the sequence, as the writer feeds it (4096-byte pieces, the
+// file's text taken away every MiB): MiB of stream per second.
+double FormatterRate(uint64_t total) {
+    std::vector<uint8_t> bytes(total);
+    for (uint64_t i = 0; i < total; ++i) {
+        bytes[i] = TheSequence().At(i);
+    }
+    TextLogFormatter formatter(100);
+    std::string out;
+    out.reserve(std::size_t{2} << 20);
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+    const Clock::time_point start = Clock::now();
+    for (uint64_t i = 0; i < total; i += 4096) {
+        const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(4096, total - i));
+        formatter.AddBytes(TextLogFormatter::Direction::Rx, bytes.data() + i, count,
+                           startMs + static_cast<qint64>(i >> 16), 0xFF, out);
+        if (out.size() >= std::size_t{1} << 20) {
+            out.clear();
+        }
+    }
+    return static_cast<double>(total) / kMiB /
+           std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,6 +318,9 @@ int main(int argc, char** argv) {
     const Figures& sleeping = results[4];
     std::printf("\nratio raw / off: %.2f (target >= 0.9): %s\n", raw.rate / off.rate,
                 raw.logHoldsStream && raw.rate >= 0.9 * off.rate ? "met" : "NOT met");
+    const double formatter = FormatterRate(total);
+    std::printf("text formatter alone: %.0f MiB/s of stream, %.1f times the window's rate\n",
+                formatter, formatter / off.rate);
     const bool textMet = text.logHoldsStream && text.rate >= 0.8 * off.rate;
     std::printf("ratio text / off: %.2f (target >= 0.8, the log holding the whole stream): %s\n",
                 text.rate / off.rate, textMet ? "met" : "NOT met");

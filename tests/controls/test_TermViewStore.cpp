@@ -348,8 +348,7 @@ TEST_F(TermViewStore, FillsAfterTheFirstAllocateNothingAcrossEmptyingByTheLimit)
     for (int i = 0; i < 64; ++i) {
         printable.emplace_back(1 + random() % 5000, static_cast<char>(0x21 + i));
     }
-    const std::u16string others[] = {u"\n", u"\r\n\ud55c\uae00\n", u"\u00e9\u00e8",
-                                     u"\U0001F600"};
+    const std::u16string others[] = {u"\n", u"\r\n\ud55c\uae00\n", u"\u00e9\u00e8", u"\U0001F600"};
     const auto fill = [&] {
         int piece = 0;
         while (store.Length() <= kLimit) {
