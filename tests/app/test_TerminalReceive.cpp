@@ -360,18 +360,25 @@ TEST_F(TerminalReceiveTest, AfterAFloodEveryThreadIsIdleWithinFiftyMillisecondsO
     ASSERT_TRUE(shown);
     // The frame that shows the last bytes.
     ASSERT_TRUE(WaitUntil([&] { return lastPaintMs >= 0 && clock.elapsed() - lastPaintMs >= 50; }));
-    const std::map<std::string, long long> before = ThreadRuns();
+    // Two spells of 1.2 s in a row: a timer that keeps working (the kind that woke every 0.6 s)
+    // shows in both; a single shot left behind by an earlier test of this program, in one.
     const qint64 from = clock.elapsed();
-    QEventLoop loop;
-    QTimer::singleShot(1200, &loop, &QEventLoop::quit);
-    loop.exec();
-    const std::map<std::string, long long> after = ThreadRuns();
-    EXPECT_LT(lastPaintMs, from);  // no frame either
-    for (const auto& [thread, runs] : after) {
-        const auto was = before.find(thread);
-        const long long more = runs - (was == before.end() ? 0 : was->second);
-        // This thread wakes once, for the end of the wait.
-        const bool ui = thread.rfind(std::to_string(::getpid()) + ' ', 0) == 0;
-        EXPECT_LE(more, ui ? 2 : 0) << thread;
+    std::string woken[2];
+    for (std::string& spell : woken) {
+        const std::map<std::string, long long> before = ThreadRuns();
+        QEventLoop loop;
+        QTimer::singleShot(1200, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (const auto& [thread, runs] : ThreadRuns()) {
+            const auto was = before.find(thread);
+            const long long more = runs - (was == before.end() ? 0 : was->second);
+            // This thread wakes once, for the end of the spell.
+            const bool ui = thread.rfind(std::to_string(::getpid()) + ' ', 0) == 0;
+            if (more > (ui ? 1 : 0)) {
+                spell += thread + " ran " + std::to_string(more) + " times; ";
+            }
+        }
     }
+    EXPECT_LT(lastPaintMs, from);  // no frame either
+    EXPECT_TRUE(woken[0].empty() || woken[1].empty()) << woken[0] << "then " << woken[1];
 }
