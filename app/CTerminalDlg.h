@@ -329,8 +329,13 @@ private:
     // Logs stopped by the user whose writers are still writing out what they were given.
     std::vector<std::unique_ptr<SessionLog>> m_endingLogs;
     QTimer m_logTimer;
-    // The writer's queue and pace; benchmarks give it a disk that sleeps.
+    // The writer's queue and pace; tests and benchmarks give it a disk that sleeps.
     SessionLog::Options m_logOptions;
+    // The receive path held bytes back for the log's writer since the status field last looked,
+    // and what the field shows of it: the writer catches up in steps, so a hold is shown until
+    // a whole refresh interval has gone by without one.
+    bool m_bLogHeldSinceStatus = false;
+    bool m_bLogHoldShown = false;
     QAction* m_pStartLogAction = nullptr;
     QAction* m_pStopLogAction = nullptr;
 

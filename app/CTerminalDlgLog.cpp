@@ -5,8 +5,10 @@
 // named pipe nobody reads yet, that it waits for a reader).
 //
 // The receive path only hands bytes over: the writer thread and its bounded queue take the disk's
-// time. When the writer gives up (a failed write, a full queue, the file gone from its path) the
-// timer that refreshes the status field finds it and raises one box; panes and port go on.
+// time. A disk slower than the line holds the receive path back while the queue is full (the
+// status field says so) rather than losing the log. When the writer gives up (a failed write, the
+// file gone from its path, a pipe's reader that fell behind) the timer that refreshes the status
+// field finds it and raises one box; panes and port go on.
 
 #include <QAction>
 #include <QDateTime>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cstring>
+#include <utility>
 
 #include "CTerminalDlg.h"
 #include "platform/MessageBox.h"
@@ -175,6 +178,8 @@ bool CTerminalDlg::StartLog(const QString& path, SessionLog::Format format) {
         return false;
     }
     m_log = std::move(log);
+    m_bLogHeldSinceStatus = false;
+    m_bLogHoldShown = false;
     if (m_bConnected || m_port.IsOpen()) {
         LogEvent(QStringLiteral("log started, COM%1 open at %2")
                      .arg(m_port.Port())
@@ -214,6 +219,7 @@ void CTerminalDlg::LogTx(const uint8_t* bytes, int count) {
 }
 
 void CTerminalDlg::OnLogTimer() {
+    m_bLogHoldShown = std::exchange(m_bLogHeldSinceStatus, false);
     if (m_log && m_log->IsEnded()) {
         std::unique_ptr<SessionLog> failed = std::move(m_log);
         UpdateLogMenuItems();
@@ -248,8 +254,6 @@ void CTerminalDlg::ReportLogFailure(const SessionLog& log) {
 
 QString CTerminalDlg::DescribeLogFailure(int failure) {
     switch (failure) {
-        case SessionLog::kFellBehind:
-            return tr("the disk did not keep up with the data");
         case SessionLog::kFileDeleted:
             return tr("the file was deleted");
         case SessionLog::kFolderRemoved:
@@ -293,10 +297,11 @@ void CTerminalDlg::ShowLogStatus() {
     // The file's name always shows whole, then the size (or that a pipe waits for its reader);
     // the folder gets what room is left, giving way at its start, where it says least.
     const bool waiting = m_log->WaitsForReader();
-    const QString after =
-        waiting ? tr("waiting for a reader")
-                : QLocale::system().formattedDataSize(static_cast<qint64>(m_log->BytesWritten()), 1,
-                                                      QLocale::DataSizeTraditionalFormat);
+    const QString size = QLocale::system().formattedDataSize(
+        static_cast<qint64>(m_log->BytesWritten()), 1, QLocale::DataSizeTraditionalFormat);
+    const QString after = waiting           ? tr("waiting for a reader")
+                          : m_bLogHoldShown ? tr("%1, receiving held back").arg(size)
+                                            : size;
     const QFileInfo file(m_log->Path());
     const QString name = file.fileName() + u' ' + after;
     const QFontMetrics metrics(field->font());
@@ -306,7 +311,10 @@ void CTerminalDlg::ShowLogStatus() {
     // The whole path, which the narrow field may not show, for the pointer and for a reader.
     const QString logging =
         waiting ? tr("Logging to %1 once a program opens it for reading").arg(m_log->Path())
-                : tr("Logging to %1").arg(m_log->Path());
+        : m_bLogHoldShown
+            ? tr("Logging to %1; the disk is slower than the line, so receiving waits for it")
+                  .arg(m_log->Path())
+            : tr("Logging to %1").arg(m_log->Path());
     field->setToolTip(logging);
     field->setAccessibleDescription(logging);
     field->setCursorPosition(0);

@@ -18,6 +18,16 @@
 using namespace platform;
 
 int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
+    if (m_log && !m_log->HasRoomFor(static_cast<std::size_t>(count))) {
+        // The disk is slower than the line: the block waits in the port's queue (the port asks
+        // again in a moment), so the log keeps every byte and the panes show no byte it lacks.
+        m_bLogHeldSinceStatus = true;
+        if (!m_bLogHoldShown) {
+            m_bLogHoldShown = true;
+            ShowLogStatus();
+        }
+        return 0;
+    }
     std::vector<uint8_t> masked;  // stays empty unless a secret came
     const int taken = ShowAndForwardRxBytes(bytes, count, masked);
     if (m_log && taken > 0) {

@@ -17,8 +17,9 @@
 namespace {
 
 // The writer writes in pieces of about this size: large enough for few system calls, small
-// enough that the memory it holds stays low.
-constexpr std::size_t kWriteChunk = 256 * 1024;
+// enough that the memory it holds stays low. Each written piece gives its traffic's room in the
+// queue back, so a window held back by a slow disk goes on in steps of this, not of the queue.
+constexpr std::size_t kWriteChunk = 1024 * 1024;
 // How often an idle writer looks whether its file is still at its path.
 constexpr auto kCheckInterval = std::chrono::milliseconds(250);
 // How often a named pipe without a reader is tried again.
@@ -102,21 +103,33 @@ void SessionLog::AddEvent(std::string text, qint64 timeMs) {
     Enqueue(std::move(piece));
 }
 
+bool SessionLog::HasRoomFor(std::size_t count) {
+    if (m_bPipe || !m_bAccepting) {
+        return true;
+    }
+    const std::lock_guard lock(m_mutex);
+    return m_queuedBytes + count <= m_options.queueBytes;
+}
+
+std::size_t SessionLog::QueuedBytes() {
+    const std::lock_guard lock(m_mutex);
+    return m_queuedBytes;
+}
+
 void SessionLog::Enqueue(Piece piece) {
     if (!m_bAccepting) {
         return;
     }
     {
         const std::lock_guard lock(m_mutex);
-        if (m_queuedBytes + piece.data.size() > m_options.queueBytes) {
+        if (m_bPipe && m_queuedBytes + piece.data.size() > m_options.queueBytes) {
             // What is queued is still written; this piece and everything after it is not, so
             // the file ends with a whole prefix of the session.
             m_bAccepting = false;
             m_bClosing = true;
             int none = 0;
-            m_failure.compare_exchange_strong(none, m_bWaitingForReader ? kNoReader
-                                                    : m_bPipe           ? kReaderFellBehind
-                                                                        : kFellBehind);
+            m_failure.compare_exchange_strong(none,
+                                              m_bWaitingForReader ? kNoReader : kReaderFellBehind);
         } else {
             m_queuedBytes += piece.data.size();
             m_queue.push_back(std::move(piece));
@@ -201,14 +214,23 @@ bool SessionLog::WaitForReader() {
     }
 }
 
+void SessionLog::Release(std::size_t& bytes) {
+    const std::lock_guard lock(m_mutex);
+    m_queuedBytes -= std::min(bytes, m_queuedBytes);
+    bytes = 0;
+}
+
 void SessionLog::WriteUntilEnd() {
     std::string out;
+    // A chunk and the text of the piece that takes it past (a delivery's 4096 bytes make 24 KiB).
+    out.reserve(kWriteChunk + kWriteChunk / 4);
     std::deque<Piece> batch;
     auto lastCheck = std::chrono::steady_clock::now();
     bool failed = false;
     while (!failed) {
         bool closing = false;
-        std::size_t batchBytes = 0;
+        bool idle = true;
+        std::size_t formatted = 0;  // traffic in out, its room not yet given back
         {
             std::unique_lock lock(m_mutex);
             // An idle text log ends its open line once the silence rule would end it anyway,
@@ -223,23 +245,24 @@ void SessionLog::WriteUntilEnd() {
             batch.swap(m_queue);
             closing = m_bClosing && batch.empty();
         }
-        for (const Piece& piece : batch) {
+        for (Piece& piece : batch) {
             FormatPiece(piece, out);
-            batchBytes += piece.data.size();
-            if (out.size() >= kWriteChunk && !WriteOut(out)) {
-                failed = true;
-                break;
+            formatted += piece.data.size();
+            idle = idle && piece.data.empty();
+            // Its memory goes now, not with the whole batch.
+            std::string().swap(piece.data);
+            if (out.size() >= kWriteChunk) {
+                if (!WriteOut(out)) {
+                    failed = true;
+                    break;
+                }
+                Release(formatted);
             }
         }
         batch.clear();
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queuedBytes -= std::min(batchBytes, m_queuedBytes);
-        }
         if (failed) {
             break;
         }
-        const bool idle = batchBytes == 0;
         if (closing ||
             (idle && m_formatter.HasOpenLine() &&
              QDateTime::currentMSecsSinceEpoch() - m_formatter.LastByteTime() >= m_options.gapMs)) {
@@ -248,6 +271,7 @@ void SessionLog::WriteUntilEnd() {
         if (!out.empty() && !WriteOut(out)) {
             break;
         }
+        Release(formatted);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastCheck >= kCheckInterval || closing) {
             lastCheck = now;

@@ -6,10 +6,16 @@
 // Two formats: Raw holds every received byte exactly and nothing else (for other tools); Text
 // holds the lines of TextLogFormatter (both directions and the link's events).
 //
-// When the disk falls behind by more than the queue holds, or a write fails, or the file is no
-// longer at its path (deleted, renamed, its folder removed or renamed), logging stops: what was
-// handed over before is written when it can be, nothing after it, and Failure() says why. The
-// owner learns of it by polling IsEnded(); nothing here raises a box.
+// A log never stops for speed: when the disk is slower than the line, the owner asks HasRoomFor()
+// before it hands over received bytes and holds them back while the queue is full (the port's
+// reader then waits, and the line's flow control holds the rest), so the file keeps the whole
+// session at whatever rate the disk takes. A write that fails, or a file no longer at its path
+// (deleted, renamed, its folder removed or renamed), stops logging: what was handed over before
+// is written when it can be, nothing after it, and Failure() says why. The owner learns of it
+// by polling IsEnded(); nothing here raises a box.
+//
+// A named pipe is another program's to read, and one that stops reading would hold the port for
+// good: there, a queue that fills ends the log (kNoReader, kReaderFellBehind) as it always did.
 //
 // Nothing here waits on the owner's thread. The file may be a named pipe: Open() does not wait
 // for a reader; one that nobody reads yet is opened by the writer once a reader comes, and what
@@ -36,7 +42,6 @@ public:
     using Direction = TextLogFormatter::Direction;
 
     // Why logging stopped early: an errno value of the failed write, or one of these.
-    static constexpr int kFellBehind = -1;        // the queue was full
     static constexpr int kFileDeleted = -2;       // the file was deleted, its folder is still there
     static constexpr int kFolderRemoved = -3;     // the file's folder was removed, the file with it
     static constexpr int kFileRenamed = -4;       // the file was renamed or moved out of its folder
@@ -48,7 +53,7 @@ public:
     struct Options {
         int gapMs = 100;                                // the text log's silence rule
         std::size_t queueBytes = std::size_t{4} << 20;  // traffic waiting for the writer
-        int writeDelayMs = 0;                           // benchmarks: a disk that sleeps
+        int writeDelayMs = 0;  // tests and benchmarks: a disk that sleeps before every write
     };
 
     SessionLog(QString path, Format format, Options options);
@@ -68,6 +73,12 @@ public:
     void AddBytes(Direction direction, const uint8_t* bytes, std::size_t count, uint8_t lineFeed,
                   qint64 timeMs);
     void AddEvent(std::string text, qint64 timeMs);
+    // Whether count more received bytes fit the queue now; the owner's thread. A file's owner
+    // holds its bytes back while this says no (a pipe's queue has its own rule: always yes).
+    // Sent bytes and events are never held: they are few and come from the user.
+    bool HasRoomFor(std::size_t count);
+    // Traffic handed over and not yet written out.
+    std::size_t QueuedBytes();
     // Asks the writer to write what is queued and close the file; returns at once.
     void Close();
 
@@ -94,6 +105,7 @@ private:
     void Enqueue(Piece piece);
     void Run();  // the writer thread
     void WriteUntilEnd();
+    void Release(std::size_t& bytes);
     void FormatPiece(const Piece& piece, std::string& out);
     bool WaitForReader();
     bool WriteOut(std::string& out);

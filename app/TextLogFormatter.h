@@ -10,10 +10,13 @@
 // silence; events ("connected COM5 ...") are lines of their own with "--" for the direction.
 // The format is for scripts (the README spells it out), so it is never translated.
 //
-// Widget-free and single-threaded: the log's writer thread runs it.
+// Widget-free and single-threaded: the log's writer thread runs it. Lines are written in place
+// into the caller's string from tables, with the clock's text kept for the millisecond a block
+// of traffic shares, since a flood gives the writer about six bytes of file per byte received.
 
 #include <QtGlobal>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,8 @@ public:
 
 private:
     void Begin(Direction direction, qint64 timeMs);
+    // "yyyy-MM-dd hh:mm:ss.zzz" of timeMs, 23 characters, valid until the next call.
+    const char* TimeText(qint64 timeMs);
 
     int m_gapMs;
     Direction m_direction = Direction::Rx;
@@ -50,7 +55,9 @@ private:
     qint64 m_lastByteMs = 0;
     int m_lineCount = 0;
     uint8_t m_line[kBytesPerLine] = {};
-    // Local time is looked up once per second of the clock; lines within it reuse the text.
+    // Local time is looked up once per second of the clock; lines within it reuse the text, and
+    // lines of the same millisecond the whole of it.
     qint64 m_cachedSecond = -1;
-    char m_secondText[20] = {};
+    qint64 m_cachedMs = std::numeric_limits<qint64>::min();
+    char m_timeText[24] = {};
 };

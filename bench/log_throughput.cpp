@@ -1,17 +1,19 @@
 // Logging benchmark: received bytes end to end (pseudo-terminal -> CComPort -> the shown main
 // window, RX pane in hex without a line-feed byte) with the session log off, as a raw log and as a
 // text log, with time stamps in the RX pane, and with a text log on a disk that sleeps before
-// every write. All cases run in one
-// program, each with a fresh window, and the case without logging is the baseline.
+// every write (an eighth of the bytes: the disk, not the line, sets its pace). All cases run in
+// one program, each with a fresh window, and the case without logging is the baseline. A log
+// case counts as met only when its log holds the whole stream.
 //
 // For each: the receive rate; the peak of heap in use and of the resident set while the data
 // streams, as growth over the moment before; the lateness of a 10 ms timer on the UI thread; what
 // the log wrote, and whether it holds the stream (raw: byte for byte; text: the byte count of its
-// traffic lines' hex pairs, counted while reading it back).
+// traffic lines' hex pairs, counted while reading it back). Also the text formatter's own rate.
 //
 // Usage: log_throughput [MiB per case, default 128] [folder for the logs, default a temporary
 // one in $TMPDIR]
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "app/CTerminalDlg.h"
+#include "app/TextLogFormatter.h"
 #include "platform/MessageBoxRecorder.h"
 #include "serial/CComPort.h"
 #include "serial/PortDirectory.h"
@@ -41,6 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPort = 241;
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kSleepMs = 20;  // the sleeping disk's pause before each write
 
 const bench::Sequence& TheSequence() {
     static const bench::Sequence sequence(bench::Sequence::Content::RandomBytes);
@@ -119,6 +123,7 @@ struct Figures {
     double heapMiB = 0;
     double residentMiB = 0;
     uint64_t received = 0;
+    uint64_t total = 0;  // what was sent
     uint64_t logBytes = 0;
     int boxes = 0;
     std::string box;  // the last one's text
@@ -185,7 +190,8 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         logDir + (raw ? QStringLiteral("/bench.bin") : QStringLiteral("/bench.log"));
     QFile::remove(path);
     if (c.logging == Logging::TextOnASleepingDisk) {
-        CTerminalDlgAccess(*dlg).m_logOptions.writeDelayMs = 50;
+        CTerminalDlgAccess(*dlg).m_logOptions.writeDelayMs = kSleepMs;
+        total /= 8;
     }
     if (c.logging == Logging::TimeStamps) {
         CTerminalDlgAccess(*dlg).m_rxView.SetTimeStamps(true);
@@ -224,18 +230,12 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         const Clock::time_point end = window.m_received >= total ? window.m_done : Clock::now();
         figures.rate = static_cast<double>(window.m_received) / kMiB /
                        std::chrono::duration<double>(end - start).count();
-        // The log's last pieces, and on the sleeping disk its box, come a little later.
-        QElapsedTimer settling;
-        settling.start();
-        while (c.logging == Logging::TextOnASleepingDisk && dlg->IsLogging() &&
-               settling.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
         figures.lateMs = probe.MaxLateMs();
         figures.heapMiB = probe.HeapGrowthMiB();
         figures.residentMiB = probe.ResidentGrowthMiB();
     }
     figures.received = window.m_received;
+    figures.total = total;
     port.Close();
     PortDirectory::Unpin(mapDir, kPort, slavePath);
     dlg.reset();  // writes out and closes the log
@@ -250,6 +250,30 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         QFile::remove(path);
     }
     return figures;
+}
+
+// The text log's formatter alone on the sequence, as the writer feeds it (4096-byte pieces, the
+// file's text taken away every MiB): MiB of stream per second.
+double FormatterRate(uint64_t total) {
+    std::vector<uint8_t> bytes(total);
+    for (uint64_t i = 0; i < total; ++i) {
+        bytes[i] = TheSequence().At(i);
+    }
+    TextLogFormatter formatter(100);
+    std::string out;
+    out.reserve(std::size_t{2} << 20);
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+    const Clock::time_point start = Clock::now();
+    for (uint64_t i = 0; i < total; i += 4096) {
+        const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(4096, total - i));
+        formatter.AddBytes(TextLogFormatter::Direction::Rx, bytes.data() + i, count,
+                           startMs + static_cast<qint64>(i >> 16), 0xFF, out);
+        if (out.size() >= std::size_t{1} << 20) {
+            out.clear();
+        }
+    }
+    return static_cast<double>(total) / kMiB /
+           std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -270,7 +294,7 @@ int main(int argc, char** argv) {
                           {"raw log", Logging::Raw},
                           {"text log", Logging::Text},
                           {"time stamps in the RX pane, no log", Logging::TimeStamps},
-                          {"text log, disk sleeps 50 ms a write", Logging::TextOnASleepingDisk}};
+                          {"text log, disk sleeps 20 ms a write", Logging::TextOnASleepingDisk}};
     std::vector<Figures> results;
     for (const Case& c : cases) {
         const Figures f = Run(mapDir, logDir, total, c);
@@ -293,19 +317,30 @@ int main(int argc, char** argv) {
     const Figures& stamps = results[3];
     const Figures& sleeping = results[4];
     std::printf("\nratio raw / off: %.2f (target >= 0.9): %s\n", raw.rate / off.rate,
-                raw.rate >= 0.9 * off.rate ? "met" : "NOT met");
-    std::printf("text log %.2f MiB/s (target >= 40): %s\n", text.rate,
-                text.rate >= 40 ? "met" : "NOT met");
+                raw.logHoldsStream && raw.rate >= 0.9 * off.rate ? "met" : "NOT met");
+    const double formatter = FormatterRate(total);
+    std::printf("text formatter alone: %.0f MiB/s of stream, %.1f times the window's rate\n",
+                formatter, formatter / off.rate);
+    const bool textMet = text.logHoldsStream && text.rate >= 0.8 * off.rate;
+    std::printf("ratio text / off: %.2f (target >= 0.8, the log holding the whole stream): %s\n",
+                text.rate / off.rate, textMet ? "met" : "NOT met");
     std::printf("time stamps %.2f MiB/s (target >= 40): %s\n", stamps.rate,
                 stamps.rate >= 40 ? "met" : "NOT met");
     const double heapMore = std::max(raw.heapMiB, text.heapMiB) - off.heapMiB;
     std::printf("heap peak with logging %+.2f MiB against off (target within 8): %s\n", heapMore,
                 heapMore <= 8 ? "met" : "NOT met");
-    std::printf("sleeping disk: timer late at most %.2f ms (target <= 16): %s; the log %s\n",
-                sleeping.lateMs, sleeping.lateMs <= 16 ? "met" : "NOT met",
-                sleeping.boxes == 1 ? "stopped with one box" : "kept up");
-    const bool whole = raw.logHoldsStream && text.logHoldsStream && off.received == total &&
-                       raw.received == total && text.received == total;
+    const bool sleepingMet =
+        sleeping.logHoldsStream && sleeping.boxes == 0 && sleeping.lateMs <= 16;
+    std::printf(
+        "sleeping disk: %.2f MiB/s, timer late at most %.2f ms, the log %s, boxes %d "
+        "(target: whole stream, no box, late <= 16): %s\n",
+        sleeping.rate, sleeping.lateMs, sleeping.logHoldsStream ? "holds the stream" : "lost bytes",
+        sleeping.boxes, sleepingMet ? "met" : "NOT met");
+    bool whole = sleeping.logHoldsStream;
+    for (const Figures& f : results) {
+        whole = whole && f.received == f.total;
+    }
+    whole = whole && raw.logHoldsStream && text.logHoldsStream;
     std::printf("every log holds the whole stream: %s\n", whole ? "yes" : "NO");
     return whole ? 0 : 1;
 }

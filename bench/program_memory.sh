@@ -4,6 +4,7 @@
 # memory before the data and at its peak (VmHWM), the time until it has shown everything, and its
 # RX pane read back through the clipboard against the tail of the stream that the pane's limit
 # rule leaves. With "wrap", the RX pane wraps its lines ("Wrap lines" on in the settings file).
+# Also the program's CPU, thread by thread, in the 3 s after the feeder wrote its last byte.
 #   bench/program_memory.sh build/veltrix-terminal [MiB, default 16] [wrap]
 # Target: peak resident memory at most 60 MiB for 16 MiB of hex.
 set -euo pipefail
@@ -43,6 +44,9 @@ connect_to_last_port 255
 rss_before=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
 
 cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+# What the program does once the data has stopped: it should be idle a frame after the last byte.
+python3 "$here/support/thread_cpu.py" "$app" 3 "$work/written" >"$work/idle" &
+sampler=$!
 start=$(date +%s%N)
 touch "$work/go"
 wait_for 120 test -e "$work/written" || fail "the line was not drained"
@@ -60,6 +64,7 @@ while :; do
     fi
 done
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$app/status")
+wait "$sampler" || true
 seconds=$(echo "scale=3; ($idle_since - $start) / 1000000000" | bc)
 
 # The pane against the stream: bytes after the pane's last emptying, "%02X " each.
@@ -87,6 +92,7 @@ printf '%d MiB of hex%s: resident %.1f MiB before the data, peak %.1f MiB (targe
     "$mib" "${wrap:+ (wrapped)}" "$(echo "$rss_before / 1024" | bc -l)" "$(echo "$peak / 1024" | bc -l)"
 printf 'after %s s (%.1f MiB/s); the RX pane (%s characters) is %s the tail of the stream\n' \
     "$seconds" "$(echo "$mib / $seconds" | bc -l)" "$(stat -c %s "$work/pane")" "$pane"
+printf 'after the line was drained: %s\n' "$(cat "$work/idle")"
 # The program ends before the far end goes away, which it would report as a lost link.
 end_with_escape
 touch "$work/stop"

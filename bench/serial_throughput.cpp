@@ -32,6 +32,7 @@
 //                          [cold]
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
@@ -133,6 +134,8 @@ double Rate(const Result& r) {
     return r.seconds > 0 ? static_cast<double>(r.received) / kMiB / r.seconds : 0;
 }
 
+constexpr int kSilenceMs = 5000;
+
 // The baseline: the slave read by a plain loop of blocking reads, each byte checked.
 Result RunPlainRead(const Sequence& sequence, uint64_t total) {
     Pty pty;
@@ -144,6 +147,20 @@ Result RunPlainRead(const Sequence& sequence, uint64_t total) {
     std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
     std::vector<uint8_t> buffer(65536);
     while (result.received < total) {
+        // A line that stays silent this long has lost bytes (seen on a loaded machine: the
+        // writer done, the slave's read asleep for good): the round ends as not whole rather
+        // than hanging the benchmark.
+        pollfd in{pty.slave, POLLIN, 0};
+        const int ready = ::poll(&in, 1, kSilenceMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            std::fprintf(stderr, "plain read: the line stayed silent after %llu of %llu bytes\n",
+                         static_cast<unsigned long long>(result.received),
+                         static_cast<unsigned long long>(total));
+            break;
+        }
         const ssize_t n = ::read(pty.slave, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;
@@ -421,6 +438,23 @@ WindowResult RunThroughWindow(const QString& mapDir, const View& view, uint64_t 
     const Clock::time_point start = Clock::now();
     {
         LatenessProbe probe;
+        // The line silent for long (lost bytes, as the plain read meets them): the round ends.
+        uint64_t lastReceived = 0;
+        QElapsedTimer silence;
+        silence.start();
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            if (window.m_result.received != lastReceived) {
+                lastReceived = window.m_result.received;
+                silence.restart();
+            } else if (silence.elapsed() >= kSilenceMs) {
+                std::fprintf(stderr, "window: the line stayed silent after %llu of %llu bytes\n",
+                             static_cast<unsigned long long>(lastReceived),
+                             static_cast<unsigned long long>(total));
+                loop.quit();
+            }
+        });
+        watchdog.start(250);
         std::thread writer(WriteSequence, std::cref(sequence), pty.master, total, &writerDone);
         loop.exec();
         // On screen once the frame that the last append asked for has been painted.

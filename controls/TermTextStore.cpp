@@ -61,7 +61,12 @@ qsizetype TermTextStore::StoreWide(char16_t* dest, const char16_t* units, qsizet
 }
 
 void TermTextStore::Widen(Block& block) {
-    block.wide.reset(new char16_t[kBlockChars]);
+    if (!m_wideSpare.empty()) {
+        block.wide = std::move(m_wideSpare.back());
+        m_wideSpare.pop_back();
+    } else {
+        block.wide = std::make_unique_for_overwrite<char16_t[]>(kBlockChars);
+    }
     std::copy_n(block.narrow.get(), kBlockChars, block.wide.get());
     Recycle(std::move(block.narrow));
 }
@@ -81,17 +86,32 @@ void TermTextStore::StartBlock(double lineWidth, qsizetype breaks) {
 }
 
 void TermTextStore::Recycle(std::unique_ptr<unsigned char[]> units) {
-    if (units && m_spare.size() < m_nMaxSpare) {
+    if (units && HasRoomForSpare()) {
         m_spare.push_back(std::move(units));
+    }
+}
+
+void TermTextStore::Recycle(std::unique_ptr<char16_t[]> units) {
+    if (units && HasRoomForSpare()) {
+        m_wideSpare.push_back(std::move(units));
     }
 }
 
 void TermTextStore::SetReuseLimit(qsizetype characters) {
     m_nMaxSpare = characters > 0 ? static_cast<std::size_t>((characters - 1) / kBlockChars + 1) : 0;
-    // The list's room is taken now, so that emptying never allocates.
+    // The lists' room is taken now, so that emptying never allocates; wide blocks give way first.
     m_spare.resize(std::min(m_spare.size(), m_nMaxSpare));
+    m_wideSpare.resize(std::min(m_wideSpare.size(), m_nMaxSpare - m_spare.size()));
     m_spare.shrink_to_fit();
+    m_wideSpare.shrink_to_fit();
     m_spare.reserve(m_nMaxSpare);
+    m_wideSpare.reserve(m_nMaxSpare);
+    // A few bytes a block, for as many blocks as a full pane holds (a pane past its limit is
+    // emptied by the append that takes it there, one block at most beyond).
+    const std::size_t blocks = std::max(m_nMaxSpare, m_blocks.size());
+    m_blocks.reserve(blocks);
+    m_blockX.reserve(blocks);
+    m_blockBreaks.reserve(blocks);
 }
 
 void TermTextStore::Append(const char16_t* units, qsizetype count) {
@@ -213,6 +233,7 @@ void TermTextStore::Clear() {
     // indexes keep their room, a few bytes per block.
     for (Block& block : m_blocks) {
         Recycle(std::move(block.narrow));
+        Recycle(std::move(block.wide));
     }
     m_blocks.clear();
     m_blockX.clear();
@@ -397,11 +418,12 @@ qsizetype TermTextStore::PositionAtX(qsizetype line, double x, bool nearest,
 }
 
 std::size_t TermTextStore::MemoryBytes() const {
-    std::size_t units = m_spare.size() * kBlockChars;
+    std::size_t units = (m_spare.size() + 2 * m_wideSpare.size()) * kBlockChars;
     for (const Block& block : m_blocks) {
         units += block.wide ? kBlockChars * sizeof(char16_t) : kBlockChars;
     }
     return sizeof(*this) + units + m_blocks.capacity() * sizeof(Block) +
            m_blockX.capacity() * sizeof(double) + m_blockBreaks.capacity() * sizeof(qsizetype) +
-           m_spare.capacity() * sizeof(m_spare[0]);
+           m_spare.capacity() * sizeof(m_spare[0]) +
+           m_wideSpare.capacity() * sizeof(m_wideSpare[0]);
 }

@@ -39,9 +39,12 @@ public:
     void Append(const char16_t* units, qsizetype count);
     // Adds text that is printable ASCII only (0x20 ... 0x7E, so no line break) as it stands.
     void AppendPrintable(const char* text, qsizetype count);
-    // Empties the store. The blocks of up to SetReuseLimit characters are kept for the text that
-    // follows: a pane that the limit rule empties fills up again at once, and fresh blocks would
-    // cost it the page faults of all its memory each time.
+    // Empties the store. The blocks of up to SetReuseLimit characters (narrow or widened) are kept
+    // for the text that follows: a pane that the limit rule empties fills up again at once, and
+    // fresh blocks would cost it the page faults of all its memory each time. The indexes are
+    // sized for that many characters as soon as the limit is set, so that neither the first fill
+    // nor any after it moves them, and once a fill has taken its blocks the next one allocates
+    // nothing.
     void Clear();
     void SetReuseLimit(qsizetype characters);
     // Measures every line again (after the font changed).
@@ -135,8 +138,10 @@ private:
     void Widen(Block& block);
     // Opens the next block, which starts at lineWidth within its line after breaks line breaks.
     void StartBlock(double lineWidth, qsizetype breaks);
-    // Keeps a narrow block's units for reuse while the reuse limit allows.
+    // Keep a block's units for reuse while the reuse limit allows.
     void Recycle(std::unique_ptr<unsigned char[]> units);
+    void Recycle(std::unique_ptr<char16_t[]> units);
+    bool HasRoomForSpare() const { return m_spare.size() + m_wideSpare.size() < m_nMaxSpare; }
 
     double AdvanceOfLowSurrogate(char16_t high, char16_t low) const;
     // Position of the line break with this index (0 = the first break of the text).
@@ -153,7 +158,8 @@ private:
     mutable std::vector<double> m_blockX;
     std::vector<qsizetype> m_blockBreaks;                   // line breaks before each block
     std::vector<std::unique_ptr<unsigned char[]>> m_spare;  // narrow blocks kept for reuse
-    std::size_t m_nMaxSpare = 0;
+    std::vector<std::unique_ptr<char16_t[]>> m_wideSpare;   // ... and wide ones
+    std::size_t m_nMaxSpare = 0;                            // blocks of both kinds together
     qsizetype m_breakCount = 0;
     qsizetype m_length = 0;
     // The last breaks looked up: painting asks for the same and the following lines in turn.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -46,6 +47,10 @@ constexpr size_t kQueueStorage = CComPort::kQueueLimit + PortTransport::kReadChu
 // after a quiet interval, a typed key's echo, are posted at once. kWakeBytes gathered are posted
 // at once too, so that a fast line never waits for the clock.
 constexpr auto kWakeInterval = std::chrono::milliseconds(1);
+// A receiver that takes nothing of a block waits for something that takes time (a log's writer
+// catching up with the disk): it is asked again after this, not on the next turn of the event
+// loop, which would keep its thread busy doing nothing.
+constexpr int kHeldRetryMs = 2;
 constexpr size_t kWakeBytes = 16 * kRxBufferSize;
 
 // A URL names a network port; anything else is a device path.
@@ -495,7 +500,9 @@ void CComPort::DeliverBytes() {
     if (resume) {
         Wake(m_wakeFd);
     }
-    if (more) {
+    if (more && taken <= 0) {
+        QTimer::singleShot(kHeldRetryMs, Qt::PreciseTimer, m_pNotifier, [this] { DeliverBytes(); });
+    } else if (more) {
         PostDelivery();
     }
 }

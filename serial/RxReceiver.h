@@ -13,6 +13,9 @@ public:
     // the rest at the front of its queue, ahead of anything received since, and delivers them
     // first with the next delivery: a receiver whose state changes in the middle of a block
     // holds the rest back until it has acted on the change, and no byte is lost or repeated.
+    // A receiver that takes none of a block is asked again a moment later (a couple of
+    // milliseconds), not at once: it waits for something that takes time, and meanwhile the
+    // queue fills and the port's reader stops reading until the receiver takes bytes again.
     virtual int OnRxData(const uint8_t* bytes, int count) = 0;
     // The port's device is gone (error = its errno, 0 for an orderly hang-up), once per
     // connection, after the last block received before. The receiver is expected to close the port.

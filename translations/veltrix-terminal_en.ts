@@ -496,10 +496,6 @@ Bytes written to the file: %3.</source>
 Bytes written to the file: %3.</translation>
     </message>
     <message>
-        <source>the disk did not keep up with the data</source>
-        <translation>the disk did not keep up with the data</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>the disk is full</translation>
     </message>
@@ -593,6 +589,14 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
         <translation>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</translation>
+    </message>
+    <message>
+        <source>%1, receiving held back</source>
+        <translation>%1, receiving held back</translation>
+    </message>
+    <message>
+        <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
+        <translation>Logging to %1; the disk is slower than the line, so receiving waits for it</translation>
     </message>
 </context>
 <context>

@@ -399,10 +399,6 @@ Bytes written to the file: %3.</source>
 파일에 쓴 바이트: %3.</translation>
     </message>
     <message>
-        <source>the disk did not keep up with the data</source>
-        <translation>디스크가 데이터를 따라가지 못했습니다</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>디스크가 가득 찼습니다</translation>
     </message>
@@ -590,6 +586,14 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     <message>
         <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
         <translation>전송이 라인을 기다리고 있습니다. 라인이 허용하면 계속 전송되며, STOP 또는 Disconnect로 끝낼 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1, receiving held back</source>
+        <translation>%1, 수신 보류 중</translation>
+    </message>
+    <message>
+        <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
+        <translation>로그 기록 중: %1. 디스크가 회선보다 느려서 수신이 디스크를 기다립니다</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // The session log's writer on real files: what goes in comes out (text parsed back, raw byte for
 // byte), and each way a log can fail - a full disk, a folder it may not write, the file or its
-// folder deleted, renamed or replaced under it, a disk too slow for the queue - stops it with the
-// reason while the file keeps a whole prefix of what was handed over. On named pipes: opened
+// folder deleted, renamed or replaced under it - stops it with the reason while the file keeps a
+// whole prefix of what was handed over; a disk too slow for the line holds the sender back and
+// loses nothing. On named pipes: opened
 // without waiting for a reader, a reader that goes away (EPIPE, no signal), one that stops
 // reading. The window's use of it is test_TerminalLog.cpp's.
 
@@ -257,27 +258,43 @@ INSTANTIATE_TEST_SUITE_P(
                  SessionLog::kFileReplaced, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionLogTest, ADiskSlowerThanTheQueueStopsTheLogWithAWholePrefix) {
-    const QString path = Path("slow.bin");
-    SessionLog::Options options;
-    options.queueBytes = 64 * 1024;
-    options.writeDelayMs = 100;
-    SessionLog log(path, Format::Raw, options);
-    ASSERT_TRUE(log.Open());
-    QByteArray stream;
-    for (int i = 0; i < 40; ++i) {
-        const QByteArray piece = RandomBytes(4096, i);
-        Add(log, Direction::Rx, piece);
-        stream += piece;
+TEST_F(SessionLogTest, ADiskSlowerThanTheLineHoldsTheSenderBackAndLosesNothing) {
+    // The window's side of it: bytes are handed over only while HasRoomFor says yes, and wait
+    // otherwise. The disk sleeps before every write, far slower than the pieces come.
+    for (const Format format : {Format::Raw, Format::Text}) {
+        SCOPED_TRACE(format == Format::Raw ? "raw" : "text");
+        const QString path = Path(format == Format::Raw ? "slow.bin" : "slow.log");
+        SessionLog::Options options;
+        options.queueBytes = 64 * 1024;
+        options.writeDelayMs = 20;
+        SessionLog log(path, format, options);
+        ASSERT_TRUE(log.Open());
+        QByteArray stream;
+        int refused = 0;
+        std::size_t mostQueued = 0;
+        for (int i = 0; i < 64; ++i) {
+            const QByteArray piece = RandomBytes(4096, i);
+            if (!log.HasRoomFor(4096)) {
+                ++refused;
+                ASSERT_TRUE(WaitUntil([&] { return log.HasRoomFor(4096); }));
+            }
+            Add(log, Direction::Rx, piece, 0xFF);
+            stream += piece;
+            mostQueued = std::max(mostQueued, log.QueuedBytes());
+        }
+        EXPECT_GT(refused, 0);  // the disk did hold the sender back
+        EXPECT_LE(mostQueued, options.queueBytes);
+        log.Close();
+        ASSERT_TRUE(Ended(log));
+        EXPECT_EQ(log.Failure(), 0);
+        const QByteArray kept = ReadAll(path);
+        EXPECT_EQ(static_cast<std::uint64_t>(kept.size()), log.BytesWritten());
+        if (format == Format::Raw) {
+            EXPECT_TRUE(kept == stream);
+        } else {
+            EXPECT_TRUE(LoggedBytes(ReadTextLog(kept), QStringLiteral("RX")) == stream);
+        }
     }
-    ASSERT_TRUE(Ended(log));
-    EXPECT_EQ(log.Failure(), SessionLog::kFellBehind);
-    const QByteArray kept = ReadAll(path);
-    EXPECT_EQ(static_cast<std::uint64_t>(kept.size()), log.BytesWritten());
-    EXPECT_GE(kept.size(), 16 * 4096);  // the queue's worth, at least
-    EXPECT_LT(kept.size(), stream.size());
-    EXPECT_EQ(kept.size() % 4096, 0);  // whole pieces only
-    EXPECT_TRUE(stream.startsWith(kept));
 }
 
 // Named pipes: nobody reads yet, a reader that goes away, one that stops reading.

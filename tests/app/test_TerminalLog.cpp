@@ -1,8 +1,9 @@
 // The session log as the main window runs it, on a real pseudo-terminal: File > Start Log... with
 // Qt's file dialog, the log going on across a reconnect and a vanished device and parsing back to
 // exactly what went over the line, the question before a file is replaced, the status field, and
-// the one box when the writer gives up while panes and port go on. The writer's own failure
-// cases are test_SessionLog.cpp's.
+// the one box when the writer gives up while panes and port go on, and a disk slower than the
+// line holding the receive back without losing a byte or the window's liveliness. The writer's own
+// failure cases are test_SessionLog.cpp's.
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <future>
 
 #include "PipeOpenWatchdog.h"
 #include "PipeReader.h"
@@ -26,6 +28,7 @@
 #include "TextLogReader.h"
 #include "platform/SettingsFile.h"
 #include "support/EventLoopLateness.h"
+#include "support/PtyFlood.h"
 
 namespace {
 
@@ -202,6 +205,46 @@ TEST_F(TerminalLogTest, TheStatusFieldShowsTheFileAndItsGrowingSizeWhileLogging)
         << StatusField().toStdString();
     StopLogFromTheMenu();
     EXPECT_TRUE(StatusField().isEmpty());
+}
+
+TEST_F(TerminalLogTest, ADiskSlowerThanTheLineHoldsTheReceiveBackAndTheLogKeepsEveryByte) {
+    // A writer that sleeps before every write and a small queue: the line is far faster than
+    // the disk, so the receive path waits for the writer instead of ending the log.
+    State().m_logOptions.queueBytes = 64 * 1024;
+    State().m_logOptions.writeDelayMs = 20;
+    const QString path = Path("slow.log");
+    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    ConnectToPty();
+    QByteArray sent(768 * 1024, '\0');
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        sent[i] = static_cast<char>(SequenceByte(static_cast<uint64_t>(i)));
+    }
+    bool heldShown = false;
+    std::size_t mostQueued = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        heldShown = heldShown || StatusField().endsWith(QStringLiteral(", receiving held back"));
+        if (m_dlg->IsLogging()) {
+            mostQueued = std::max(mostQueued, State().m_log->QueuedBytes());
+        }
+    });
+    watch.start(5);
+    const EventLoopLateness lateness;
+    std::future<bool> writer =
+        std::async(std::launch::async, [&] { return m_pty.WriteAll(sent, 30000); });
+    // Each byte shows as "XX " in the hex pane.
+    ASSERT_TRUE(WaitUntil([&] { return State().m_rxView.TextLength() >= 3 * sent.size(); },
+                          std::chrono::milliseconds(30000)));
+    ASSERT_TRUE(writer.get());
+    EXPECT_LT(lateness.Worst(), std::chrono::milliseconds(100));
+    EXPECT_TRUE(heldShown);
+    EXPECT_LE(mostQueued, State().m_logOptions.queueBytes);
+    EXPECT_TRUE(m_dlg->IsLogging());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    ASSERT_TRUE(WaitUntil([&] { return !StatusField().endsWith(QStringLiteral("held back")); }));
+    StopLogFromTheMenu();
+    m_dlg.reset();
+    EXPECT_TRUE(LoggedBytes(ReadTextLog(ReadAll(path)), QStringLiteral("RX")) == sent);
 }
 
 TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {

@@ -1,9 +1,19 @@
 // The receive display: bytes from the far end of a real pseudo-terminal in the RX pane, the
-// line-feed rule, and the hand-on to the wireless dialog.
+// line-feed rule, the hand-on to the wireless dialog, and nothing left running once a flood is
+// over.
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -291,4 +301,84 @@ TEST_F(TerminalReceiveTest, WithTheWirelessDialogOpenEachByteIsShownBeforeItIsHa
         shownAtHandOver,
         (std::vector<QString>{QStringLiteral("41 "), QStringLiteral("41 42 "),
                               QStringLiteral("41 42 \n43 "), QStringLiteral("41 42 \n43 \n43 ")}));
+}
+
+namespace {
+
+// Calls back on every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget& widget, std::function<void()> painted) : m_painted(std::move(painted)) {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_painted();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+// How often each thread of this process has been put on a CPU so far (the third figure of its
+// schedstat): a thread that sleeps in poll without a timer stays where it is.
+std::map<std::string, long long> ThreadRuns() {
+    std::map<std::string, long long> runs;
+    for (const QString& tid :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(tid));
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+        if (stat.open(QIODevice::ReadOnly) && comm.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> figures = stat.readAll().simplified().split(' ');
+            const std::string name =
+                tid.toStdString() + ' ' + comm.readAll().trimmed().toStdString();
+            runs[name] = figures.size() >= 3 ? figures[2].toLongLong() : 0;
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST_F(TerminalReceiveTest, AfterAFloodEveryThreadIsIdleWithinFiftyMillisecondsOfTheLastFrame) {
+    ConnectToPty();
+    CTermView& pane = State().m_rxView;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastPaintMs = -1;
+    PaintWatch watch(*pane.viewport(), [&] { lastPaintMs = clock.elapsed(); });
+    QByteArray burst(2 << 20, '\0');
+    for (qsizetype i = 0; i < burst.size(); ++i) {
+        burst[i] = static_cast<char>(i * 7 + (i >> 9));
+    }
+    std::thread writer([&] { EXPECT_TRUE(m_pty.WriteAll(burst, 30000)); });
+    const bool shown = WaitUntil([&] { return pane.TextLength() >= 3 * burst.size(); },
+                                 std::chrono::milliseconds(30000));
+    writer.join();
+    ASSERT_TRUE(shown);
+    // The frame that shows the last bytes.
+    ASSERT_TRUE(WaitUntil([&] { return lastPaintMs >= 0 && clock.elapsed() - lastPaintMs >= 50; }));
+    // Two spells of 1.2 s in a row: a timer that keeps working (the kind that woke every 0.6 s)
+    // shows in both; a single shot left behind by an earlier test of this program, in one.
+    const qint64 from = clock.elapsed();
+    std::string woken[2];
+    for (std::string& spell : woken) {
+        const std::map<std::string, long long> before = ThreadRuns();
+        QEventLoop loop;
+        QTimer::singleShot(1200, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (const auto& [thread, runs] : ThreadRuns()) {
+            const auto was = before.find(thread);
+            const long long more = runs - (was == before.end() ? 0 : was->second);
+            // This thread wakes once, for the end of the spell.
+            const bool ui = thread.rfind(std::to_string(::getpid()) + ' ', 0) == 0;
+            if (more > (ui ? 1 : 0)) {
+                spell += thread + " ran " + std::to_string(more) + " times; ";
+            }
+        }
+    }
+    EXPECT_LT(lastPaintMs, from);  // no frame either
+    EXPECT_TRUE(woken[0].empty() || woken[1].empty()) << woken[0] << "then " << woken[1];
 }

@@ -1,7 +1,8 @@
 // The pane's storage: line index and positions across storage blocks, pixel offsets that agree
 // with a plain sum and with Qt's own text layout, hit testing as their inverse, printable text
 // stored straight as it is stored from UTF-16, and the memory it takes per character: one byte
-// for plain text, two for wider text, blocks kept for the next fill up to a limit.
+// for plain text, two for wider text, blocks kept for the next fill up to a limit, and fills after
+// the first that allocate nothing.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "QtAppFixture.h"
 #include "controls/TermTextMetrics.h"
 #include "controls/TermTextStore.h"
@@ -327,5 +329,52 @@ TEST_F(TermViewStore, EmptyingKeepsBlocksUpToTheReuseLimitForTheNextFill) {
         EXPECT_EQ(store.Text(),
                   QString::fromLatin1(QByteArray::fromStdString(text))
                       .repeated(store.Length() / static_cast<qsizetype>(text.size())));
+    }
+}
+
+TEST_F(TermViewStore, FillsAfterTheFirstAllocateNothingAcrossEmptyingByTheLimit) {
+    // As a pane under its limit rule: text of every kind (printable runs, line breaks, wide
+    // characters that widen a block) until the store is past the limit, then emptied, again and
+    // again. The first fill takes its blocks; the fills after it reuse them and allocate nothing.
+    constexpr qsizetype kLimit = 48 * TermTextStore::kBlockChars;
+    TermTextStore store(m_metrics);
+    {
+        const AllocationCount setUp;
+        store.SetReuseLimit(kLimit + TermTextStore::kBlockChars);
+        EXPECT_LE(setUp.Count(), 6u);  // the indexes and the spare lists, once
+    }
+    std::mt19937 random(3);
+    std::vector<std::string> printable;
+    for (int i = 0; i < 64; ++i) {
+        printable.emplace_back(1 + random() % 5000, static_cast<char>(0x21 + i));
+    }
+    const std::u16string others[] = {u"\n", u"\r\n\ud55c\uae00\n", u"\u00e9\u00e8", u"\U0001F600"};
+    const auto fill = [&] {
+        int piece = 0;
+        while (store.Length() <= kLimit) {
+            const std::string& text = printable[piece % printable.size()];
+            store.AppendPrintable(text.data(), static_cast<qsizetype>(text.size()));
+            const std::u16string& other = others[piece % 4];
+            if (piece % 3 == 0) {
+                store.Append(other.data(), static_cast<qsizetype>(other.size()));
+            }
+            ++piece;
+        }
+        // What a frame asks of the store meanwhile.
+        (void)store.MaxLineWidth();
+        (void)store.LineStart(store.LineCount() - 1);
+        store.Clear();
+    };
+    std::size_t first = 0;
+    {
+        const AllocationCount count;
+        fill();
+        first = count.Count();
+    }
+    EXPECT_GT(first, 0u);  // the counter does see the store's blocks
+    for (int round = 0; round < 4; ++round) {
+        const AllocationCount count;
+        fill();
+        EXPECT_EQ(count.Count(), 0u) << "round " << round;
     }
 }

@@ -312,6 +312,31 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(CComPortReceiveTest, AReceiverThatTakesNothingIsAskedAgainLaterNotAtOnce) {
+    // As the window whose log's writer is behind: it takes nothing for a while, then all. Asked
+    // on every turn of the event loop it would keep its thread busy doing nothing.
+    bool holding = true;
+    int heldAsks = 0;
+    m_receiver.Take([&](const QByteArray& block) {
+        heldAsks += holding ? 1 : 0;
+        return holding ? 0 : int(block.size());
+    });
+    const QByteArray burst = Pattern(20000, 5);
+    auto writer = WriteInBackground(burst);
+    ASSERT_TRUE(WaitUntil([&] { return heldAsks > 0; }));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(100);
+    }));
+    // 100 ms at one ask per couple of milliseconds; a spinning port asks thousands of times.
+    EXPECT_LE(heldAsks, 100);
+    EXPECT_GE(heldAsks, 5);
+    holding = false;
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); }));
+    ASSERT_TRUE(writer.get());
+    EXPECT_TRUE(m_receiver.Received() == burst);
+}
+
 TEST_F(CComPortReceiveTest, BytesLeftAtCloseAreDropped) {
     int blocks = 0;
     m_receiver.Take([&](const QByteArray&) {
@@ -402,9 +427,8 @@ TEST_F(CComPortReceiveTest, AQueueFilledToItsCapArrivesWholeWhenTheLineThenGoesQ
         std::future<bool> writer = WriteInBackground(rest);
         writerDone =
             writer.wait_for(std::chrono::seconds(20)) == std::future_status::ready && writer.get();
-        (void)WaitWithoutEvents([&] {
-            return m_port.PendingBytes() >= size_t(first.size() + rest.size());
-        });
+        (void)WaitWithoutEvents(
+            [&] { return m_port.PendingBytes() >= size_t(first.size() + rest.size()); });
     });
     ASSERT_TRUE(m_pty.WriteAll(first));
     ASSERT_TRUE(
