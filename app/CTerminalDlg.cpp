@@ -519,7 +519,8 @@ void CTerminalDlg::ShowConnectedPort() {
     SetDlgItemText(IDC_STATUS_PORT, QStringLiteral("COM %1").arg(m_connectedSettings.port));
     // The field shows the design's "COM 5"; what the device is goes beside it, as the port list
     // names it, so that two windows side by side are told apart.
-    GetDlgItem(IDC_STATUS_PORT)->setToolTip(m_portReturn ? m_portReturn->Label() : QString());
+    GetDlgItem(IDC_STATUS_PORT)
+        ->setToolTip(m_portReturn ? m_portReturn->LabelOf(m_port.DevicePath()) : QString());
 }
 
 bool CTerminalDlg::IsWaitingForPort() const {

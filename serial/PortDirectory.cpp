@@ -101,21 +101,19 @@ int FirstFree(const std::map<int, PortEntry>& taken, int from) {
     return 0;
 }
 
-// A pin to a path is described by the path's name, as the user chose it ("usb-FTDI_..-port0");
-// a pseudo-terminal's bare number reads better with its folder ("pts/3").
-QString PinnedPathName(const QString& target) {
-    const QFileInfo info(target);
-    bool numeric = false;
-    info.fileName().toInt(&numeric);
-    return numeric ? info.dir().dirName() + QLatin1Char('/') + info.fileName() : info.fileName();
-}
-
 PortEntry PinnedEntry(int number, const QString& name, const QString& target,
                       const QString& description) {
     return {number, name, target, description, description, {}, true};
 }
 
 }  // namespace
+
+QString PortDirectory::PinnedPathName(const QString& target) {
+    const QFileInfo info(target);
+    bool numeric = false;
+    info.fileName().toInt(&numeric);
+    return numeric ? info.dir().dirName() + QLatin1Char('/') + info.fileName() : info.fileName();
+}
 
 PortDirectory::PortDirectory()
     : PortDirectory(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"), DefaultMapDir()) {}

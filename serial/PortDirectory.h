@@ -77,6 +77,9 @@ public:
     // ${XDG_CONFIG_HOME:-~/.config}/veltrix-terminal/ports.
     static QString DefaultMapDir();
     static QString PortName(int number);
+    // What a pin to a path says of its device: the path's name, as the user chose it
+    // ("usb-FTDI_..-port0"); a pseudo-terminal's bare number with its folder ("pts/3").
+    static QString PinnedPathName(const QString& target);
     // "COM12" -> 12; 0 for anything that is not "COM" and a number in 1 ... 255 without leading 0.
     static int ParsePortName(const QString& name);
 

@@ -49,6 +49,14 @@ QString PortReturn::FindBack() const {
     return {};
 }
 
+QString PortReturn::LabelOf(const QString& device) const {
+    if (m_kind != Kind::Pin) {
+        return m_label;
+    }
+    return PortDirectory::PortName(m_nPort) + QStringLiteral(" \u2014 ") +
+           PortDirectory::PinnedPathName(device);
+}
+
 QString PortReturn::PinTarget() const {
     const QFileInfo pin(m_directory.MapDir() + QLatin1Char('/') + PortDirectory::PortName(m_nPort));
     if (!pin.isSymLink() || !pin.exists()) {

@@ -35,6 +35,8 @@ public:
     // The port as the port list names it, short form ("COM33 — FT232R USB UART"), as it was when
     // it was lost: the same device keeps its name wherever it comes back.
     const QString& Label() const { return m_label; }
+    // The same for device, the one FindBack found: a pin may lead elsewhere now.
+    QString LabelOf(const QString& device) const;
     const PortDirectory& Directory() const { return m_directory; }
 
 private:
