@@ -407,19 +407,10 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
                    caption, MB_ICONERROR);
         return;
     }
-    ++m_nConnection;
-    // The reader first: a network port's server answers line control through it. Before the
-    // first byte goes out; a fault is told after the connection's own box.
-    m_port.StartReceiveThread();
-    m_appliedFlow = FlowControl::KeepDevice;
-    m_bDtrRaised = true;
-    m_bRtsRaised = true;
-    ApplyLineControl();
     // Read from the port directory once: what to wait for if the device goes, and its name.
     m_portReturn = PortReturn::Of(PortDirectory(), settings.port);
     m_connectedSettings = settings;
-    ShowConnectedPort();
-    SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
+    StartConnection();
     // Bytes that arrive while this box is open are shown at once; the link counts as connected
     // only when it has been closed.
     QString connected = tr("시리얼 통신 연결에 성공하였습니다.");
@@ -435,12 +426,29 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
-    m_bConnected = 1;
     LogEvent(QStringLiteral("connected COM%1 %2%3")
                  .arg(settings.port)
                  .arg(LineSettingsText(settings))
                  .arg(m_bTxInterval ? QStringLiteral(", TX interval %1 ms").arg(m_nTxIntervalMs)
                                     : QString()));
+    EnterConnectedState();
+}
+
+void CTerminalDlg::StartConnection() {
+    ++m_nConnection;
+    // The reader first: a network port's server answers line control through it. Before the
+    // first byte goes out; a fault is told once the connection is entered.
+    m_port.StartReceiveThread();
+    m_appliedFlow = FlowControl::KeepDevice;
+    m_bDtrRaised = true;
+    m_bRtsRaised = true;
+    ApplyLineControl();
+    ShowConnectedPort();
+    SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
+}
+
+void CTerminalDlg::EnterConnectedState() {
+    m_bConnected = 1;
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
@@ -558,28 +566,15 @@ void CTerminalDlg::FinishReopen() {
         return;
     }
     m_pReconnect->Stop();
-    ++m_nConnection;
-    m_port.StartReceiveThread();
-    m_appliedFlow = FlowControl::KeepDevice;
-    m_bDtrRaised = true;
-    m_bRtsRaised = true;
-    ApplyLineControl();
     ShowLineHeld(QString());
-    ShowConnectedPort();
-    SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
-    m_bConnected = 1;
+    StartConnection();
     LogEvent(QStringLiteral("port back COM%1 %2")
                  .arg(m_connectedSettings.port)
                  .arg(LineSettingsText(m_connectedSettings)));
     //: A line of the RX pane: the lost port's device came back and was opened at this time.
     WritePortEventToPane(
         tr("port back %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
-    EnableDlgItem(IDC_PERIODIC, true);
-    EnableDlgItem(IDC_MULTI_DATA, true);
-    StartLineControl();
-    const QString lineFaults = m_deferredLineFaults;
-    m_deferredLineFaults.clear();
-    ReportLineFault(lineFaults);
+    EnterConnectedState();
 }
 
 void CTerminalDlg::StopWaitingForPort() {

@@ -190,6 +190,11 @@ private:
     void Connect();
     // The port has opened, or failed to (at once, or when a network port's attempt ended).
     void FinishConnect(const PortSettings& settings, bool serverSetsLine);
+    // The steps of a port just opened, by the user's Connect or by a reopen: the reader, the
+    // Line menu's choices, the status row; then, once any box about it is closed, the connected
+    // state (the flag the workers read, the buttons, the lamps, line faults told).
+    void StartConnection();
+    void EnterConnectedState();
     // Reconnect Automatically: the lost port closed and waited for, instead of the box; each
     // time its device is back it is opened again with the settings it had; Disconnect ends the
     // wait.
