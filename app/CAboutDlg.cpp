@@ -3,7 +3,7 @@
 #include "platform/DataExchange.h"
 #include "res/DialogTemplates.h"
 
-CAboutDlg::CAboutDlg() : Dialog(res::AboutDialog(), nullptr) {
+CAboutDlg::CAboutDlg(QWidget* parent) : Dialog(res::AboutDialog(), parent) {
     m_strHistory = QStringLiteral(
         "\r\n 2005.11.22 Period Value kill focus. \r\n"
         "\r\n 2005.12.02 After send all packet, it is recorded log. \r\n"

@@ -6,7 +6,7 @@
 class CAboutDlg : public platform::Dialog {
     Q_OBJECT
 public:
-    CAboutDlg();
+    explicit CAboutDlg(QWidget* parent = nullptr);
 
     QString m_strHistory;
 

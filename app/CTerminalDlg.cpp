@@ -346,7 +346,7 @@ void CTerminalDlg::OnConnection() {
 
 void CTerminalDlg::Connect() {
     UpdateData(true);
-    CPortSettingsDlg settingsDlg(nullptr);
+    CPortSettingsDlg settingsDlg(this);
     settingsDlg.m_bTxInterval = m_bTxInterval;
     settingsDlg.m_nTxIntervalMs = m_nTxIntervalMs;
     settingsDlg.m_selection = m_selection;
@@ -596,7 +596,7 @@ void CTerminalDlg::WritePortEventToPane(const QString& text) {
 // --- other windows -----------------------------------------------------------------------------
 
 void CTerminalDlg::OnAbout() {
-    CAboutDlg about;
+    CAboutDlg about(this);
     about.DoModal();
 }
 

@@ -237,6 +237,8 @@ private:
     LRESULT SendPeriodicOnce();         // window thread: one transmission of the TX edit
     LRESULT SendMultiDataRow(int row);  // window thread: the row, if it is ticked
     int CountTickedRows() const;
+    // Periodic and Multi-Data are refused while the Wireless UART window is open, with one box.
+    bool RefusedWhileWirelessOpen();
     // Clears every sending flag, forgets kept start requests and wakes the pauses.
     void AskWorkersToStop();
     // The multi-packet worker's part of it: SEND reads "SEND" again at once.

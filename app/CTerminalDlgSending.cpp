@@ -51,10 +51,17 @@ constexpr LRESULT kControlsRefused = 6;
 
 // --- the Periodic box and the periodic worker ----------------------------------------------
 
+bool CTerminalDlg::RefusedWhileWirelessOpen() {
+    if (!m_pWirelessDlg) {
+        return false;
+    }
+    MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
+    UpdateData(false);  // the check box the click changed shows the state again
+    return true;
+}
+
 void CTerminalDlg::OnPeriodic() {
-    if (m_pWirelessDlg) {
-        MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
-        UpdateData(false);
+    if (RefusedWhileWirelessOpen()) {
         return;
     }
     UpdateData(true);
@@ -182,9 +189,7 @@ void CTerminalDlg::OnKillFocusInterval() {
 // --- Multi-Data mode and its layout --------------------------------------------------------
 
 void CTerminalDlg::OnMultiData() {
-    if (m_pWirelessDlg) {
-        MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
-        UpdateData(false);
+    if (RefusedWhileWirelessOpen()) {
         return;
     }
     UpdateData(true);

@@ -136,7 +136,8 @@ Dialog* OwnerDialog(QWidget* widget);
 
 }  // namespace platform
 
-// The main window, published by it during its initialisation and cleared when it goes: other
-// windows send it their messages (the wireless dialog its frames and its closing), dialogs and
-// message boxes without a parent belong to it.
+// The main window, published by it during its initialisation and cleared when it goes: the
+// application's quit path closes it, and a message box or a dialog run without an owner belongs
+// to it. The windows the program opens are given their parent explicitly; the wireless window
+// reaches the main window only through its ModuleLink.
 extern platform::Dialog* g_hMainWnd;
