@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <algorithm>
 
 QString ModuleSimProcess::Path() {
     const QString configured = qEnvironmentVariable("VELTRIX_MODULE_SIM");
@@ -34,10 +35,16 @@ bool ModuleSimProcess::ReadBanner(int& port, QString& device) {
     if (!m_process.waitForStarted(10000)) {
         return false;
     }
+    // A wait can end without a line on standard output: what the simulator says on standard
+    // error first (a pin it takes over) ends it too. Only the deadline or its end count.
+    QElapsedTimer timer;
+    timer.start();
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(10000)) {
+        const int left = 10000 - static_cast<int>(timer.elapsed());
+        if (left <= 0 || m_process.state() == QProcess::NotRunning) {
             return false;
         }
+        m_process.waitForReadyRead(std::min(left, 100));
     }
     const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     const QRegularExpression banner('^' + QRegularExpression::escape(m_name) +
