@@ -378,7 +378,7 @@
     </message>
     <message>
         <source>Serial이 연결되지 않았습니다.</source>
-        <translation>Serial is not connected.</translation>
+        <translation>The serial port is not connected.</translation>
     </message>
     <message>
         <source>Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.</source>
@@ -632,7 +632,7 @@ Bytes written to the file: %3.</translation>
     </message>
     <message>
         <source>Serial이 연결되지 않았습니다.</source>
-        <translation>Serial is not connected.</translation>
+        <translation>The serial port is not connected.</translation>
     </message>
     <message>
         <source>Status 응답이 없습니다.</source>
@@ -647,7 +647,7 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>information 응답이 없습니다.</source>
         <extracomment>The module sent no information answer (the value read) in time.</extracomment>
-        <translation>There is no information answer.</translation>
+        <translation>The module did not answer the read.</translation>
     </message>
     <message>
         <source>Start READ-ALL</source>
@@ -709,16 +709,6 @@ Bytes written to the file: %3.</translation>
         <source>READ %1</source>
         <extracomment>What a screen reader says for a row&apos;s READ button; %1 is the row&apos;s label.</extracomment>
         <translation>READ %1</translation>
-    </message>
-    <message>
-        <source>%1 needs 1 hexadecimal digit pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1 needs 1 hexadecimal digit pair; nothing was written.</translation>
-    </message>
-    <message>
-        <source>%1 needs %2 hexadecimal digit pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1 needs %2 hexadecimal digit pairs; nothing was written.</translation>
     </message>
     <message>
         <source>%1 (bit %2)</source>
@@ -862,6 +852,16 @@ Bytes written to the file: %3.</translation>
             <numerusform>%n registers read back differ from what was written:
 %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
+        <translation>%1 needs 1 hexadecimal byte pair; nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
+        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
+        <translation>%1 needs %2 hexadecimal byte pairs; nothing was written.</translation>
     </message>
 </context>
 <context>
@@ -1879,14 +1879,6 @@ The Line menu starts with its defaults there.</translation>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>The settings file %1 %2.
-
-None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</source>
-        <translation>The settings file %1 %2.
-
-None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</translation>
-    </message>
-    <message>
         <source>holds NUL bytes, so it is no text file</source>
         <translation>holds NUL bytes, so it is no text file</translation>
     </message>
@@ -1949,6 +1941,14 @@ None of its settings apply until it is mended: the program keeps to its defaults
         <extracomment>%1 is the settings file&apos;s path, %2 one line for each thing that is odd in it.</extracomment>
         <translation>In the settings file %1:
 %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 %2.
+
+None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+        <translation>The settings file %1 %2.
+
+None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</translation>
     </message>
 </context>
 <context>

@@ -713,16 +713,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>%1 (비트 %2)</translation>
     </message>
     <message>
-        <source>%1 needs 1 hexadecimal digit pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1에는 16진수 두 자리가 1쌍 필요합니다. 아무것도 쓰지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>%1 needs %2 hexadecimal digit pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1에는 16진수 두 자리가 %2쌍 필요합니다. 아무것도 쓰지 않았습니다.</translation>
-    </message>
-    <message>
         <source>Write All and Verify</source>
         <translation>전체 쓰기 후 확인</translation>
     </message>
@@ -847,6 +837,16 @@ Without flow control a device that stops taking bytes is not waited for; choose 
             <numerusform>다시 읽은 레지스터 %n개가 쓴 값과 다릅니다:
 %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
+        <translation>%1에는 16진 바이트 쌍이 1개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
+        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
+        <translation>%1에는 16진 바이트 쌍이 %2개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
     </message>
 </context>
 <context>
@@ -1912,14 +1912,6 @@ The Line menu starts with its defaults there.</source>
         <translation>%1을(를) 쓸 수 없습니다: %2</translation>
     </message>
     <message>
-        <source>The settings file %1 %2.
-
-None of its settings apply until it is mended: the program keeps to its defaults and leaves the file as it is.</source>
-        <translation>설정 파일 %1: %2.
-
-파일을 고칠 때까지 그 안의 설정은 하나도 적용되지 않습니다. 프로그램은 기본값을 쓰고 파일은 그대로 둡니다.</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>경고</translation>
     </message>
@@ -1934,6 +1926,14 @@ None of its settings apply until it is mended: the program keeps to its defaults
         <extracomment>%1 is the settings file&apos;s path, %2 one line for each thing that is odd in it.</extracomment>
         <translation>설정 파일 %1:
 %2</translation>
+    </message>
+    <message>
+        <source>The settings file %1 %2.
+
+None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+        <translation>설정 파일 %1: %2.
+
+파일을 고칠 때까지 그 안의 설정은 하나도 적용되지 않습니다. 프로그램은 기본값을 쓰고 파일은 그대로 둡니다.</translation>
     </message>
 </context>
 <context>

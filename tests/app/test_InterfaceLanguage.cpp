@@ -280,7 +280,7 @@ TEST_F(EnglishWirelessTest, TheWindowSaysItsTextsInEnglish) {
     EXPECT_EQ(m_wl->GetDlgItem(IDC_NETWORK_ID_WRITE)->accessibleName(), "WRITE Network ID");
     Click(IDC_CHANNEL_READ);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "Serial is not connected.");
+    EXPECT_EQ(m_boxes->Boxes()[0].text.toStdString(), "The serial port is not connected.");
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "Warning");
 }
 

@@ -586,7 +586,7 @@ TEST_F(WirelessProfileTest, AFieldTypedShortStopsWriteAllBeforeTheConfirmation) 
     SetText(IDC_NETWORK_ID_EDIT, "BE");
     WriteAll(false);
     EXPECT_TRUE(m_confirmation.isEmpty());
-    EXPECT_EQ(LastBox(), "Netwokr ID needs 2 hexadecimal digit pairs; nothing was written.");
+    EXPECT_EQ(LastBox(), "Netwokr ID needs 2 hexadecimal byte pairs; nothing was written.");
     QTest::qWait(50);
     EXPECT_TRUE(FramesPlayed().isEmpty());
 }

@@ -46,7 +46,7 @@ TEXTS = {
                "The serial connection failed.\n/dev/null is not a serial device"),
     "multi-packet": ("Multi-Packet Data 전송시 임의로 선택하실 수 없습니다.",
                      "This cannot be changed while Multi-Packet Data is being sent."),
-    "no information": ("information 응답이 없습니다.", "There is no information answer."),
+    "no information": ("information 응답이 없습니다.", "The module did not answer the read."),
 }
 
 
@@ -437,7 +437,7 @@ def wireless(app, main):
     # A WRITE with an empty field writes nothing and says what the row needs.
     set_text(need(dlg, "text", field("Channel", "write")), "")
     act(need(dlg, "push button", t("WRITE %1").replace("%1", "Channel")), "Press")
-    read_box(app, "Warning", t("%1 needs 1 hexadecimal digit pair; nothing was written.")
+    read_box(app, "Warning", t("%1 needs 1 hexadecimal byte pair; nothing was written.")
              .replace("%1", "Channel"), "Warning")
     act(need(dlg, "push button", "Close"), "Press")
     gone(app, "dialog", ":: Wireless UART ::")
