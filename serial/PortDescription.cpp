@@ -47,6 +47,23 @@ PortDescription DescribeUsb(const QString& usbDevice) {
     return description;
 }
 
+// A UART's driver. Newer kernels put the port and its controller on a bus of their own
+// (serial-base, drivers "port" and "ctrl") between the tty and the device: those say nothing, so
+// the first driver above them names the UART ("serial8250", "serial", "pl011").
+QString UartDriver(const QString& deviceDir) {
+    QDir dir(deviceDir);
+    for (int level = 0; level <= kLevelsToUsbDevice; ++level) {
+        const QString driver = QFileInfo(dir.filePath(QStringLiteral("driver"))).symLinkTarget();
+        if (!driver.isEmpty() && !driver.contains(QStringLiteral("/bus/serial-base/"))) {
+            return QFileInfo(driver).fileName();
+        }
+        if (!dir.cdUp()) {
+            break;
+        }
+    }
+    return {};
+}
+
 QString FindByIdLink(const QString& devDir, const QString& ttyName) {
     const QString node = QFileInfo(devDir + QLatin1Char('/') + ttyName).canonicalFilePath();
     if (node.isEmpty()) {
@@ -76,8 +93,7 @@ PortDescription PortDescription::Read(const QString& sysClassTty, const QString&
     if (!usbDevice.isEmpty()) {
         description = DescribeUsb(usbDevice);
     } else {
-        const QString driver =
-            QFileInfo(QFileInfo(deviceDir + QStringLiteral("/driver")).symLinkTarget()).fileName();
+        const QString driver = UartDriver(deviceDir);
         description.text = driver;
         description.shortText = driver;
     }

@@ -157,6 +157,17 @@ TEST_F(PortDescriptionTest, EachEntryNamesItsDeviceAndUsbDevicesTheirByIdLink) {
     ASSERT_TRUE(QDir().mkpath(m.Path("drivers/serial")));
     m.Link(m.Path("drivers/serial"), m.Path("devices/pnp0/00:05/driver"));
     m.Write(m.Sys() + "/ttyS0/type", "4\n");
+    // A newer kernel's UART: its port and controller on the serial-base bus in between.
+    AddTtyAt("ttyS1", m.Path("devices/pnp0/00:06/00:06:0/00:06:0.0"));
+    for (const char* driver :
+         {"bus/serial-base/drivers/port", "bus/serial-base/drivers/ctrl", "drivers/serial8250"}) {
+        ASSERT_TRUE(QDir().mkpath(m.Path(driver)));
+    }
+    m.Link(m.Path("bus/serial-base/drivers/port"),
+           m.Path("devices/pnp0/00:06/00:06:0/00:06:0.0/driver"));
+    m.Link(m.Path("bus/serial-base/drivers/ctrl"), m.Path("devices/pnp0/00:06/00:06:0/driver"));
+    m.Link(m.Path("drivers/serial8250"), m.Path("devices/pnp0/00:06/driver"));
+    m.Write(m.Sys() + "/ttyS1/type", "4\n");
     m.AddTty("ttyAMA0");  // a device that says nothing of itself
     m.Write(m.DevNode("pts7"), "");
     m.Link(m.DevNode("pts7"), m.Map() + "/COM150");
@@ -175,6 +186,7 @@ TEST_F(PortDescriptionTest, EachEntryNamesItsDeviceAndUsbDevicesTheirByIdLink) {
         {34, "COM34 \u2014 1a86:7523", "COM34 \u2014 1a86:7523", ""},
         {65, "COM65 \u2014 Pico (E6614C311B)", "COM65 \u2014 Pico", ""},
         {1, "COM1 \u2014 serial", "COM1 \u2014 serial", ""},
+        {2, "COM2 \u2014 serial8250", "COM2 \u2014 serial8250", ""},
         {97, "COM97", "COM97", ""},
         {150, "COM150 \u2014 pts7", "COM150 \u2014 pts7", ""},
         {120, "COM120 \u2014 rfc2217://lab-pi:3333", "COM120 \u2014 rfc2217://lab-pi:3333", ""},
