@@ -545,8 +545,9 @@ void CTerminalDlg::WaitForPortBack(const QString& reason) {
                                   QString(reason).replace(u'\n', u' ')));
     //: The status row's port field while the window waits for a lost port's device.
     SetDlgItemText(IDC_STATUS_PORT, tr("Waiting…"));
-    //: The status row's spare field while the window waits for a lost port's device.
-    ShowLineHeld(tr("Waiting for COM %1 to come back").arg(port));
+    //: The status row's spare field while the window waits for a lost port's device. At most
+    //: about 15 characters: the field holds "Waiting for XON".
+    ShowLineHeld(tr("COM %1 is away").arg(port));
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
     m_bToldPortAway = false;
     m_pReconnect->Wait(*m_portReturn);

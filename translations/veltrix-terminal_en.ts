@@ -572,11 +572,6 @@ Bytes written to the file: %3.</translation>
         <translation>Waiting…</translation>
     </message>
     <message>
-        <source>Waiting for COM %1 to come back</source>
-        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device.</extracomment>
-        <translation>Waiting for COM %1 to come back</translation>
-    </message>
-    <message>
         <source>port back %1</source>
         <extracomment>A line of the RX pane: the lost port&apos;s device came back and was opened at this time.</extracomment>
         <translation>port back %1</translation>
@@ -597,6 +592,11 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
         <translation>Logging to %1; the disk is slower than the line, so receiving waits for it</translation>
+    </message>
+    <message>
+        <source>COM %1 is away</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
+        <translation>COM %1 is away</translation>
     </message>
 </context>
 <context>

@@ -569,11 +569,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>기다리는 중…</translation>
     </message>
     <message>
-        <source>Waiting for COM %1 to come back</source>
-        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device.</extracomment>
-        <translation>COM %1이(가) 돌아오기를 기다리는 중</translation>
-    </message>
-    <message>
         <source>port back %1</source>
         <extracomment>A line of the RX pane: the lost port&apos;s device came back and was opened at this time.</extracomment>
         <translation>포트 다시 연결 %1</translation>
@@ -594,6 +589,11 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     <message>
         <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
         <translation>로그 기록 중: %1. 디스크가 회선보다 느려서 수신이 디스크를 기다립니다</translation>
+    </message>
+    <message>
+        <source>COM %1 is away</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
+        <translation>COM %1 끊김</translation>
     </message>
 </context>
 <context>

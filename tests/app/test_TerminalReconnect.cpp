@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
@@ -90,7 +91,11 @@ TEST_F(TerminalReconnectTest, ALostDeviceIsWaitedForAndItsFirstBytesAfterItsRetu
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(Status(IDC_CONNECTION), QStringLiteral("Disconnect"));
-    EXPECT_EQ(Status(IDC_STATUS_SPARE), QStringLiteral("Waiting for COM 7 to come back"));
+    EXPECT_EQ(Status(IDC_STATUS_SPARE), QStringLiteral("COM 7 is away"));
+    const auto* spare = m_dlg->Item<QLineEdit>(IDC_STATUS_SPARE);
+    EXPECT_LE(spare->fontMetrics().horizontalAdvance(QStringLiteral("COM 255 is away")),
+              spare->contentsRect().width() - 4)
+        << "the field shows the whole text";
     const QRegularExpression lost(QStringLiteral(
         "^01 02 \\n\\[port lost \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d: [^\\]\\n]+\\]\\n$"));
     EXPECT_TRUE(lost.match(State().m_rxView.Text()).hasMatch())
