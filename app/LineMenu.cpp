@@ -63,7 +63,7 @@ void LineMenu::Build(QMenuBar* bar, QAction* before) {
     m_dtrItem->setChecked(m_bDtr);
     connect(m_dtrItem, &QAction::triggered, this, [this](bool raised) {
         m_bDtr = raised;
-        Save();
+        Keep(kDtrKey, raised);
         emit OutputLineChosen(OutputLine::Dtr, raised);
     });
     //: Menu item: the RTS output line is raised while checked.
@@ -72,7 +72,7 @@ void LineMenu::Build(QMenuBar* bar, QAction* before) {
     m_rtsItem->setChecked(m_bRts);
     connect(m_rtsItem, &QAction::triggered, this, [this](bool raised) {
         m_bRts = raised;
-        Save();
+        Keep(kRtsKey, raised);
         emit OutputLineChosen(OutputLine::Rts, raised);
     });
     m_menu->addSeparator();
@@ -86,9 +86,7 @@ void LineMenu::Build(QMenuBar* bar, QAction* before) {
     m_reconnectItem->setChecked(m_bReconnect);
     connect(m_reconnectItem, &QAction::triggered, this, [this](bool on) {
         m_bReconnect = on;
-        if (!platform::SettingsFile::Write(QLatin1String(kReconnectKey), on)) {
-            emit NotKept();
-        }
+        Keep(kReconnectKey, on);
     });
 }
 
@@ -98,7 +96,7 @@ void LineMenu::OnFlowTriggered(QAction* action) {
             m_flow = kFlowOrder[i];
         }
     }
-    Save();
+    Keep(kFlowControlKey, FlowControlKey(m_flow));
     UpdateItems();
     emit FlowControlChosen(m_flow);
 }
@@ -136,13 +134,10 @@ void LineMenu::Restore() {
     }
 }
 
-void LineMenu::Save() {
-    // One line each, the rest of the file as the user wrote it.
-    const bool kept =
-        platform::SettingsFile::Write(QLatin1String(kFlowControlKey), FlowControlKey(m_flow)) &&
-        platform::SettingsFile::Write(QLatin1String(kDtrKey), m_bDtr) &&
-        platform::SettingsFile::Write(QLatin1String(kRtsKey), m_bRts);
-    if (!kept) {
+void LineMenu::Keep(const char* key, const QVariant& value) {
+    // The one line of the choice made, the rest of the file as the user wrote it: each write is
+    // the file written out and synced, on this thread.
+    if (!platform::SettingsFile::Write(QLatin1String(key), value)) {
         emit NotKept();
     }
 }

@@ -12,6 +12,7 @@
 // waits for it to come back (the window's PortReconnect) instead of ending with a box.
 
 #include <QObject>
+#include <QVariant>
 
 #include "serial/LineControl.h"
 
@@ -54,7 +55,7 @@ signals:
 private:
     void Build(QMenuBar* bar, QAction* before);
     void Restore();
-    void Save();
+    void Keep(const char* key, const QVariant& value);
     void UpdateItems();
     void OnFlowTriggered(QAction* action);
 

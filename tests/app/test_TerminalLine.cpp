@@ -167,7 +167,8 @@ TEST_F(TerminalLineTest, ChoicesAreKeptInTheSettingsFileAndComeBackInTheNextWind
         EXPECT_EQ(file.value(QStringLiteral("line/flow_control")).toString(),
                   QStringLiteral("xonxoff"));
         EXPECT_EQ(file.value(QStringLiteral("line/dtr")).toBool(), false);
-        EXPECT_EQ(file.value(QStringLiteral("line/rts")).toBool(), true);
+        // Each choice writes its own key only: RTS, never chosen, keeps its default unwritten.
+        EXPECT_FALSE(file.contains(QStringLiteral("line/rts")));
     }
     m_dlg->DestroyWindow();
     m_dlg = std::make_unique<CTerminalDlg>();
