@@ -153,6 +153,7 @@ bool CTerminalDlg::OnInitDialog() {
     HideMultiDataControls();
     InitLineControl();
     AddLogMenuItems();
+    AddTransferMenuItems();
     InitProfileMenu();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).

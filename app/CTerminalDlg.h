@@ -25,16 +25,21 @@
 #include "serial/CComPort.h"
 #include "serial/LineControl.h"
 #include "serial/PortSettings.h"
+#include "transfer/TransferLine.h"
 #include "wireless/CWirelessUartDlg.h"
 #include "wireless/ModuleLink.h"
 
+class FileTransfer;
 class LineMenu;
 class ProfileMenu;
 class ModemLamps;
 class QTimer;
 class QAction;
 
-class CTerminalDlg : public platform::Dialog, public RxReceiver, public ModuleLink {
+class CTerminalDlg : public platform::Dialog,
+                    public RxReceiver,
+                    public ModuleLink,
+                    public TransferLine {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -93,6 +98,15 @@ public:
     void OnStopLog();
     bool StartLog(const QString& path, SessionLog::Format format);
     bool IsLogging() const { return m_log != nullptr; }
+
+    // The line of file transfer (CTerminalDlgTransfer.cpp), for File > Send File... and
+    // Receive File...
+    int WriteStep(const uint8_t* bytes, int count, int waitMs, int& refusedError) override;
+    FlowControl HeldBy() override;
+    bool IsLineUp() const override;
+    int TxIntervalMs() override;
+    int StallLimitMs(int count) override;
+    void NoteTransfer(const QString& paneText, const std::string& logText) override;
 
     // Button and menu handlers, in the order of the message map.
     void OnConnection();
@@ -248,7 +262,7 @@ private:
     void StopLineControl();
     void ReportLineFault(const QString& faults);
     // The spare status field: why the line waits, or empty.
-    void ShowLineHeld(const QString& text);
+    void ShowLineHeld(const QString& text) override;
 
     LineMenu* m_pLineMenu = nullptr;
     ProfileMenu* m_pProfileMenu = nullptr;  // Tools > Module Profile
@@ -289,4 +303,9 @@ private:
     SessionLog::Options m_logOptions;
     QAction* m_pStartLogAction = nullptr;
     QAction* m_pStopLogAction = nullptr;
+
+    // The File menu's transfer items, in front of the log's.
+    void AddTransferMenuItems();
+    FileTransfer* m_pTransfer = nullptr;  // a child object of the window
+    std::vector<uint8_t> m_transferShown;  // what the transfer leaves of a block for the pane
 };
