@@ -408,7 +408,7 @@ bool FileTransfer::TakeRx(const uint8_t* bytes, int count, std::vector<uint8_t>&
     if (!m_bAutoStart || !m_detector.MayConcern(bytes, count)) {
         return false;
     }
-    if (m_detector.Filter(bytes, count, shown) && !m_bOfferPending && !m_pRaw) {
+    if (m_detector.Filter(bytes, count, shown) > 0 && !m_bOfferPending && !m_pRaw) {
         m_bOfferPending = true;
         // Not from inside the receive path: the box runs an event loop of its own.
         QTimer::singleShot(0, this, &FileTransfer::OfferAutoStart);

@@ -21,8 +21,8 @@ bool ZmodemStartDetector::MayConcern(const uint8_t* bytes, int count) const {
            std::memchr(bytes, '*', static_cast<std::size_t>(count)) != nullptr;
 }
 
-bool ZmodemStartDetector::Filter(const uint8_t* bytes, int count, std::vector<uint8_t>& shown) {
-    bool found = false;
+int ZmodemStartDetector::Filter(const uint8_t* bytes, int count, std::vector<uint8_t>& shown) {
+    int found = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = bytes[i];
         if (m_tail > 0) {
@@ -38,7 +38,7 @@ bool ZmodemStartDetector::Filter(const uint8_t* bytes, int count, std::vector<ui
             if (static_cast<int>(m_held.size()) == kRequestLength) {
                 m_held.clear();
                 m_tail = kTailLength;
-                found = true;
+                ++found;
             }
             continue;
         }

@@ -10,8 +10,9 @@
 
 class ZmodemStartDetector {
 public:
-    // Appends to shown what the pane is to show of bytes; true when a start request ended here.
-    bool Filter(const uint8_t* bytes, int count, std::vector<uint8_t>& shown);
+    // Appends to shown what the pane is to show of bytes; the count of start requests that
+    // ended here.
+    int Filter(const uint8_t* bytes, int count, std::vector<uint8_t>& shown);
     // Whether the block can matter at all: a request begins or is under way.
     bool MayConcern(const uint8_t* bytes, int count) const;
 

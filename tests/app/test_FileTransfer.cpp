@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -18,6 +19,8 @@
 
 #include "FarEndProgram.h"
 #include "TerminalFixture.h"
+#include "platform/Messages.h"
+#include "platform/SettingsFile.h"
 #include "transfer/FileTransfer.h"
 
 using testing_support::WaitUntil;
@@ -283,7 +286,8 @@ TEST_F(FileTransferTest, YmodemNameOutsideTheFolderIsRefusedAndSaid) {
     EXPECT_FALSE(QFile::exists(Here("in/etc/x")));
     EXPECT_TRUE(QDir(Here("in/deep")).isEmpty());
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("../../etc/x")))
+    EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(
+        QStringLiteral("The sender offered the file name ../../etc/x")))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_TRUE(TxPane().contains(QStringLiteral("stopped"))) << TxPane().toStdString();
 }
@@ -354,4 +358,31 @@ TEST_F(FileTransferTest, ZmodemStartRequestOffersToReceiveAndStaysOutOfThePane) 
     ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
     EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QStringLiteral("ZMODEM")));
     EXPECT_FALSE(m_transfer->IsRunning());
+}
+
+TEST_F(FileTransferTest, ZmodemSenderOnTheFarEndIsReceivedWhenTheUserSaysYes) {
+    // One recorder at a time: the fixture's goes before the one that answers Yes comes.
+    m_boxes.reset();
+    m_boxes = std::make_unique<platform::MessageBoxRecorder>(platform::IDYES);
+    const QByteArray bytes = RandomBytes(3000, 4);
+    WriteFile(Far("auto.bin"), bytes);
+    ASSERT_TRUE(platform::SettingsFile::Write(QStringLiteral("transfer/receive_folder"), Here()));
+    // The folder dialog opens in the folder used last; choosing it receives there.
+    bool asked = false;
+    const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        asked = true;
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(Here()).absolutePath());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    FarEndProgram sz(m_pty.Master(), Far(), QStringLiteral("sz"), {QStringLiteral("auto.bin")});
+    ASSERT_TRUE(WaitUntil([&] { return m_transfer->IsRunning(); }));
+    ASSERT_TRUE(TransferEnds());
+    delete watcher.data();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sz.WaitForExit(10000), 0) << sz.Errors().toStdString();
+    EXPECT_EQ(ReadFile(Here("auto.bin")), bytes);
+    EXPECT_FALSE(State().m_rxView.Text().contains(QStringLiteral("2A 2A 18")))
+        << "the request's bytes stay out of the pane";
 }
