@@ -210,6 +210,8 @@ bool FileTransfer::StartChild(LrzszChild::Direction direction, LrzszChild::Proto
 void FileTransfer::OpenProgress(const QString& title) {
     CloseProgress();
     m_pProgress = new TransferProgressDlg(title, m_pWindow);
+    m_sinceShown.invalidate();
+    m_shownHeld = FlowControl::None;
     connect(m_pProgress, &TransferProgressDlg::CancelRequested, this, &FileTransfer::Cancel);
     m_pProgress->show();
 }
@@ -238,8 +240,24 @@ void FileTransfer::Fail(const QString& text) {
     MessageBox(m_pWindow, text, tr("File Transfer"), MB_ICONERROR);
 }
 
+bool FileTransfer::ProgressDue() {
+    // A step is a few milliseconds; redrawing the figures after each would cost the transfer more
+    // than it shows anybody.
+    constexpr int kProgressMs = 100;
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < kProgressMs) {
+        return false;
+    }
+    m_sinceShown.start();
+    return true;
+}
+
 void FileTransfer::ShowRawProgress() {
     if (!m_pProgress || !m_pRaw) {
+        return;
+    }
+    const bool heldChanged = m_pRaw->HeldBy() != m_shownHeld;
+    m_shownHeld = m_pRaw->HeldBy();
+    if (!heldChanged && !ProgressDue()) {
         return;
     }
     m_pProgress->ShowProgress(m_pRaw->Sent(), m_pRaw->Total(), m_pRaw->ElapsedMs());
@@ -317,7 +335,7 @@ void FileTransfer::RawFinished() {
 }
 
 void FileTransfer::ShowChildProgress() {
-    if (!m_pProgress || !m_pChild) {
+    if (!m_pProgress || !m_pChild || !ProgressDue()) {
         return;
     }
     m_pProgress->ShowProgress(m_pChild->Done(), m_pChild->Total(), m_pChild->ElapsedMs());

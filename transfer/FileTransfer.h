@@ -9,6 +9,7 @@
 // log, and in one box when it failed. Everything runs on the window's thread; the file is read by
 // a worker, the protocols run in a child, and nothing waits for either.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -58,6 +59,8 @@ signals:
     void Ended();
 
 private:
+    // Whether the progress window is due for new figures.
+    bool ProgressDue();
     void ShowRawProgress();
     void RawFinished();
     void ShowChildProgress();
@@ -79,5 +82,7 @@ private:
     LrzszChild::Options m_childOptions;
     ZmodemStartDetector m_detector;
     bool m_bOfferPending = false;
+    QElapsedTimer m_sinceShown;                   // since the figures were last shown
+    FlowControl m_shownHeld = FlowControl::None;  // the hold the window shows
     const bool m_bAutoStart;  // read once: the receive path never reads the settings file
 };

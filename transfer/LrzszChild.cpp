@@ -204,7 +204,9 @@ void LrzszChild::ReadChild() {
             m_toLineHead = 0;
         }
         m_toLineQueue.append(buffer, static_cast<std::size_t>(n));
-        m_pump.start(0);
+        // At once, not at the next turn of the loop: a protocol that waits for each block's
+        // answer (XMODEM) pays every turn once per block.
+        Pump();
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         // The child closed its end (it is ending); its exit is polled.
         m_readNotifier->setEnabled(false);
