@@ -426,7 +426,14 @@ bool FileTransfer::TakeRx(const uint8_t* bytes, int count, std::vector<uint8_t>&
     if (!m_bAutoStart || !m_detector.MayConcern(bytes, count)) {
         return false;
     }
-    if (m_detector.Filter(bytes, count, shown) > 0 && !m_bOfferPending && !m_pRaw) {
+    const bool held = m_detector.IsHolding();
+    const int found = m_detector.Filter(bytes, count, shown);
+    if (found == 0 && !held && !m_detector.IsHolding()) {
+        // A star that began nothing: the block goes its usual way, to the wireless window too.
+        shown.clear();
+        return false;
+    }
+    if (found > 0 && !m_bOfferPending && !m_pRaw) {
         m_bOfferPending = true;
         // Not from inside the receive path: the box runs an event loop of its own.
         QTimer::singleShot(0, this, &FileTransfer::OfferAutoStart);

@@ -15,7 +15,8 @@ class TransferRxTap {
 public:
     virtual ~TransferRxTap() = default;
 
-    // false: the block is the pane's as it stands. true: the tap took the block; shown then holds
+    // false: the block goes its usual way (the pane, an open wireless window) as it stands.
+    // true: the tap took the block; shown then holds
     // what the pane is to show of it (often nothing). A start request split between two blocks
     // is held back until its end is seen, so shown may hold bytes of an earlier block.
     virtual bool TakeRx(const uint8_t* bytes, int count, std::vector<uint8_t>& shown) = 0;

@@ -15,6 +15,8 @@ public:
     int Filter(const uint8_t* bytes, int count, std::vector<uint8_t>& shown);
     // Whether the block can matter at all: a request begins or is under way.
     bool MayConcern(const uint8_t* bytes, int count) const;
+    // Bytes of a request begun are held back, or the rest of one is still being taken out.
+    bool IsHolding() const { return !m_held.empty() || m_tail > 0; }
 
 private:
     std::vector<uint8_t> m_held;  // the bytes of a request begun, not yet shown

@@ -386,3 +386,23 @@ TEST_F(FileTransferTest, ZmodemSenderOnTheFarEndIsReceivedWhenTheUserSaysYes) {
     EXPECT_FALSE(State().m_rxView.Text().contains(QStringLiteral("2A 2A 18")))
         << "the request's bytes stay out of the pane";
 }
+
+TEST_F(FileTransferTest, TheOffSwitchAndAStarThatBeginsNothingLeaveBlocksTheirUsualWay) {
+    const QByteArray request(
+        "**\x18"
+        "B00000000000000\r\x8a\x11",
+        21);
+    const auto take = [](FileTransfer& transfer, const QByteArray& block) {
+        std::vector<uint8_t> shown;
+        return transfer.TakeRx(reinterpret_cast<const uint8_t*>(block.constData()),
+                               static_cast<int>(block.size()), shown);
+    };
+    // The window's own transfer reads the switch at its start: on.
+    EXPECT_FALSE(take(*m_transfer, "a*b"))
+        << "a star in text goes to the pane and the wireless window";
+    ASSERT_TRUE(platform::SettingsFile::Write(QStringLiteral("transfer/zmodem_autostart"), false));
+    FileTransfer off(*m_dlg, m_dlg.get());
+    EXPECT_FALSE(take(off, request));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
