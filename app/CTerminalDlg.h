@@ -37,9 +37,9 @@ class QTimer;
 class QAction;
 
 class CTerminalDlg : public platform::Dialog,
-                    public RxReceiver,
-                    public ModuleLink,
-                    public TransferLine {
+                     public RxReceiver,
+                     public ModuleLink,
+                     public TransferLine {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -306,6 +306,6 @@ private:
 
     // The File menu's transfer items, in front of the log's.
     void AddTransferMenuItems();
-    FileTransfer* m_pTransfer = nullptr;  // a child object of the window
+    FileTransfer* m_pTransfer = nullptr;   // a child object of the window
     std::vector<uint8_t> m_transferShown;  // what the transfer leaves of a block for the pane
 };

@@ -22,11 +22,9 @@ RawFileSender::RawFileSender(TransferLine& line, QString path, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &RawFileSender::Step);
 }
 
-RawFileSender::~RawFileSender() {
-    if (m_heldBy != FlowControl::None) {
-        m_line.ShowLineHeld(QString());
-    }
-}
+// Nothing to tell the line here: a sender that ends tells it in Finish, and one destroyed while it
+// runs goes with its window, which may be half gone by then.
+RawFileSender::~RawFileSender() = default;
 
 bool RawFileSender::Start() {
     if (!m_reader.Open()) {
