@@ -164,6 +164,7 @@ bool CTerminalDlg::OnInitDialog() {
     m_pReconnect = new PortReconnect(this);
     connect(m_pReconnect, &PortReconnect::DeviceBack, this, &CTerminalDlg::OnPortBack);
     AddLogMenuItems();
+    AddTransferMenuItems();
     InitProfileMenu();
     InitPlotMenu();
 

@@ -28,9 +28,11 @@
 #include "serial/LineControl.h"
 #include "serial/PortReturn.h"
 #include "serial/PortSettings.h"
+#include "transfer/TransferLine.h"
 #include "wireless/CWirelessUartDlg.h"
 #include "wireless/ModuleLink.h"
 
+class FileTransfer;
 class LineMenu;
 class PortReconnect;
 class PlotMenu;
@@ -39,7 +41,10 @@ class ModemLamps;
 class QTimer;
 class QAction;
 
-class CTerminalDlg : public platform::Dialog, public RxReceiver, public ModuleLink {
+class CTerminalDlg : public platform::Dialog,
+                     public RxReceiver,
+                     public ModuleLink,
+                     public TransferLine {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -98,6 +103,15 @@ public:
     void OnStopLog();
     bool StartLog(const QString& path, SessionLog::Format format);
     bool IsLogging() const { return m_log != nullptr; }
+
+    // The line of file transfer (CTerminalDlgTransfer.cpp), for File > Send File... and
+    // Receive File...
+    int WriteStep(const uint8_t* bytes, int count, int waitMs, int& refusedError) override;
+    FlowControl HeldBy() override;
+    bool IsLineUp() const override;
+    int TxIntervalMs() override;
+    int StallLimitMs(int count) override;
+    void NoteTransfer(const QString& paneText, const std::string& logText) override;
 
     // Button and menu handlers, in the order of the message map.
     void OnConnection();
@@ -285,7 +299,7 @@ private:
     void StopLineControl();
     void ReportLineFault(const QString& faults);
     // The spare status field: why the line waits, or empty.
-    void ShowLineHeld(const QString& text);
+    void ShowLineHeld(const QString& text) override;
 
     LineMenu* m_pLineMenu = nullptr;
     ProfileMenu* m_pProfileMenu = nullptr;  // Tools > Module Profile
@@ -349,4 +363,8 @@ private:
     // Those who get every received block after the panes (the plot window while it is open).
     RxTapList m_rxTaps;
     std::unique_ptr<PlotMenu> m_pPlotMenu;  // Tools > Plot; goes before m_rxTaps
+    // The File menu's transfer items, in front of the log's.
+    void AddTransferMenuItems();
+    FileTransfer* m_pTransfer = nullptr;   // a child object of the window
+    std::vector<uint8_t> m_transferShown;  // what the transfer leaves of a block for the pane
 };

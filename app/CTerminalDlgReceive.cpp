@@ -14,6 +14,7 @@
 #include "InterfaceLanguage.h"
 #include "TerminalMessages.h"
 #include "controls/HexText.h"
+#include "transfer/FileTransfer.h"
 
 using namespace platform;
 
@@ -45,6 +46,11 @@ int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count,
     ReadControlsWhileReceiving();
     if (count <= 0) {
         return 0;
+    }
+    // A running protocol transfer takes the bytes; a ZMODEM start request is taken out.
+    if (m_pTransfer && m_pTransfer->TakeRx(bytes, count, m_transferShown)) {
+        ShowRxBytes(m_transferShown.data(), static_cast<int>(m_transferShown.size()));
+        return count;
     }
     if (!m_pLinkListener) {
         ShowRxBytes(bytes, count);

@@ -17,6 +17,8 @@ packages=(
     qt6-translations-l10n libc-l10n locales
     xvfb xauth xdotool xclip imagemagick x11-utils
     socat python3 python3-serial
+    # XMODEM, YMODEM and ZMODEM: sz and rz, run as the transfer's child and as the far end in tests
+    lrzsz
     # the accessibility bus for the end-to-end test of what screen readers see: a session bus,
     # the AT-SPI bus and registry, and Python's AT-SPI client
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0

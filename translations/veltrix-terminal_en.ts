@@ -598,6 +598,14 @@ Bytes written to the file: %3.</translation>
         <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
         <translation>COM %1 is away</translation>
     </message>
+    <message>
+        <source>Send File...</source>
+        <translation>Send File...</translation>
+    </message>
+    <message>
+        <source>Receive File...</source>
+        <translation>Receive File...</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1365,6 +1373,185 @@ Bytes written to the file: %3.</translation>
     </message>
 </context>
 <context>
+    <name>FileTransfer</name>
+    <message>
+        <source>XMODEM, YMODEM and ZMODEM need the programs sz and rz, which are not installed.
+Install the package lrzsz (sudo apt install lrzsz).</source>
+        <translation>XMODEM, YMODEM and ZMODEM need the programs sz and rz, which are not installed.
+Install the package lrzsz (sudo apt install lrzsz).</translation>
+    </message>
+    <message>
+        <source>File Transfer</source>
+        <translation>File Transfer</translation>
+    </message>
+    <message>
+        <source>Raw (the file as it is)</source>
+        <translation>Raw (the file as it is)</translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation>Send File</translation>
+    </message>
+    <message>
+        <source>Send the file by:</source>
+        <translation>Send the file by:</translation>
+    </message>
+    <message>
+        <source>Receive File</source>
+        <translation>Receive File</translation>
+    </message>
+    <message>
+        <source>Receive the file by:</source>
+        <translation>Receive the file by:</translation>
+    </message>
+    <message>
+        <source>Receive Files Into</source>
+        <translation>Receive Files Into</translation>
+    </message>
+    <message>
+        <source>The port is not connected.</source>
+        <translation>The port is not connected.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>Sending %1</source>
+        <translation>Sending %1</translation>
+    </message>
+    <message>
+        <source>The program %1 of the package lrzsz is not installed.</source>
+        <translation>The program %1 of the package lrzsz is not installed.</translation>
+    </message>
+    <message>
+        <source>The transfer could not start: %1</source>
+        <translation>The transfer could not start: %1</translation>
+    </message>
+    <message>
+        <source>Sending %1 by %2</source>
+        <translation>Sending %1 by %2</translation>
+    </message>
+    <message>
+        <source>Receiving into %1 by %2</source>
+        <translation>Receiving into %1 by %2</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>The line is held: waiting for XON</source>
+        <translation>The line is held: waiting for XON</translation>
+    </message>
+    <message>
+        <source>The line is held: waiting for CTS</source>
+        <translation>The line is held: waiting for CTS</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>the port closed</source>
+        <translation>the port closed</translation>
+    </message>
+    <message>
+        <source>the device refused the write: %1</source>
+        <translation>the device refused the write: %1</translation>
+    </message>
+    <message>
+        <source>the line took no more bytes</source>
+        <translation>the line took no more bytes</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes and the sending gave up.
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
+        <translation>The line took no more bytes and the sending gave up.
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</translation>
+    </message>
+    <message>
+        <source>the file could not be read: %1</source>
+        <translation>the file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>[sent %1: %2 of %3 bytes]</source>
+        <extracomment>The TX pane&apos;s line after a file was sent as it is: &quot;[sent firmware.bin: 131072 of 131072 bytes]&quot;, with why it stopped behind a comma when it did not go out whole.</extracomment>
+        <translation>[sent %1: %2 of %3 bytes]</translation>
+    </message>
+    <message>
+        <source>[sent %1: %2 of %3 bytes, %4]</source>
+        <translation>[sent %1: %2 of %3 bytes, %4]</translation>
+    </message>
+    <message>
+        <source>Sending %1 stopped after %2 of %3 bytes: %4</source>
+        <translation>Sending %1 stopped after %2 of %3 bytes: %4</translation>
+    </message>
+    <message>
+        <source>the other side did not answer</source>
+        <translation>the other side did not answer</translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing came from the other side within %n seconds: it did not start its part of the transfer.</source>
+        <translation>
+            <numerusform>Nothing came from the other side within %n second: it did not start its part of the transfer.</numerusform>
+            <numerusform>Nothing came from the other side within %n seconds: it did not start its part of the transfer.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the name %1 is outside the folder</source>
+        <translation>the name %1 is outside the folder</translation>
+    </message>
+    <message>
+        <source>The sender offered the file name %1, which leads outside the folder %2. The transfer was refused.</source>
+        <translation>The sender offered the file name %1, which leads outside the folder %2. The transfer was refused.</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 failed</translation>
+    </message>
+    <message>
+        <source>The transfer failed. %1 said: %2</source>
+        <translation>The transfer failed. %1 said: %2</translation>
+    </message>
+    <message>
+        <source>(nothing)</source>
+        <translation>(nothing)</translation>
+    </message>
+    <message>
+        <source>%1 ended unexpectedly</source>
+        <translation>%1 ended unexpectedly</translation>
+    </message>
+    <message>
+        <source>The program %1 ended unexpectedly (signal %2). The transfer is incomplete.</source>
+        <translation>The program %1 ended unexpectedly (signal %2). The transfer is incomplete.</translation>
+    </message>
+    <message>
+        <source>[sent %1 by %2]</source>
+        <extracomment>&quot;[sent firmware.bin by YMODEM]&quot;</extracomment>
+        <translation>[sent %1 by %2]</translation>
+    </message>
+    <message>
+        <source>[sending %1 by %2 stopped: %3]</source>
+        <translation>[sending %1 by %2 stopped: %3]</translation>
+    </message>
+    <message>
+        <source>[received %1 by %2 into %3]</source>
+        <extracomment>&quot;[received a.bin, b.bin by ZMODEM into /home/me/in]&quot;</extracomment>
+        <translation>[received %1 by %2 into %3]</translation>
+    </message>
+    <message>
+        <source>[receiving by %1 into %2 stopped: %3]</source>
+        <translation>[receiving by %1 into %2 stopped: %3]</translation>
+    </message>
+    <message>
+        <source>A ZMODEM sender on the line is waiting to send files.
+Receive them?</source>
+        <translation>A ZMODEM sender on the line is waiting to send files.
+Receive them?</translation>
+    </message>
+</context>
+<context>
     <name>InterfaceLanguage</name>
     <message>
         <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
@@ -1854,6 +2041,17 @@ The Line menu starts with its defaults there.</translation>
     </message>
 </context>
 <context>
+    <name>RawFileSender</name>
+    <message>
+        <source>Waiting for XON</source>
+        <translation>Waiting for XON</translation>
+    </message>
+    <message>
+        <source>Waiting for CTS</source>
+        <translation>Waiting for CTS</translation>
+    </message>
+</context>
+<context>
     <name>Rfc2217LineControl</name>
     <message>
         <source>%1 could not be sent to the server.</source>
@@ -1957,6 +2155,50 @@ None of its settings apply until it is fixed: the program keeps to its defaults 
         <source>Veltrix Terminal INFO(&amp;A)...</source>
         <extracomment>The About item at the end of the window menu (Alt+Space); &amp; marks the access key.</extracomment>
         <translation>Veltrix Terminal INFO(&amp;A)...</translation>
+    </message>
+</context>
+<context>
+    <name>TransferProgressDlg</name>
+    <message>
+        <source>Transfer progress</source>
+        <translation>Transfer progress</translation>
+    </message>
+    <message>
+        <source>Bytes transferred</source>
+        <translation>Bytes transferred</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Cancel the transfer</source>
+        <translation>Cancel the transfer</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes, %1</source>
+        <extracomment>Bytes transferred so far of a file whose size is not known, and the rate.</extracomment>
+        <translation>
+            <numerusform>%n byte, %1</numerusform>
+            <numerusform>%n bytes, %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>time left unknown</source>
+        <translation>time left unknown</translation>
+    </message>
+    <message>
+        <source>%1:%2 left</source>
+        <translation>%1:%2 left</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes, %3, %4</source>
+        <extracomment>Bytes done of the file&apos;s bytes, the rate and the time left: &quot;4096 of 131072 bytes, ...&quot;.</extracomment>
+        <translation>%1 of %2 bytes, %3, %4</translation>
     </message>
 </context>
 <context>

@@ -595,6 +595,14 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
         <translation>COM %1 끊김</translation>
     </message>
+    <message>
+        <source>Send File...</source>
+        <translation>파일 보내기...</translation>
+    </message>
+    <message>
+        <source>Receive File...</source>
+        <translation>파일 받기...</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>
@@ -1350,6 +1358,184 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
 </context>
 <context>
+    <name>FileTransfer</name>
+    <message>
+        <source>XMODEM, YMODEM and ZMODEM need the programs sz and rz, which are not installed.
+Install the package lrzsz (sudo apt install lrzsz).</source>
+        <translation>XMODEM, YMODEM, ZMODEM에는 sz와 rz 프로그램이 필요하지만 설치되어 있지 않습니다.
+lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
+    </message>
+    <message>
+        <source>File Transfer</source>
+        <translation>파일 전송</translation>
+    </message>
+    <message>
+        <source>Raw (the file as it is)</source>
+        <translation>Raw (파일 그대로)</translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation>파일 보내기</translation>
+    </message>
+    <message>
+        <source>Send the file by:</source>
+        <translation>파일 전송 방식:</translation>
+    </message>
+    <message>
+        <source>Receive File</source>
+        <translation>파일 받기</translation>
+    </message>
+    <message>
+        <source>Receive the file by:</source>
+        <translation>파일 수신 방식:</translation>
+    </message>
+    <message>
+        <source>Receive Files Into</source>
+        <translation>파일을 받을 폴더</translation>
+    </message>
+    <message>
+        <source>The port is not connected.</source>
+        <translation>포트가 연결되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 파일을 열 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Sending %1</source>
+        <translation>%1 전송 중</translation>
+    </message>
+    <message>
+        <source>The program %1 of the package lrzsz is not installed.</source>
+        <translation>lrzsz 패키지의 %1 프로그램이 설치되어 있지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The transfer could not start: %1</source>
+        <translation>전송을 시작할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Sending %1 by %2</source>
+        <translation>%2(으)로 %1 전송 중</translation>
+    </message>
+    <message>
+        <source>Receiving into %1 by %2</source>
+        <translation>%2(으)로 %1에 수신 중</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>취소하는 중...</translation>
+    </message>
+    <message>
+        <source>The line is held: waiting for XON</source>
+        <translation>회선이 멈춰 있습니다: XON을 기다리는 중</translation>
+    </message>
+    <message>
+        <source>The line is held: waiting for CTS</source>
+        <translation>회선이 멈춰 있습니다: CTS를 기다리는 중</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>취소됨</translation>
+    </message>
+    <message>
+        <source>the port closed</source>
+        <translation>포트가 닫힘</translation>
+    </message>
+    <message>
+        <source>the device refused the write: %1</source>
+        <translation>장치가 쓰기를 거부함: %1</translation>
+    </message>
+    <message>
+        <source>the line took no more bytes</source>
+        <translation>회선이 더 이상 바이트를 받지 않음</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes and the sending gave up.
+Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
+        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
+흐름 제어 없이는 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈추게 한다면 Line &gt; Flow control을 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>the file could not be read: %1</source>
+        <translation>파일을 읽을 수 없음: %1</translation>
+    </message>
+    <message>
+        <source>[sent %1: %2 of %3 bytes]</source>
+        <extracomment>The TX pane&apos;s line after a file was sent as it is: &quot;[sent firmware.bin: 131072 of 131072 bytes]&quot;, with why it stopped behind a comma when it did not go out whole.</extracomment>
+        <translation>[%1 전송: %3 바이트 중 %2 바이트]</translation>
+    </message>
+    <message>
+        <source>[sent %1: %2 of %3 bytes, %4]</source>
+        <translation>[%1 전송: %3 바이트 중 %2 바이트, %4]</translation>
+    </message>
+    <message>
+        <source>Sending %1 stopped after %2 of %3 bytes: %4</source>
+        <translation>%1 전송이 %3 바이트 중 %2 바이트 후 중단되었습니다: %4</translation>
+    </message>
+    <message>
+        <source>the other side did not answer</source>
+        <translation>상대편이 응답하지 않음</translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing came from the other side within %n seconds: it did not start its part of the transfer.</source>
+        <translation>
+            <numerusform>%n초 안에 상대편에서 아무것도 오지 않았습니다: 상대편이 전송을 시작하지 않았습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the name %1 is outside the folder</source>
+        <translation>%1 이름이 폴더 밖을 가리킴</translation>
+    </message>
+    <message>
+        <source>The sender offered the file name %1, which leads outside the folder %2. The transfer was refused.</source>
+        <translation>송신측이 보낸 파일 이름 %1은(는) %2 폴더 밖을 가리킵니다. 전송을 거부했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 실패</translation>
+    </message>
+    <message>
+        <source>The transfer failed. %1 said: %2</source>
+        <translation>전송에 실패했습니다. %1의 메시지: %2</translation>
+    </message>
+    <message>
+        <source>(nothing)</source>
+        <translation>(없음)</translation>
+    </message>
+    <message>
+        <source>%1 ended unexpectedly</source>
+        <translation>%1이(가) 예기치 않게 종료됨</translation>
+    </message>
+    <message>
+        <source>The program %1 ended unexpectedly (signal %2). The transfer is incomplete.</source>
+        <translation>%1 프로그램이 예기치 않게 종료되었습니다 (시그널 %2). 전송이 완료되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>[sent %1 by %2]</source>
+        <extracomment>&quot;[sent firmware.bin by YMODEM]&quot;</extracomment>
+        <translation>[%2(으)로 %1 전송]</translation>
+    </message>
+    <message>
+        <source>[sending %1 by %2 stopped: %3]</source>
+        <translation>[%2(으)로 %1 전송 중단: %3]</translation>
+    </message>
+    <message>
+        <source>[received %1 by %2 into %3]</source>
+        <extracomment>&quot;[received a.bin, b.bin by ZMODEM into /home/me/in]&quot;</extracomment>
+        <translation>[%2(으)로 %1을(를) %3에 수신]</translation>
+    </message>
+    <message>
+        <source>[receiving by %1 into %2 stopped: %3]</source>
+        <translation>[%1(으)로 %2에 수신 중단: %3]</translation>
+    </message>
+    <message>
+        <source>A ZMODEM sender on the line is waiting to send files.
+Receive them?</source>
+        <translation>회선의 ZMODEM 송신측이 파일을 보내려고 기다리고 있습니다.
+받으시겠습니까?</translation>
+    </message>
+</context>
+<context>
     <name>InterfaceLanguage</name>
     <message>
         <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
@@ -1839,6 +2025,17 @@ The Line menu starts with its defaults there.</source>
     </message>
 </context>
 <context>
+    <name>RawFileSender</name>
+    <message>
+        <source>Waiting for XON</source>
+        <translation>XON을 기다리는 중</translation>
+    </message>
+    <message>
+        <source>Waiting for CTS</source>
+        <translation>CTS를 기다리는 중</translation>
+    </message>
+</context>
+<context>
     <name>Rfc2217LineControl</name>
     <message>
         <source>%1 could not be sent to the server.</source>
@@ -1942,6 +2139,49 @@ None of its settings apply until it is fixed: the program keeps to its defaults 
         <source>Veltrix Terminal INFO(&amp;A)...</source>
         <extracomment>The About item at the end of the window menu (Alt+Space); &amp; marks the access key.</extracomment>
         <translation>Veltrix Terminal INFO(&amp;A)...</translation>
+    </message>
+</context>
+<context>
+    <name>TransferProgressDlg</name>
+    <message>
+        <source>Transfer progress</source>
+        <translation>전송 진행</translation>
+    </message>
+    <message>
+        <source>Bytes transferred</source>
+        <translation>전송된 바이트</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Cancel the transfer</source>
+        <translation>전송 취소</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes, %1</source>
+        <extracomment>Bytes transferred so far of a file whose size is not known, and the rate.</extracomment>
+        <translation>
+            <numerusform>%n 바이트, %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>time left unknown</source>
+        <translation>남은 시간 알 수 없음</translation>
+    </message>
+    <message>
+        <source>%1:%2 left</source>
+        <translation>%1:%2 남음</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes, %3, %4</source>
+        <extracomment>Bytes done of the file&apos;s bytes, the rate and the time left: &quot;4096 of 131072 bytes, ...&quot;.</extracomment>
+        <translation>%2 바이트 중 %1 바이트, %3, %4</translation>
     </message>
 </context>
 <context>

@@ -108,7 +108,7 @@ TEST_F(TerminalWindowTest, MenusCarryTheirItemsAndTheWindowMenuTheAboutItem) {
         }
         bar << action->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Start Log..., Stop Log, , Exit"),
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("File: Send File..., Receive File..., , Start Log..., Stop Log, , Exit"),
                                 QStringLiteral("Tools: Wireless UART, Module Profile, Plot"),
                                 QStringLiteral("Line: Flow control, DTR, RTS, , Send Break, , Reconnect Automatically"),
                                 QStringLiteral("Veltrix info...: About...")}));

@@ -3,8 +3,10 @@
 # pair. Line > Flow control is XON/XOFF from the settings file; a 200000-byte ASCII transmission
 # is pasted and sent; the client says XOFF half way, holds the line for two seconds and says
 # XON. Meanwhile the window answers and its status row says it waits for XON; nothing is lost.
-# Then the plot window plots what the client sends, shows each series with its last value over
-# the accessibility bus, and saves it back as it was sent.
+# Then File > Send File... sends a file as it is, chosen in Qt's file dialog by typing its path:
+# the client gets its bytes exactly, the TX pane the one line that says so. Then the plot window
+# plots what the client sends, shows each series with its last value over the accessibility bus,
+# and saves it back as it was sent.
 #   line.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
@@ -66,6 +68,32 @@ for _ in $(seq 20); do
 done
 [ "$empty" = marker ] || fail "the status row still says '$empty'"
 
+# File > Send File..., Raw (the list's first choice), the file's path typed into the dialog.
+size=70000
+head -c $size /dev/urandom >"$work/firmware.bin"
+clear_pane "$tx_y"
+peer receive $size "$work/got.bin" "$work/ready-file" >"$work/peer-file.log" 2>&1 &
+listener=$!
+wait_for 10 test -e "$work/ready-file" || fail "the peer did not start for the file"
+click 20 10
+xdotool key Down Return
+focus_window "Send File" "no protocol choice"
+xdotool key Return
+wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
+sleep 0.5
+xdotool type --delay 5 "$work/firmware.bin"
+xdotool key Return
+wait "$listener" || fail "the peer: $(cat "$work/peer-file.log")"
+cmp "$work/firmware.bin" "$work/got.bin" || fail "the far end got other bytes than the file's"
+sent=""
+for _ in $(seq 20); do
+    sent=$(read_pane "$tx_y")
+    [[ "$sent" == *"[sent firmware.bin: $size of $size bytes]"* ]] && break
+    sleep 0.3
+done
+[[ "$sent" == *"[sent firmware.bin: $size of $size bytes]"* ]] ||
+    fail "the TX pane says '${sent:0:200}' after the file"
+import -window root "$shots/line-file-sent.png"
 # The plot on the same connection: Tools > Plot (the menu's last item); the client sends a sine
 # and a square wave as "sin:... sq:..." lines; Save Data... (Qt's file dialog, the name typed)
 # writes every sample back, compared with what was sent.

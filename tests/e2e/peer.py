@@ -15,6 +15,8 @@ side of a socat pseudo-terminal pair.
                                    them send XOFF, and XON HOLD seconds later. Fails when a byte
                                    comes while the line is held (once what was on its way has
                                    drained) or any byte is lost or changed; prints how long it held
+  peer.py DEVICE receive N FILE READY
+                                   read N bytes (within 20 s) into FILE; fails when fewer came
 """
 import random
 import sys
@@ -98,6 +100,16 @@ def main():
             sys.exit(f"peer: {len(got)} of {total} bytes came, the first difference at "
                      f"{next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), len(got))}")
         print(f"held {hold:.1f} s after {drained} bytes")
+    elif verb == "receive":
+        total = int(sys.argv[3])
+        with open(sys.argv[5], "w"):
+            pass
+        port.timeout = 20
+        got = port.read(total)
+        with open(sys.argv[4], "wb") as out:
+            out.write(got)
+        if len(got) != total:
+            sys.exit(f"peer: {len(got)} of {total} bytes came")
     elif verb == "burst":
         rng = random.Random(int(sys.argv[4]))
         data = bytes(rng.getrandbits(8) for _ in range(int(sys.argv[3])))
