@@ -104,7 +104,7 @@ public:
     bool StartLog(const QString& path, SessionLog::Format format);
     bool IsLogging() const { return m_log != nullptr; }
 
-    // The line of file transfer (CTerminalDlgTransfer.cpp), for File > Send File... and
+    // The line of file transfer (CTerminalDlgTransmit.cpp), for File > Send File... and
     // Receive File...
     int WriteStep(const uint8_t* bytes, int count, int waitMs, int& refusedError) override;
     FlowControl HeldBy() override;
@@ -366,5 +366,6 @@ private:
     // The File menu's transfer items, in front of the log's.
     void AddTransferMenuItems();
     FileTransfer* m_pTransfer = nullptr;   // a child object of the window
+    bool m_bToldTransferBusy = false;      // a transmission was refused during this transfer
     std::vector<uint8_t> m_transferShown;  // what the transfer leaves of a block for the pane
 };

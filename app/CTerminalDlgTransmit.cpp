@@ -1,8 +1,12 @@
 // The main window's transmit path: every transmission goes through OnTxSend, which writes the TX
 // edit's bytes to the port and echoes them in the TX pane once all of them are written; the
-// wireless dialog's frames too, through the link (SendFrame).
+// wireless dialog's frames too, through the link (SendFrame). File transfer (transfer/) writes
+// through the port's own short steps instead, as the line it runs on (TransferLine, at the end).
 
+#include <QAction>
 #include <QDateTime>
+#include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +18,7 @@
 #include "controls/HexText.h"
 #include "platform/MessageBox.h"
 #include "platform/MessagePump.h"
+#include "transfer/FileTransfer.h"
 
 using namespace platform;
 
@@ -46,6 +51,21 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
         return 0;
     }
+    if (m_pTransfer != nullptr && m_pTransfer->IsRunning()) {
+        // The line is the transfer's: a byte of this transmission would land inside the file.
+        // Said once a transfer, not at every tick of periodic sending.
+        if (!m_bToldTransferBusy) {
+            m_bToldTransferBusy = true;
+            //: SEND (or periodic or list sending) while File > Send File... or Receive File...
+            //: runs.
+            MessageBox(this,
+                       tr("A file transfer is using the line. Nothing else is sent until it has "
+                          "ended or is cancelled."),
+                       tr("Warning"), MB_ICONEXCLAMATION);
+        }
+        return 0;
+    }
+    m_bToldTransferBusy = false;
     if (count == 0) {
         AfxMessageBox(tr("전송할 Data가 현재 존재하지 않습니다."));
         return 0;
@@ -353,4 +373,60 @@ void CTerminalDlg::OnImmediately() {
         return;
     }
     UpdateData(true);
+}
+
+// --- the line of file transfer ------------------------------------------------------------------
+
+void CTerminalDlg::AddTransferMenuItems() {
+    m_pTransfer = new FileTransfer(*this, this);
+    if (!MenuBar() || MenuBar()->actions().isEmpty()) {
+        return;
+    }
+    QMenu* file = MenuBar()->actions().first()->menu();
+    QAction* before = m_pStartLogAction
+                          ? m_pStartLogAction
+                          : (file->actions().isEmpty() ? nullptr : file->actions().first());
+    auto* send = new QAction(tr("Send File..."), file);
+    auto* receive = new QAction(tr("Receive File..."), file);
+    send->setObjectName(QStringLiteral("sendFileAction"));
+    receive->setObjectName(QStringLiteral("receiveFileAction"));
+    file->insertAction(before, send);
+    file->insertAction(before, receive);
+    file->insertSeparator(before);
+    connect(send, &QAction::triggered, m_pTransfer, &FileTransfer::OnSendFile);
+    connect(receive, &QAction::triggered, m_pTransfer, &FileTransfer::OnReceiveFile);
+}
+
+int CTerminalDlg::WriteStep(const uint8_t* bytes, int count, int waitMs, int& refusedError) {
+    refusedError = 0;
+    if (!m_port.IsOpen()) {
+        refusedError = ENODEV;
+        return 0;
+    }
+    const int n = m_port.WriteFor(bytes, count, waitMs, refusedError);
+    LogTx(bytes, n);
+    return n;
+}
+
+FlowControl CTerminalDlg::HeldBy() {
+    return m_port.FlowControlInForce();
+}
+
+bool CTerminalDlg::IsLineUp() const {
+    return m_bConnected && m_port.IsOpen() && !m_port.IsHungUp() && !m_bClosing;
+}
+
+int CTerminalDlg::TxIntervalMs() {
+    return m_bTxInterval ? std::max(m_nTxIntervalMs, 0) : 0;
+}
+
+int CTerminalDlg::StallLimitMs(int count) {
+    return CComPort::WriteTimeLimitMs(count, MakePortSettings(m_selection));
+}
+
+void CTerminalDlg::NoteTransfer(const QString& paneText, const std::string& logText) {
+    // The pane shows the line, never the file's bytes; a line of its own whatever came before.
+    const std::string text = "\r\n" + paneText.toStdString() + "\r\n";
+    WriteToPane(m_txView, text);
+    LogEvent(QString::fromStdString(logText));
 }

@@ -606,6 +606,11 @@ Bytes written to the file: %3.</translation>
         <source>Receive File...</source>
         <translation>Receive File...</translation>
     </message>
+    <message>
+        <source>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</source>
+        <extracomment>SEND (or periodic or list sending) while File &gt; Send File... or Receive File... runs.</extracomment>
+        <translation>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>

@@ -603,6 +603,11 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>Receive File...</source>
         <translation>파일 받기...</translation>
     </message>
+    <message>
+        <source>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</source>
+        <extracomment>SEND (or periodic or list sending) while File &gt; Send File... or Receive File... runs.</extracomment>
+        <translation>파일 전송이 회선을 쓰고 있습니다. 전송이 끝나거나 취소될 때까지 다른 것은 전송하지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>CTxDataDlg</name>

@@ -19,8 +19,10 @@
 
 #include "FarEndProgram.h"
 #include "TerminalFixture.h"
+#include "controls/CHexAsciiEdit.h"
 #include "platform/Messages.h"
 #include "platform/SettingsFile.h"
+#include "res/resource.h"
 #include "transfer/FileTransfer.h"
 
 using testing_support::WaitUntil;
@@ -180,12 +182,22 @@ TEST_F(FileTransferTest, RawSendHeldByXoffWaitsSaysSoAndGoesOnWithNothingLost) {
     }));
     EXPECT_TRUE(m_transfer->IsRunning());
     EXPECT_LT(got.size(), bytes.size());
+    // SEND meanwhile: its bytes would land inside the file. Refused, said once.
+    m_dlg->Item<CHexAsciiEdit>(IDC_TX_EDIT)->setText(QStringLiteral("41 42"));
+    m_dlg->Item<QPushButton>(IDC_SEND)->click();
+    m_dlg->Item<QPushButton>(IDC_SEND)->click();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              QStringLiteral("A file transfer is using the line. Nothing else is sent until it "
+                             "has ended or is cancelled."));
+    m_boxes->Clear();
     ASSERT_TRUE(m_pty.WriteAll(&xon, size_t{1}));
     got += FarEndReads(bytes.size() - got.size());
     ASSERT_TRUE(TransferEnds());
     EXPECT_EQ(got, bytes);
     EXPECT_TRUE(state.isNull() || state->text().isEmpty()) << "the hold is over";
     EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_TRUE(m_pty.ReadAvailable().isEmpty()) << "nothing but the file went out";
 }
 
 // ---- protocols against lrzsz ----
