@@ -17,6 +17,7 @@
 #include "RxTapList.h"
 #include "SendPause.h"
 #include "SessionLog.h"
+#include "SessionLogTap.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
 #include "controls/CTermView.h"
@@ -347,6 +348,8 @@ private:
     std::string m_stampedText;  // kept to reuse its buffer
 
     std::unique_ptr<SessionLog> m_log;
+    // The log as the first of the receive taps while it runs (m_rxTaps).
+    SessionLogTap m_logTap{m_log, [this] { return GetLineFeedByte(); }};
     // Logs stopped by the user whose writers are still writing out what they were given.
     std::vector<std::unique_ptr<SessionLog>> m_endingLogs;
     QTimer m_logTimer;

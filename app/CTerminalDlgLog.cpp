@@ -178,6 +178,7 @@ bool CTerminalDlg::StartLog(const QString& path, SessionLog::Format format) {
         return false;
     }
     m_log = std::move(log);
+    m_rxTaps.AddFirst(&m_logTap);
     m_bLogHeldSinceStatus = false;
     m_bLogHoldShown = false;
     if (m_bConnected || m_port.IsOpen()) {
@@ -200,6 +201,7 @@ void CTerminalDlg::OnStopLog() {
     LogEvent(QStringLiteral("log stopped"));
     m_log->Close();
     // The writer may still be writing out the queue; it is not waited for here.
+    m_rxTaps.Remove(&m_logTap);
     m_endingLogs.push_back(std::move(m_log));
     UpdateLogMenuItems();
     ShowLogStatus();
@@ -221,6 +223,7 @@ void CTerminalDlg::LogTx(const uint8_t* bytes, int count) {
 void CTerminalDlg::OnLogTimer() {
     m_bLogHoldShown = std::exchange(m_bLogHeldSinceStatus, false);
     if (m_log && m_log->IsEnded()) {
+        m_rxTaps.Remove(&m_logTap);
         std::unique_ptr<SessionLog> failed = std::move(m_log);
         UpdateLogMenuItems();
         ShowLogStatus();

@@ -19,7 +19,11 @@
 using namespace platform;
 
 int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
-    if (m_log && !m_log->HasRoomFor(static_cast<std::size_t>(count))) {
+    // A received block goes three ways: whoever the route gives it to (a file transfer, the
+    // Wireless UART window and the panes, or the panes alone: ShowAndForwardRxBytes) takes what
+    // it takes, and the receive taps (the session log first, then the plot) get just that, with
+    // secret bytes masked.
+    if (!m_rxTaps.HaveRoomFor(count)) {
         // The disk is slower than the line: the block waits in the port's queue (the port asks
         // again in a moment), so the log keeps every byte and the panes show no byte it lacks.
         m_bLogHeldSinceStatus = true;
@@ -31,12 +35,7 @@ int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
     }
     std::vector<uint8_t> masked;  // stays empty unless a secret came
     const int taken = ShowAndForwardRxBytes(bytes, count, masked);
-    if (m_log && taken > 0) {
-        // Only what was taken: the rest comes again with the next delivery.
-        m_log->AddBytes(SessionLog::Direction::Rx, masked.empty() ? bytes : masked.data(),
-                        static_cast<std::size_t>(taken), GetLineFeedByte(),
-                        QDateTime::currentMSecsSinceEpoch());
-    }
+    // Only what was taken: the rest comes again with the next delivery.
     m_rxTaps.Deliver(masked.empty() ? bytes : masked.data(), taken);
     return taken;
 }

@@ -8,6 +8,18 @@ void RxTapList::Add(RxTap* tap) {
     }
 }
 
+void RxTapList::AddFirst(RxTap* tap) {
+    if (tap && std::find(m_taps.begin(), m_taps.end(), tap) == m_taps.end()) {
+        m_taps.insert(m_taps.begin(), tap);
+    }
+}
+
+bool RxTapList::HaveRoomFor(int count) const {
+    return std::all_of(m_taps.begin(), m_taps.end(), [count](const RxTap* tap) {
+        return tap == nullptr || tap->HasRoomFor(count);
+    });
+}
+
 void RxTapList::Remove(RxTap* tap) {
     const auto found = std::find(m_taps.begin(), m_taps.end(), tap);
     if (found == m_taps.end()) {

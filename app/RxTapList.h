@@ -1,8 +1,9 @@
 #pragma once
-// The receive taps of the main window (serial/RxTap.h), in the order they were added: the
-// receive path hands each of them every block it took, once, after the panes. A tap is in the
-// list only while it wants the bytes (the plot window while it is open), so an empty list costs
-// the receive path one test and no copy.
+// The receive taps of the main window (serial/RxTap.h), in their order: the session log first
+// while one runs, then the plot window while it is open. The receive path asks them all whether
+// they can take a block before it takes it, and hands each of them every block it took, once,
+// after the panes. A tap is in the list only while it wants the bytes, so an empty list costs the
+// receive path one test and no copy.
 //
 // The contract:
 // - UI thread only: Add, Remove and Deliver are called on the main window's thread.
@@ -19,12 +20,16 @@
 
 class RxTapList {
 public:
-    // Adds tap at the end; a tap already in the list stays where it is.
+    // Adds tap at the end (or in front of every other); a tap already in the list stays where it
+    // is.
     void Add(RxTap* tap);
+    void AddFirst(RxTap* tap);
     void Remove(RxTap* tap);
     bool IsEmpty() const { return m_taps.empty(); }
     int Count() const { return static_cast<int>(m_taps.size()); }
 
+    // Whether every tap can take count more bytes now.
+    bool HaveRoomFor(int count) const;
     // bytes[0 ... count-1] (secrets already masked) to every tap, with one arrival time.
     void Deliver(const uint8_t* bytes, int count);
     void Deliver(const QByteArray& bytes, const QDateTime& received);

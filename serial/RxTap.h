@@ -1,7 +1,8 @@
 #pragma once
-// A consumer of the received stream beside the panes: the plot window, and whatever else wants
-// to see every received byte without a second read of the port. The main window keeps an ordered
-// list of them (app/RxTapList.h) and hands each one every block it has taken, after the panes.
+// A consumer of the received stream beside the panes: the session log, the plot window, and
+// whatever else wants to see every received byte without a second read of the port. The main window
+// keeps an ordered list of them (app/RxTapList.h) and hands each one every block it has taken,
+// after the panes.
 //
 // The contract, for whoever implements it:
 // - Called on the main window's thread (the UI thread), once per block the window took from the
@@ -22,6 +23,14 @@
 class RxTap {
 public:
     virtual void OnReceived(const QByteArray& bytes, const QDateTime& received) = 0;
+    // Whether the tap can take count more bytes now; asked before the window takes a block. A
+    // tap that cannot (the session log, while its disk is behind the line) holds the whole
+    // receive path back: the window takes nothing, the block waits in the port's queue and the
+    // port offers it again in a moment, so that no tap misses a byte another one got.
+    virtual bool HasRoomFor(int count) const {
+        (void)count;
+        return true;
+    }
 
 protected:
     ~RxTap() = default;
