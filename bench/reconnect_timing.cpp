@@ -39,6 +39,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/PortDirectory.h"
 #include "support/BenchEnvironment.h"
+#include "support/WindowConnect.h"
 #include "tests/app/CTerminalDlgAccess.h"
 #include "tools/module-sim/PseudoTerminal.h"
 
@@ -79,23 +80,6 @@ std::unique_ptr<PseudoTerminal> NewDevice() {
     return device;
 }
 
-bool Connect(CTerminalDlg& dlg) {
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* settings = qobject_cast<CPortSettingsDlg*>(QApplication::activeModalWidget());
-        if (!settings || !settings->isVisible()) {
-            return;
-        }
-        poll.stop();
-        settings->Item<QComboBox>(IDC_PORT)->setCurrentIndex(settings->PortIndex(kPort));
-        settings->OnSelChangePort();
-        settings->Item<QPushButton>(IDC_CONNECT)->click();
-    });
-    poll.start();
-    dlg.Item<QPushButton>(IDC_CONNECTION)->click();
-    return dlg.IsLinkUp();
-}
 
 // The first byte a plain open and read of the device's node gets: the baseline of (a).
 double PlainOpenAndReadMs(const std::string& path, int master) {
@@ -140,7 +124,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<PseudoTerminal> device = NewDevice();
     PortDirectory::Pin(mapDir, kPort, QString::fromStdString(device->SlavePath()));
-    if (!Connect(dlg)) {
+    if (!bench::ConnectWindow(dlg, kPort)) {
         std::fprintf(stderr, "the window did not connect\n");
         return 1;
     }

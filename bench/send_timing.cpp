@@ -50,6 +50,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/PortDirectory.h"
 #include "support/BenchEnvironment.h"
+#include "support/WindowConnect.h"
 #include "tests/app/CTerminalDlgAccess.h"
 
 using namespace platform;
@@ -170,25 +171,6 @@ void RunFor(int ms) {
     loop.exec();
 }
 
-// Connection, COM7 in the Serial Configuration dialog, Connect.
-bool Connect(CTerminalDlg& dlg) {
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* settings = qobject_cast<CPortSettingsDlg*>(QApplication::activeModalWidget());
-        if (!settings || !settings->isVisible()) {
-            return;
-        }
-        poll.stop();
-        auto* ports = settings->Item<QComboBox>(IDC_PORT);
-        ports->setCurrentIndex(settings->PortIndex(kPort));
-        settings->OnSelChangePort();
-        settings->Item<QPushButton>(IDC_CONNECT)->click();
-    });
-    poll.start();
-    dlg.Item<QPushButton>(IDC_CONNECTION)->click();
-    return dlg.IsLinkUp();
-}
 
 struct Gaps {
     std::vector<double> gaps;  // ms
@@ -377,7 +359,7 @@ int main(int argc, char** argv) {
         CTerminalDlg dlg;
         dlg.Create();
         dlg.show();
-        if (!Connect(dlg)) {
+        if (!bench::ConnectWindow(dlg, kPort)) {
             std::fprintf(stderr, "send_timing: cannot connect to COM%d\n", kPort);
             return 1;
         }

@@ -40,6 +40,7 @@
 #include "platform/MessageBoxRecorder.h"
 #include "serial/PortDirectory.h"
 #include "support/BenchEnvironment.h"
+#include "support/WindowConnect.h"
 #include "transfer/FileTransfer.h"
 
 extern char** environ;
@@ -57,23 +58,6 @@ bool RunUntil(const std::function<bool()>& done, int limitMs) {
     return done();
 }
 
-bool Connect(CTerminalDlg& dlg) {
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* settings = qobject_cast<CPortSettingsDlg*>(QApplication::activeModalWidget());
-        if (!settings || !settings->isVisible()) {
-            return;
-        }
-        poll.stop();
-        settings->Item<QComboBox>(IDC_PORT)->setCurrentIndex(settings->PortIndex(kPort));
-        settings->OnSelChangePort();
-        settings->Item<QPushButton>(IDC_CONNECT)->click();
-    });
-    poll.start();
-    dlg.Item<QPushButton>(IDC_CONNECTION)->click();
-    return dlg.IsLinkUp();
-}
 
 // The device side of raw sending: counts what arrives on the master.
 class Sink {
@@ -315,7 +299,7 @@ int main(int argc, char** argv) {
     dlg.Create();
     dlg.show();
     bench::WaitExposed(dlg);
-    if (!Connect(dlg)) {
+    if (!bench::ConnectWindow(dlg, kPort)) {
         std::fprintf(stderr, "transfer_rates: cannot connect to COM%d\n", kPort);
         return 1;
     }
