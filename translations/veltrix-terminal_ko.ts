@@ -2,6 +2,38 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>CAboutDlg</name>
+    <message>
+        <source><byte value="xd"/>
+ 2005.11.22 Period Value kill focus. <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.02 After send all packet, it is recorded log. <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.07 Log Limit Size(10*1024*1024) <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.26 DCB.fParity Enable <byte value="xd"/>
+<byte value="xd"/>
+ 2006.05.10 Send multi-data <byte value="xd"/>
+<byte value="xd"/>
+ 2006.07.25 Wireless UART added. <byte value="xd"/>
+</source>
+        <extracomment>The program&apos;s history, the design&apos;s own words; the English catalogue mends their English.</extracomment>
+        <translation><byte value="xd"/>
+ 2005.11.22 Period Value kill focus. <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.02 After send all packet, it is recorded log. <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.07 Log Limit Size(10*1024*1024) <byte value="xd"/>
+<byte value="xd"/>
+ 2005.12.26 DCB.fParity Enable <byte value="xd"/>
+<byte value="xd"/>
+ 2006.05.10 Send multi-data <byte value="xd"/>
+<byte value="xd"/>
+ 2006.07.25 Wireless UART added. <byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
     <name>CComPort</name>
     <message>
         <source>The port is not open.</source>

@@ -16,6 +16,7 @@
 
 #include "TerminalFixture.h"
 #include "WirelessFixture.h"
+#include "app/CAboutDlg.h"
 #include "app/CTerminalDlg.h"
 #include "app/InterfaceLanguage.h"
 #include "platform/SettingsFile.h"
@@ -209,6 +210,24 @@ TEST_F(LanguageTest, TheConnectionTimeFollowsTheLanguage) {
     EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026-12-05 09:03:07"));
     ASSERT_TRUE(InstallInterfaceLanguage(kKorean));
     EXPECT_EQ(CTerminalDlg::MakeDateTimeText(time), QStringLiteral("2026년12월 5일 09시03분07초"));
+}
+
+// The About box's history is the design's own words in every language but English, whose
+// catalogue mends their English.
+TEST_F(LanguageTest, TheHistoryReadsAsEnglishInEnglishAndAsTheDesignsOtherwise) {
+    const std::pair<InterfaceLanguage, const char*> cases[] = {
+        {kEnglish, "\r\n 2005.11.22 The period is taken when its field loses the focus. \r\n"},
+        {kKorean, "\r\n 2005.11.22 Period Value kill focus. \r\n"},
+        {kDesign, "\r\n 2005.11.22 Period Value kill focus. \r\n"}};
+    for (const auto& [language, first] : cases) {
+        ASSERT_TRUE(InstallInterfaceLanguage(language));
+        const CAboutDlg about;
+        EXPECT_TRUE(about.m_strHistory.startsWith(QString::fromLatin1(first)))
+            << about.m_strHistory.left(80).toStdString();
+        EXPECT_TRUE(
+            about.m_strHistory.endsWith(QStringLiteral("2006.07.25 Wireless UART added. \r\n")));
+    }
+    ASSERT_TRUE(InstallInterfaceLanguage(kDesign));
 }
 
 // The main window in English: built after the catalogue was installed, as the program does.
