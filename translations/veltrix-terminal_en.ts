@@ -682,7 +682,7 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Status 응답이 없습니다.</source>
         <extracomment>The module sent no status answer in time.</extracomment>
-        <translation>There is no Status answer.</translation>
+        <translation>The module did not send its status answer.</translation>
     </message>
     <message>
         <source>수행에 실패하였습니다. [STATUS 0x%1]</source>
