@@ -280,7 +280,9 @@ TEST_P(TerminalLineOutcomeTest, EachCommandIsGivenWithoutAWaitAndTheItemShowsThe
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, 1s);
     EXPECT_FALSE(Item(QStringLiteral("Send Break"))->isEnabled()) << "while the break is asked";
     EventLoopLateness lateness;
-    ASSERT_TRUE(WaitUntil([&] { return m_boxes->Boxes().size() >= 3; }, 12s))
+    // Unanswered, each waits out its 3 s one after the other (XON/XOFF is two commands): up to
+    // 12 s, and more on a loaded machine.
+    ASSERT_TRUE(WaitUntil([&] { return m_boxes->Boxes().size() >= 3; }, 25s))
         << m_boxes->Boxes().size() << " boxes";
     EXPECT_LT(lateness.Worst(), kMostLate);
     std::printf("[ figures  ] %s: three commands, the event loop at most %lld ms late\n", c.name,

@@ -9,10 +9,7 @@ exe=$1
 sim=$2
 
 start_display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+start_window_manager
 "$sim" --port 201 >"$work/sim.log" 2>&1 &
 pids+=($!)
 wait_for 20 grep -q COM201 "$work/sim.log" || fail "module-sim did not start: $(cat "$work/sim.log")"

@@ -52,6 +52,20 @@ start_display() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
+# A window manager (openbox) on the test's X server. On a loaded machine the first try may find
+# the display not yet taking clients: it is tried three times.
+start_window_manager() {
+    local try
+    for try in 1 2 3; do
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        pids+=($!)
+        wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' &&
+            return 0
+        sleep 1
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
 # The settings file with the modules' enable code and the key field's default, as the module
 # simulator expects them.
 write_wireless_settings() {

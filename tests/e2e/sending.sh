@@ -11,10 +11,7 @@ exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 start_display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+start_window_manager
 socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
 pids+=($!)
 wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
