@@ -138,6 +138,43 @@ if got != sent:
 PY
 # Aside, off the main window, which ends the program with the plot still open.
 xdotool windowmove "$plot" 600 0
+xdotool windowfocus --sync "$win"
+# A file the far end reads slowly (1 KiB every 50 ms): the transfer is under way for a while, its
+# progress is read over the accessibility bus, and Cancel pressed there ends it with the line
+# that says how far it got.
+head -c $((4 * 1024 * 1024)) /dev/urandom >"$work/big.bin"
+/usr/bin/python3 - "$work/ttyB" "$work/slow-done" <<'PY' &
+import os, sys, time, tty
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+tty.setraw(fd)
+while not os.path.exists(sys.argv[2]):
+    try:
+        os.read(fd, 1024)
+    except BlockingIOError:
+        pass
+    time.sleep(0.05)
+PY
+slow=$!
+pids+=($slow)
+click 20 10
+xdotool key Down Return
+focus_window "Send File" "no protocol choice"
+xdotool key Return
+wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
+sleep 0.5
+xdotool type --delay 5 "$work/big.bin"
+xdotool key Return
+timeout 60 "$python" "$here/transfer_check.py" big.bin || fail "the transfer's progress over the bus"
+touch "$work/slow-done"
+wait "$slow" 2>/dev/null || true
+sent=""
+for _ in $(seq 20); do
+    sent=$(read_pane "$tx_y")
+    [[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] && break
+    sleep 0.3
+done
+[[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] ||
+    fail "the TX pane says '${sent:0:300}' after Cancel"
 
 end_with_escape
 echo "PASS (screenshots in $shots)"
