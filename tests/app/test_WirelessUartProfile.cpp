@@ -509,6 +509,9 @@ TEST_F(WirelessProfileTest, AProfileWithoutTheKeyLeavesTheModulesOwnKeyAsItIs) {
     ASSERT_TRUE(WaitUntil([&] { return State().m_pWirelessDlg == nullptr; }));
     ASSERT_TRUE(OpenWireless());
     Unlock(1);
+    // The module has taken Enable Status Return before its state is asked for: its frame would
+    // otherwise come after the state and be counted as Write All's.
+    ASSERT_FALSE(m_sim->WaitForLine("module-sim: frame 16").isEmpty());
     m_sim->Signal(SIGUSR1);
     const QString before = m_sim->WaitForLine("module-sim: state");
     const qsizetype keyAt = before.indexOf(" 31=");
