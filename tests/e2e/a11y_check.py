@@ -27,7 +27,8 @@ import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
-from atspi_bus import (Atspi, Fault, GLib_Error, act, children, click_at, expect, find, port_of,
+from atspi_bus import (Atspi, Fault, GLib_Error, act, children, choose_port, click_at, expect,
+                       find, port_of,
                        focus_x_window, gone, has, key, label_of, need, set_text, text_of,
                        the_program, wait_for, walk, window)
 
@@ -233,14 +234,7 @@ def fail_to_connect(app, main):
     """The highest port is /dev/null: the box says the connection failed, and why."""
     act(need(main, "push button", "Connection"), "Press")
     settings = window(app, "dialog", "Serial Configuration")
-    ports = next(acc for acc in walk(settings)
-                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
-    connect_button = need(settings, "push button", "Connect")
-    focus_x_window("Serial Configuration")
-    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
-    key("Tab", "Tab", "End")
-    wait_for("COM%s chosen" % BAD_PORT, lambda: port_of(ports.get_name()) == "COM" + BAD_PORT)
-    act(connect_button, "Press")
+    act(choose_port(settings, BAD_PORT, "End"), "Press")
     read_box(app, "COM " + BAD_PORT, says("failed"), "Error")
     need(main, "push button", "Connection")
 
@@ -254,15 +248,8 @@ def connect(app, main):
                    for acc in walk(settings)), "no combo box labelled '%s'" % name)
     connect_button = need(settings, "push button", "Connect")
     expect(has(connect_button, "IS_DEFAULT"), "Connect is not the default button")
-    # A keyboard user's choice: Tab from Connect to the port list, End picks the last port (the
-    # failed one), Up the simulator's before it.
-    ports = next(acc for acc in walk(settings)
-                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
-    focus_x_window("Serial Configuration")
-    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
-    key("Tab", "Tab", "End", "Up")
-    wait_for("COM%s chosen" % PORT, lambda: port_of(ports.get_name()) == "COM" + PORT)
-    act(connect_button, "Press")
+    # End picks the last port (the failed one), Up the simulator's before it.
+    act(choose_port(settings, PORT, "End", "Up"), "Press")
     box = window(app, "alert", "COM " + PORT)
     check_names(box, "the connection message")
     need(box, "image", t("Warning", "MessageBox"))  # the window's own icon for this message

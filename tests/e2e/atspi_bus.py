@@ -145,3 +145,18 @@ def click_at(acc, near_start=False):
     move = [] if "X=%d" % x in here and "Y=%d" % y in here else \
         ["mousemove", "--sync", str(x), str(y)]
     subprocess.run(["xdotool", *move, "click", "1"], check=True, timeout=10)
+
+
+def choose_port(settings, port, *keys):
+    """In the Serial Configuration dialog, as a keyboard user: Tab from Connect to the port list,
+    then keys (End for the last port, Up for the one before), until COM<port> is chosen; returns
+    the Connect button, not yet pressed."""
+    ports = next(acc for acc in walk(settings)
+                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
+    connect_button = need(settings, "push button", "Connect")
+    focus_x_window("Serial Configuration")
+    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
+    key("Tab", "Tab", *keys)
+    wait_for("COM%s chosen" % port, lambda: port_of(ports.get_name()) == "COM" + port)
+    return connect_button
+

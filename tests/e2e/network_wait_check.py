@@ -12,9 +12,8 @@ Connection and "Port Closed" again, and no box. Every wait has a deadline.
 import sys
 import time
 
-from atspi_bus import (Atspi, Fault, GLib_Error, act, children, expect, find, focus_x_window,
-                       has, key, label_of, need, port_of, text_of, the_program, wait_for, walk,
-                       window)
+from atspi_bus import (Atspi, Fault, GLib_Error, act, children, choose_port, expect, find, has,
+                       need, text_of, the_program, wait_for, walk, window)
 
 PORT = sys.argv[1]
 # The button and the port state while connecting, in the catalogue's language or the source's.
@@ -28,15 +27,8 @@ MOST_S = 0.25
 def start_connect(app, main):
     act(need(main, "push button", "Connection"), "Press")
     settings = window(app, "dialog", "Serial Configuration")
-    ports = next(acc for acc in walk(settings)
-                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
-    connect_button = need(settings, "push button", "Connect")
-    focus_x_window("Serial Configuration")
-    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
-    key("Tab", "Tab", "End")
-    wait_for("COM%s chosen" % PORT, lambda: port_of(ports.get_name()) == "COM" + PORT)
     # Before, this press itself kept the reader waiting for the server (act fails past 1 s).
-    act(connect_button, "Press")
+    act(choose_port(settings, PORT, "End"), "Press")
 
 
 def main():

@@ -16,8 +16,8 @@ import signal
 import subprocess
 import sys
 
-from atspi_bus import (Atspi, Fault, GLib_Error, act, children, expect, focus_x_window, gone, has,
-                       key, label_of, need, port_of, text_of, the_program, wait_for, walk, window)
+from atspi_bus import (Atspi, Fault, GLib_Error, act, children, choose_port, expect, gone, has,
+                       need, text_of, the_program, wait_for, window)
 
 PORT, SIM, SIM_PID, WORK = sys.argv[1:5]
 
@@ -29,14 +29,7 @@ def no_box(app):
 def connect(app, main):
     act(need(main, "push button", "Connection"), "Press")
     settings = window(app, "dialog", "Serial Configuration")
-    ports = next(acc for acc in walk(settings)
-                 if acc.get_role_name() == "combo box" and label_of(acc) == "Port")
-    connect_button = need(settings, "push button", "Connect")
-    focus_x_window("Serial Configuration")
-    wait_for("Connect focused", lambda: has(connect_button, "FOCUSED"))
-    key("Tab", "Tab", "End", "Up")
-    wait_for("COM%s chosen" % PORT, lambda: port_of(ports.get_name()) == "COM" + PORT)
-    act(connect_button, "Press")
+    act(choose_port(settings, PORT, "End", "Up"), "Press")
     box = window(app, "alert", "COM " + PORT)
     act(need(box, "push button", "OK"), "Press")
     gone(app, "alert", "COM " + PORT)
