@@ -125,8 +125,10 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
 CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uint8_t* logged,
                                                  int count) {
     using Clock = std::chrono::steady_clock;
-    // Each step waits at most this long for the line, then the window handles what came.
-    constexpr int kStepMs = 50;
+    // Each step waits at most this long for the line, then the window handles what came: short
+    // enough that a held line leaves the window answering well within a tenth of a second, also
+    // on a slow machine.
+    constexpr int kStepMs = 20;
     // A line that takes nothing for this long under flow control is said to be held.
     constexpr auto kHeldAfter = std::chrono::milliseconds(200);
 
