@@ -286,21 +286,31 @@ struct HeldCase {
     qsizetype xoffAfter;
 };
 
-class TerminalHeldTest : public TerminalLineTest, public testing::WithParamInterface<HeldCase> {};
+// XON/XOFF chosen, connected with the case's TX interval, and c.size letters from first on in
+// the TX edit in ASCII, ready for SEND.
+class HeldLineTest : public TerminalLineTest {
+protected:
+    QByteArray ConnectWithHeldText(const HeldCase& c, char first) {
+        Item(QStringLiteral("XON/XOFF"))->trigger();
+        ConnectToPty([&](CPortSettingsDlg& s) {
+            s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalMs > 0);
+            s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.intervalMs));
+        });
+        QByteArray text(c.size, '\0');
+        for (int i = 0; i < c.size; ++i) {
+            text[i] = static_cast<char>(first + i % 26);
+        }
+        Click(IDC_TX_ASCII);
+        State().m_txEdit.setText(QString::fromLatin1(text));
+        return text;
+    }
+};
+
+class TerminalHeldTest : public HeldLineTest, public testing::WithParamInterface<HeldCase> {};
 
 TEST_P(TerminalHeldTest, XoffHoldsTheTransmissionTheWindowAnswersAndXonFinishesIt) {
     const HeldCase& c = GetParam();
-    Item(QStringLiteral("XON/XOFF"))->trigger();
-    ConnectToPty([&](CPortSettingsDlg& s) {
-        s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalMs > 0);
-        s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.intervalMs));
-    });
-    QByteArray text(c.size, '\0');
-    for (int i = 0; i < c.size; ++i) {
-        text[i] = static_cast<char>('A' + i % 26);
-    }
-    Click(IDC_TX_ASCII);
-    State().m_txEdit.setText(QString::fromLatin1(text));
+    const QByteArray text = ConnectWithHeldText(c, 'A');
     FlowDevice device(m_pty, c.xoffAfter, 1500ms);
 
     // The window's own timer keeps running while the line is held, and the status row says why.
@@ -335,25 +345,14 @@ INSTANTIATE_TEST_SUITE_P(Pacing, TerminalHeldTest,
                              return std::string(info.param.name);
                          });
 
-class TerminalHeldStopTest : public TerminalLineTest,
-                             public testing::WithParamInterface<HeldCase> {};
+class TerminalHeldStopTest : public HeldLineTest, public testing::WithParamInterface<HeldCase> {};
 
 // A single SEND that XOFF holds for good: SEND reads "STOP" while the line holds it, a press on
 // it ends the transmission with the count that went out, and the window's event loop is never
 // late meanwhile.
 TEST_P(TerminalHeldStopTest, StopEndsAHeldSingleTransmissionAndSaysHowMuchWentOut) {
     const HeldCase& c = GetParam();
-    Item(QStringLiteral("XON/XOFF"))->trigger();
-    ConnectToPty([&](CPortSettingsDlg& s) {
-        s.Item<QCheckBox>(IDC_TX_INTERVAL)->setChecked(c.intervalMs > 0);
-        s.SetDlgItemText(IDC_TX_INTERVAL_MS, QString::number(c.intervalMs));
-    });
-    QByteArray text(c.size, '\0');
-    for (int i = 0; i < c.size; ++i) {
-        text[i] = static_cast<char>('a' + i % 26);
-    }
-    Click(IDC_TX_ASCII);
-    State().m_txEdit.setText(QString::fromLatin1(text));
+    const QByteArray text = ConnectWithHeldText(c, 'a');
     FlowDevice device(m_pty, c.xoffAfter, 0ms);
     QPushButton* send = m_dlg->Item<QPushButton>(IDC_SEND);
 
