@@ -325,13 +325,14 @@ private:
 
     // A start kept while the last run was ending holds only while the mode it was made in does.
     SendingWorker m_periodicSending{*this,
-                                    {[this](bool) { return SendPeriodicOnce(); },
-                                     [this] { return !m_bMultiData; },
-                                     [this] { EndPeriodicSending(); }}};
-    SendingWorker m_multiSending{*this,
-                                 {[this](bool first) { return SendNextMultiDataRow(first); },
-                                  [this] { return m_bMultiData != 0; },
-                                  [this] { EndMultiSending(); }}};
+                                    {.round = [this](bool) { return SendPeriodicOnce(); },
+                                     .keepsStart = [this] { return !m_bMultiData; },
+                                     .ended = [this] { EndPeriodicSending(); }}};
+    SendingWorker m_multiSending{
+        *this,
+        {.round = [this](bool first) { return SendNextMultiDataRow(first); },
+         .keepsStart = [this] { return m_bMultiData != 0; },
+         .ended = [this] { EndMultiSending(); }}};
     // The row the multi-packet worker sends next; -1 between passes. Window thread only.
     int m_nNextMultiRow = 0;
 
