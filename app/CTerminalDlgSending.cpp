@@ -86,11 +86,13 @@ void CTerminalDlg::StartPeriodicSending() {
 }
 
 Next CTerminalDlg::SendPeriodicOnce() {
+    // Multi-Data mode, turned on during the last pause, has the TX edit for its list.
     if (m_bMultiData) {
         return Next::End();
     }
     // The repair, the test and the transmission in one call to this thread: each hand-over
-    // between the threads waits for the scheduler, so one a transmission keeps the cycle exact.
+    // between the threads waits for the scheduler, so one call a transmission keeps the cycle
+    // exact.
     OnKillFocusPeriod();
     if (m_txEdit.text().isEmpty()) {
         AfxMessageBox(tr(kNoDataToSend));
@@ -208,7 +210,7 @@ void CTerminalDlg::StartMultiSending() {
 
 Next CTerminalDlg::SendNextMultiDataRow(bool first) {
     if (first) {
-        // Counted in one call: no row changes while the window's thread counts.
+        // Counted in one call, so no row changes meanwhile; with none ticked nothing is sent.
         m_nNextMultiRow = 0;
         return CountTickedRows() > 0 ? Next::Now() : Next::End();
     }
@@ -284,6 +286,8 @@ void CTerminalDlg::EndMultiSending() {
     }
     Item<QLineEdit>(IDC_MULTI_INTERVAL_MS)->setReadOnly(false);
     Item<QLineEdit>(IDC_PERIOD_MS)->setReadOnly(false);
+    // Periodic sending of the edit, still in the pause it was in when Multi-Data mode came on,
+    // ends with the list.
     m_periodicSending.Stop();
     UpdateData(false);
     EnableDlgItem(IDC_SEND, true);
