@@ -8,7 +8,11 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,8 +90,8 @@ protected:
         std::lock_guard lock(m_mutex);
         return m_pauseThreads;
     }
-    // Joins the worker on a thread of its own, so that a join that hangs fails the test; the
-    // window's thread keeps handling the worker's calls meanwhile.
+    // Joins the worker on a thread of its own while the window's thread goes on handling the
+    // worker's calls; whether it was joined within deadline.
     bool JoinsWithin(std::chrono::milliseconds deadline) {
         std::atomic<bool> joined{false};
         std::thread joiner([&] {
