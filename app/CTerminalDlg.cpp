@@ -65,8 +65,8 @@ CTerminalDlg::~CTerminalDlg() {
     // The sending workers end before the members they use go away. Destroying the window first
     // asks them to stop and releases one that waits for the window, so the joins cannot block.
     DestroyWindow();
-    m_periodicWorker.Join();
-    m_multiSendWorker.Join();
+    m_periodicSending.Join();
+    m_multiSending.Join();
     if (g_hMainWnd == this) {
         g_hMainWnd = nullptr;
     }
@@ -637,11 +637,8 @@ void CTerminalDlg::done(int result) {
 
 void CTerminalDlg::OnClose() {
     m_bClosing = true;
-    m_nPeriodMs = 1;
-    m_bPeriodicRunning = 0;
-    m_bPeriodicRestart = false;
     m_bConnected = 0;
-    WakeWorkers();
+    AskWorkersToStop();
     Dialog::OnClose();
 }
 

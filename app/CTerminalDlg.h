@@ -15,7 +15,7 @@
 
 #include "PaneTimeStamps.h"
 #include "RxTapList.h"
-#include "SendPause.h"
+#include "SendingWorker.h"
 #include "SessionLog.h"
 #include "SessionLogTap.h"
 #include "controls/CHexAsciiEdit.h"
@@ -23,7 +23,6 @@
 #include "controls/CTermView.h"
 #include "controls/CXListCtrl.h"
 #include "platform/Dialog.h"
-#include "platform/WorkerThread.h"
 #include "res/resource.h"
 #include "serial/CComPort.h"
 #include "serial/LineControl.h"
@@ -88,8 +87,6 @@ public:
     void SetListener(ModuleLink::Listener* listener) override;
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
-    void PeriodicSendProc();
-    void MultiSendProc();
     bool LoadMultiDataRow(int row);
     void ShowMultiDataControls();
     void HideMultiDataControls();
@@ -161,8 +158,6 @@ private:
     QPointer<CWirelessUartDlg> m_pWirelessDlg;
     // The open wireless dialog as the link's listener, or null.
     ModuleLink::Listener* m_pLinkListener = nullptr;
-    std::atomic<int> m_bPeriodicRunning{0};
-    std::atomic<int> m_bMultiSendRunning{0};
     int m_bTxInterval = 0;
     int m_nTxIntervalMs = 0;
     CComPort m_port;
@@ -240,25 +235,26 @@ private:
     // every received block while the same text stays in the field.
     void ReadControlsWhileReceiving();
 
-    // Sending workers. Each kind runs on at most one thread. A start request that comes while
-    // the last worker of its kind is still ending is kept, and that worker goes on as the new
-    // one instead of ending, so no second thread ever runs beside it.
+    // The sending workers' rounds and ends (m_periodicSending, m_multiSending).
     void StartPeriodicSending();
-    void SendPeriodically();       // worker thread
-    LRESULT EndPeriodicSending();  // window thread; 1: a new start was asked for, go on
+    SendingWorker::Next SendPeriodicOnce();  // one transmission of the TX edit
+    void EndPeriodicSending();
     void StartMultiSending();
-    void SendMultiData();               // worker thread
-    LRESULT EndMultiSending();          // window thread; 1 as EndPeriodicSending
-    LRESULT SendPeriodicOnce();         // window thread: one transmission of the TX edit
-    LRESULT SendMultiDataRow(int row);  // window thread: the row, if it is ticked
+    // The first round counts the ticked rows; each other one sends the next row if it is ticked.
+    SendingWorker::Next SendNextMultiDataRow(bool first);
+    SendingWorker::Next EndMultiDataPass();  // the list's period, when Periodic repeats it
+    void EndMultiSending();
     int CountTickedRows() const;
     // Periodic and Multi-Data are refused while the Wireless UART window is open, with one box.
     bool RefusedWhileWirelessOpen();
-    // Clears every sending flag, forgets kept start requests and wakes the pauses.
+    // Stops both workers and unticks Periodic.
     void AskWorkersToStop();
     // The multi-packet worker's part of it: SEND reads "SEND" again at once.
     void StopMultiSending();
-    void WakeWorkers() { m_sendPause.Wake(); }
+    void WakeWorkers() {
+        m_periodicSending.Wake();
+        m_multiSending.Wake();
+    }
     // The four fields of the status row go 5 pixels below this control.
     void PlaceStatusRowBelow(int id);
     void ShowMultiDataArea(bool show);
@@ -327,15 +323,18 @@ private:
     bool m_bClosing = false;    // the window is closing: nothing more to tell
     QString m_cutTransmission;  // what the lost line cut short, for the line-lost box
 
-    SendPause m_sendPause;
-    platform::WorkerThread m_periodicWorker;
-    platform::WorkerThread m_multiSendWorker;
-    // Window thread only: a worker has been started and has not made its last call yet, and a
-    // start request came while it was ending.
-    bool m_bPeriodicWorkerAlive = false;
-    bool m_bPeriodicRestart = false;
-    bool m_bMultiSendWorkerAlive = false;
-    bool m_bMultiSendRestart = false;
+    // A start kept while the last run was ending holds only while the mode it was made in does.
+    SendingWorker m_periodicSending{*this,
+                                    {.round = [this](bool) { return SendPeriodicOnce(); },
+                                     .keepsStart = [this] { return !m_bMultiData; },
+                                     .ended = [this] { EndPeriodicSending(); }}};
+    SendingWorker m_multiSending{
+        *this,
+        {.round = [this](bool first) { return SendNextMultiDataRow(first); },
+         .keepsStart = [this] { return m_bMultiData != 0; },
+         .ended = [this] { EndMultiSending(); }}};
+    // The row the multi-packet worker sends next; -1 between passes. Window thread only.
+    int m_nNextMultiRow = 0;
 
     bool m_bLineFeedStale = true;   // the line-feed field changed since m_lineFeedByte was taken
     uint8_t m_lineFeedByte = 0xFF;  // no line feed

@@ -1,8 +1,7 @@
-// Periodic and multi-packet sending. Both workers run on threads of their own and reach the
-// window only through synchronous calls handled on the window's thread: every control they read
-// or change, every box they raise and every transmission (WM_TX_SEND). Between transmissions
-// they wait in a SendPause, which this window wakes whenever it asks them to stop or changes a
-// value the pause depends on.
+// Periodic and multi-packet sending: what one round of each SendingWorker does, on the window's
+// thread (every control read or changed, every box raised and every transmission, WM_TX_SEND),
+// and when each starts and stops. Between transmissions a worker waits in its pause, which this
+// window wakes whenever it changes a value the pause depends on.
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,15 +36,7 @@ constexpr int kMultiDataArea[] = {
 constexpr int kListControls[] = {IDC_MULTI_DATA_LIST, IDC_DELETE, IDC_UPDATE, IDC_INSERT};
 constexpr int kListColumnCheck = 2;
 
-// Answers of a worker's calls to the window. 0 is what every call answers once the window is
-// being destroyed: the worker then ends.
-constexpr LRESULT kWindowGone = 0;
-constexpr LRESULT kSent = 1;
-constexpr LRESULT kRowNotTicked = 2;
-constexpr LRESULT kNothingToSend = 3;
-constexpr LRESULT kPassEnd = 4;
-constexpr LRESULT kSendingStopped = 5;
-constexpr LRESULT kControlsRefused = 6;
+using Next = SendingWorker::Next;
 
 }  // namespace
 
@@ -76,14 +67,12 @@ void CTerminalDlg::OnPeriodic() {
             UpdateData(false);
             return;
         }
-        if (!m_bPeriodicRunning && !m_bPeriodicRestart) {
+        if (!m_periodicSending.IsStarted()) {
             StartPeriodicSending();
         }
         return;
     }
-    m_bPeriodicRunning = 0;
-    m_bPeriodicRestart = false;
-    WakeWorkers();
+    m_periodicSending.Stop();
     m_txEdit.setReadOnly(false);
     EnableDlgItem(IDC_SEND, true);
     EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
@@ -93,79 +82,44 @@ void CTerminalDlg::StartPeriodicSending() {
     m_txEdit.setReadOnly(true);
     EnableDlgItem(IDC_SEND, false);
     EnableDlgItem(IDC_IMMEDIATELY, false);
-    if (m_bPeriodicWorkerAlive) {
-        // The last worker was asked to stop and has not ended yet; it goes on instead.
-        m_bPeriodicRestart = true;
-        return;
-    }
-    // Raised here, not by the worker, so that a second request finds it raised at once.
-    m_bPeriodicRunning = 1;
-    m_bPeriodicWorkerAlive = m_periodicWorker.Start([this] { PeriodicSendProc(); });
-    if (!m_bPeriodicWorkerAlive) {
-        EndPeriodicSending();
-    }
+    m_periodicSending.Start();
 }
 
-void CTerminalDlg::PeriodicSendProc() {
-    do {
-        SendPeriodically();
-    } while (SendCall([this] { return EndPeriodicSending(); }) == 1);
-}
-
-void CTerminalDlg::SendPeriodically() {
-    while (!m_bMultiData) {
-        if (SendCall([this] { return SendPeriodicOnce(); }) != kSent) {
-            return;
-        }
-        const bool goOn = m_sendPause.Wait(m_nPeriodMs, [this] {
-            if (!m_bPeriodicRunning) {
-                return SendPause::Test::Stop;
-            }
-            return m_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
-        });
-        if (!goOn || !m_bPeriodicRunning) {
-            return;
-        }
+Next CTerminalDlg::SendPeriodicOnce() {
+    // Multi-Data mode, turned on during the last pause, has the TX edit for its list.
+    if (m_bMultiData) {
+        return Next::End();
     }
-}
-
-LRESULT CTerminalDlg::SendPeriodicOnce() {
     // The repair, the test and the transmission in one call to this thread: each hand-over
-    // between the threads waits for the scheduler, so one a transmission keeps the cycle exact.
+    // between the threads waits for the scheduler, so one call a transmission keeps the cycle
+    // exact.
     OnKillFocusPeriod();
     if (m_txEdit.text().isEmpty()) {
         AfxMessageBox(tr(kNoDataToSend));
-        return kNothingToSend;
+        return Next::End();
     }
     // A field that refuses its text would refuse it again at every transmission, each time with
     // a prompt: the one prompt ends periodic sending, as unticking the box would.
     if (!UpdateData(true)) {
-        return kControlsRefused;
+        return Next::End();
     }
     SendMessage(WM_TX_SEND);
-    return kSent;
+    return Next::Pause(m_nPeriodMs, [this] {
+        return m_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
+    });
 }
 
-LRESULT CTerminalDlg::EndPeriodicSending() {
-    if (m_bPeriodicRestart && !m_bMultiData) {
-        m_bPeriodicRestart = false;
-        m_bPeriodicRunning = 1;
-        return 1;
-    }
-    m_bPeriodicRestart = false;
-    m_bPeriodicWorkerAlive = false;
-    m_bPeriodicRunning = 0;
+void CTerminalDlg::EndPeriodicSending() {
     EnableDlgItem(IDC_SEND, true);
     if (m_bMultiData) {
         // Multi-Data mode was turned on during the last pause: its TX edit stays read-only, its
         // Immediately box disabled and its Periodic box (repeat the list) as the user set it.
-        return 0;
+        return;
     }
     m_bPeriodic = 0;
     UpdateData(false);
     m_txEdit.setReadOnly(false);
     EnableDlgItem(IDC_IMMEDIATELY, m_nTxMode == hextext::kAscii);
-    return 0;
 }
 
 // --- the period and interval fields --------------------------------------------------------
@@ -251,63 +205,58 @@ void CTerminalDlg::StartMultiSending() {
     }
     Item<QLineEdit>(IDC_MULTI_INTERVAL_MS)->setReadOnly(true);
     Item<QLineEdit>(IDC_PERIOD_MS)->setReadOnly(true);
-    if (m_bMultiSendWorkerAlive) {
-        // As for periodic sending: the ending worker goes on as the new one.
-        m_bMultiSendRestart = true;
-        return;
-    }
-    m_bMultiSendRunning = 1;
-    m_bMultiSendWorkerAlive = m_multiSendWorker.Start([this] { MultiSendProc(); });
-    if (!m_bMultiSendWorkerAlive) {
-        EndMultiSending();
-    }
+    m_multiSending.Start();
 }
 
-void CTerminalDlg::MultiSendProc() {
-    do {
-        SendMultiData();
-    } while (SendCall([this] { return EndMultiSending(); }) == 1);
-}
-
-void CTerminalDlg::SendMultiData() {
-    // Counted in one call: no row changes while the window's thread counts.
-    if (SendCall([this] { return LRESULT(CountTickedRows()); }) <= 0) {
-        return;
+Next CTerminalDlg::SendNextMultiDataRow(bool first) {
+    if (first) {
+        // Counted in one call, so no row changes meanwhile; with none ticked nothing is sent.
+        m_nNextMultiRow = 0;
+        return CountTickedRows() > 0 ? Next::Now() : Next::End();
     }
-    for (;;) {
-        for (int row = 0;; ++row) {
-            const LRESULT step = SendCall([this, row] { return SendMultiDataRow(row); });
-            if (step == kWindowGone || step == kSendingStopped) {
-                return;
-            }
-            if (step == kPassEnd || step == kNothingToSend) {
-                break;
-            }
-            if (step == kRowNotTicked) {
-                continue;
-            }
-            const bool goOn = m_sendPause.Wait(m_nMultiIntervalMs, [this] {
-                return m_bMultiSendRunning && m_bConnected ? SendPause::Test::Go
-                                                           : SendPause::Test::Stop;
-            });
-            if (!goOn) {
-                return;
-            }
-        }
+    // One call to this thread a row, as for periodic sending; the row count is read anew for
+    // every row. A stop that came after the worker's last pause, while this call waited for its
+    // turn, is seen here: no row goes out after it.
+    if (!m_multiSending.IsRunning() || !m_bMultiData) {
+        return Next::End();
+    }
+    if (m_nNextMultiRow < 0) {
+        // The list's period is over: the list goes again only while Periodic is ticked.
         if (!m_bPeriodic) {
-            return;
+            return Next::End();
         }
-        const bool goOn = m_sendPause.Wait(m_nPeriodMs, [this] {
-            if (!m_bPeriodic) {
-                return SendPause::Test::Stop;
-            }
-            return m_bMultiSendRunning && m_bConnected ? SendPause::Test::Go
-                                                       : SendPause::Test::EndPause;
-        });
-        if (!goOn || !m_bPeriodic || !m_bMultiData || !m_bMultiSendRunning) {
-            return;
-        }
+        m_nNextMultiRow = 0;
     }
+    const int row = m_nNextMultiRow++;
+    if (row >= m_list.GetItemCount()) {
+        return EndMultiDataPass();
+    }
+    if (!LoadMultiDataRow(row)) {
+        return Next::Now();
+    }
+    OnKillFocusPeriod();
+    OnKillFocusInterval();
+    if (m_txEdit.text().isEmpty()) {
+        AfxMessageBox(tr(kNoDataToSend));
+        return EndMultiDataPass();
+    }
+    SendMessage(WM_TX_SEND);
+    return Next::Pause(m_nMultiIntervalMs, [this] {
+        return m_bConnected ? SendPause::Test::Go : SendPause::Test::Stop;
+    });
+}
+
+Next CTerminalDlg::EndMultiDataPass() {
+    if (!m_bPeriodic) {
+        return Next::End();
+    }
+    m_nNextMultiRow = -1;
+    return Next::Pause(m_nPeriodMs, [this] {
+        if (!m_bPeriodic) {
+            return SendPause::Test::Stop;
+        }
+        return m_bConnected ? SendPause::Test::Go : SendPause::Test::EndPause;
+    });
 }
 
 int CTerminalDlg::CountTickedRows() const {
@@ -316,29 +265,6 @@ int CTerminalDlg::CountTickedRows() const {
         ticked += m_list.GetCheckbox(row, kListColumnCheck) != 0 ? 1 : 0;
     }
     return ticked;
-}
-
-LRESULT CTerminalDlg::SendMultiDataRow(int row) {
-    // One call to this thread a row, as for periodic sending; the row count is read anew for
-    // every row. A stop that came after the worker's last pause, while this call waited for its
-    // turn, is seen here: no row goes out after it.
-    if (!m_bMultiSendRunning || !m_bMultiData) {
-        return kSendingStopped;
-    }
-    if (row >= m_list.GetItemCount()) {
-        return kPassEnd;
-    }
-    if (!LoadMultiDataRow(row)) {
-        return kRowNotTicked;
-    }
-    OnKillFocusPeriod();
-    OnKillFocusInterval();
-    if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(tr(kNoDataToSend));
-        return kNothingToSend;
-    }
-    SendMessage(WM_TX_SEND);
-    return kSent;
 }
 
 bool CTerminalDlg::LoadMultiDataRow(int row) {
@@ -354,42 +280,31 @@ bool CTerminalDlg::LoadMultiDataRow(int row) {
     return true;
 }
 
-LRESULT CTerminalDlg::EndMultiSending() {
-    if (m_bMultiSendRestart && m_bMultiData) {
-        m_bMultiSendRestart = false;
-        m_bMultiSendRunning = 1;
-        return 1;
-    }
-    m_bMultiSendRestart = false;
-    m_bMultiSendWorkerAlive = false;
+void CTerminalDlg::EndMultiSending() {
     for (int id : kListControls) {
         EnableDlgItem(id, true);
     }
     Item<QLineEdit>(IDC_MULTI_INTERVAL_MS)->setReadOnly(false);
     Item<QLineEdit>(IDC_PERIOD_MS)->setReadOnly(false);
-    m_bMultiSendRunning = 0;
-    m_bPeriodicRunning = 0;
-    WakeWorkers();
+    // Periodic sending of the edit, still in the pause it was in when Multi-Data mode came on,
+    // ends with the list.
+    m_periodicSending.Stop();
     UpdateData(false);
     EnableDlgItem(IDC_SEND, true);
     SetDlgItemText(IDC_SEND, tr("SEND"));
-    return 0;
 }
 
 // --- stopping ------------------------------------------------------------------------------
 
 void CTerminalDlg::AskWorkersToStop() {
     m_bPeriodic = 0;
-    m_bPeriodicRunning = 0;
-    m_bPeriodicRestart = false;
+    m_periodicSending.Stop();
     StopMultiSending();
 }
 
 void CTerminalDlg::StopMultiSending() {
-    m_bMultiSendRunning = 0;
-    m_bMultiSendRestart = false;
+    m_multiSending.Stop();
     // SEND reads "STOP" exactly while a press on it would stop; the worker unlocks the list
     // when it has ended.
     SetDlgItemText(IDC_SEND, tr("SEND"));
-    WakeWorkers();
 }

@@ -133,8 +133,8 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
     constexpr auto kHeldAfter = std::chrono::milliseconds(200);
 
     const int connection = m_nConnection;
-    const bool periodic = m_bPeriodicRunning;
-    const bool multi = m_bMultiSendRunning;
+    const bool periodic = m_periodicSending.IsRunning();
+    const bool multi = m_multiSending.IsRunning();
     const FlowControl flow = m_port.FlowControlInForce();
     const auto start = Clock::now();
     // Without flow control a line that takes nothing is stalled, not held: the write gives up
@@ -198,8 +198,8 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
 
 bool CTerminalDlg::TransmissionEnded(int connection, bool periodic, bool multi) const {
     return connection != m_nConnection || !m_port.IsOpen() || !m_bConnected || m_bClosing ||
-           m_bHeldStopPressed || (periodic && !m_bPeriodicRunning) ||
-           (multi && !m_bMultiSendRunning);
+           m_bHeldStopPressed || (periodic && !m_periodicSending.IsRunning()) ||
+           (multi && !m_multiSending.IsRunning());
 }
 
 void CTerminalDlg::OfferHeldStop(bool periodic, bool multi) {
@@ -279,7 +279,7 @@ void CTerminalDlg::OnSend() {
         m_bHeldStopPressed = true;
         return;
     }
-    if (m_bMultiSendRunning || m_bMultiSendRestart) {
+    if (m_multiSending.IsStarted()) {
         // "STOP" only stops: the worker ends before its next row, the current one is never cut.
         StopMultiSending();
         return;

@@ -218,7 +218,7 @@ public:
         auto* periodic = m_dlg.Item<QCheckBox>(IDC_PERIODIC);
         return Measure(
             m_device, 2, count, [&] { periodic->click(); }, [&] { periodic->click(); },
-            [&] { return CTerminalDlgAccess(m_dlg).m_bPeriodicRunning == 0; });
+            [&] { return !CTerminalDlgAccess(m_dlg).m_periodicSending.IsRunning(); });
     }
 
     Gaps List(int intervalMs, int count) {
@@ -259,7 +259,7 @@ public:
         RunFor(2000);
         const double share = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / Ms(Clock::now() - wall0);
         periodic->click();
-        RunUntil([&] { return CTerminalDlgAccess(m_dlg).m_bPeriodicRunning == 0; }, 10000);
+        RunUntil([&] { return !CTerminalDlgAccess(m_dlg).m_periodicSending.IsRunning(); }, 10000);
         return share;
     }
 

@@ -10,8 +10,8 @@ public:
     explicit CTerminalDlgAccess(CTerminalDlg& dlg)
         : m_bConnected(dlg.m_bConnected),
           m_pWirelessDlg(dlg.m_pWirelessDlg),
-          m_bPeriodicRunning(dlg.m_bPeriodicRunning),
-          m_bMultiSendRunning(dlg.m_bMultiSendRunning),
+          m_periodicSending(dlg.m_periodicSending),
+          m_multiSending(dlg.m_multiSending),
           m_bTxInterval(dlg.m_bTxInterval),
           m_nTxIntervalMs(dlg.m_nTxIntervalMs),
           m_port(dlg.m_port),
@@ -37,8 +37,8 @@ public:
 
     std::atomic<int>& m_bConnected;
     QPointer<CWirelessUartDlg>& m_pWirelessDlg;
-    std::atomic<int>& m_bPeriodicRunning;
-    std::atomic<int>& m_bMultiSendRunning;
+    SendingWorker& m_periodicSending;
+    SendingWorker& m_multiSending;
     int& m_bTxInterval;
     int& m_nTxIntervalMs;
     CComPort& m_port;

@@ -166,10 +166,9 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     m_pty.CloseSlave();
     Receive(QByteArray("\x01\x02"));
     ASSERT_TRUE(RxPaneShows(QStringLiteral("01 02 ")));
-    // The sending workers stop on these flags, as on Disconnect.
+    // Unticked as on Disconnect (a worker in its pause ends too: the long-pause table of
+    // test_TerminalSending.cpp).
     State().m_bPeriodic = 1;
-    State().m_bPeriodicRunning = 1;
-    State().m_bMultiSendRunning = 1;
 
     m_pty.CloseMaster();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
@@ -193,8 +192,6 @@ TEST_F(TerminalConnectionTest, AVanishedDeviceEndsTheConnectionOnceAsDisconnectW
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_MULTI_DATA)->isEnabled());
     EXPECT_FALSE(m_dlg->Item<QCheckBox>(IDC_PERIODIC)->isChecked());
     EXPECT_EQ(State().m_bPeriodic, 0);
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
-    EXPECT_EQ(State().m_bMultiSendRunning.load(), 0);
 
     // Told once; and once the device is back, Connect works again.
     QCoreApplication::processEvents();
@@ -229,7 +226,6 @@ TEST_F(TerminalConnectionTest, ClosingTheWindowWhileConnectedClosesThePort) {
     m_dlg->close();
     EXPECT_TRUE(m_dlg->IsDestroyed());
     EXPECT_EQ(State().m_bConnected.load(), 0);
-    EXPECT_EQ(State().m_nPeriodMs, 1);
     EXPECT_FALSE(State().m_port.IsOpen());
     // The port is free again for anyone.
     CComPort other;

@@ -68,7 +68,7 @@ TEST_P(TerminalEndTest, EndsWithinASecondWithTheReaderAndAWorkerRunning) {
         State().m_txEdit.setText(QStringLiteral("41"));
         m_dlg->SetDlgItemText(IDC_PERIOD_MS, QStringLiteral("10"));
         m_dlg->Item<QCheckBox>(IDC_PERIODIC)->click();
-        ASSERT_EQ(State().m_bPeriodicRunning.load(), 1);
+        ASSERT_TRUE(State().m_periodicSending.IsRunning());
         ASSERT_TRUE(WaitUntil([&] { return m_pty.ReadAvailable().size() > 0; }))
             << "the periodic worker sends nothing";
     } else {

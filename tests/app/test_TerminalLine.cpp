@@ -448,7 +448,7 @@ TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut
     });
     stopper.start(20);
     Click(IDC_SEND);
-    ASSERT_TRUE(WaitUntil([&] { return stopped && State().m_bMultiSendRunning == 0; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return stopped && !State().m_multiSending.IsRunning(); }, 5s));
     ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }, 5s));
     stopper.stop();
     const qsizetype sent = device.Bytes().size();

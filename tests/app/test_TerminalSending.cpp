@@ -73,13 +73,14 @@ protected:
     }
     bool PeriodicEnded() {
         return WaitUntil([&] {
-            return State().m_bPeriodicRunning == 0 && m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
+            return !State().m_periodicSending.IsRunning() &&
+                   m_dlg->GetDlgItem(IDC_SEND)->isEnabled();
         });
     }
     // The worker has ended: it unlocks the list as its last step.
     bool MultiSendEnded() {
         return WaitUntil([&] {
-            return State().m_bMultiSendRunning == 0 && SendCaption() == QStringLiteral("SEND") &&
+            return !State().m_multiSending.IsRunning() && SendCaption() == QStringLiteral("SEND") &&
                    m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST)->isEnabled();
         });
     }
@@ -142,7 +143,7 @@ protected:
 
 TEST_F(TerminalSendingTest, PeriodicSendsTheEditAgainAndAgainUntilUnticked) {
     StartPeriodic(QStringLiteral("ab"), 30, hextext::kAscii);
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);
+    EXPECT_TRUE(State().m_periodicSending.IsRunning());
     EXPECT_TRUE(State().m_txEdit.isReadOnly());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
     EXPECT_FALSE(m_dlg->GetDlgItem(IDC_IMMEDIATELY)->isEnabled());
@@ -195,7 +196,7 @@ TEST_F(TerminalSendingTest, PeriodicWithAnEmptyEditIsRefused) {
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
     EXPECT_FALSE(Box(IDC_PERIODIC)->isChecked());
     EXPECT_EQ(State().m_bPeriodic.load(), 0);
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
+    EXPECT_FALSE(State().m_periodicSending.IsRunning());
     EXPECT_TRUE(m_dlg->GetDlgItem(IDC_SEND)->isEnabled());
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
 }
@@ -248,7 +249,7 @@ TEST_F(TerminalSendingTest, PeriodicAndMultiDataAreRefusedWhileTheWirelessDialog
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
         EXPECT_FALSE(Box(id)->isChecked());
     }
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);
+    EXPECT_FALSE(State().m_periodicSending.IsRunning());
     EXPECT_EQ(m_dlg->height(), 580);
     EXPECT_TRUE(m_device->CameDuring(150ms).isEmpty());
 }
@@ -257,7 +258,7 @@ TEST_F(TerminalSendingTest, MultiDataTurnedOnEndsPeriodicSendingAfterItsPause) {
     StartPeriodic(QStringLiteral("x"), 300, hextext::kAscii);
     ASSERT_TRUE(m_device->WaitForBytes(1));
     Click(IDC_MULTI_DATA);
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 1);  // still in its pause
+    EXPECT_TRUE(State().m_periodicSending.IsRunning());  // still in its pause
     ASSERT_TRUE(PeriodicEnded());
     EXPECT_EQ(m_device->Bytes(), QByteArrayLiteral("x"));
     // Multi-Data mode keeps its TX edit read-only and its Immediately box disabled.
@@ -431,7 +432,7 @@ TEST_F(TerminalSendingTest, PeriodicInMultiDataModeSendsTheListAgainUntilStopped
     SetField(IDC_PERIOD_MS, QStringLiteral("100"));
     Click(IDC_PERIODIC);
     EXPECT_EQ(State().m_bPeriodic.load(), 1);
-    EXPECT_EQ(State().m_bPeriodicRunning.load(), 0);  // the box only says "repeat the list"
+    EXPECT_FALSE(State().m_periodicSending.IsRunning());  // the box only says "repeat the list"
     Click(IDC_SEND);
     ASSERT_TRUE(m_device->WaitForBytes(6));
     Click(IDC_SEND);
@@ -534,6 +535,11 @@ public:
         QTest::keyClick(m_dlg->GetDlgItem(IDC_MULTI_DATA_LIST), Qt::Key_Escape);  // as Cancel
         EXPECT_TRUE(m_dlg->IsDestroyed());
         m_dlg.reset();  // joins the worker
+    }
+    void CloseTheWindowByTheCloseBox() {
+        m_dlg->close();
+        EXPECT_TRUE(m_dlg->IsDestroyed());
+        m_dlg.reset();
     }
     // The next reading of the controls, here for a received byte, brings the new value in; the
     // pause, already longer than 20 ms, ends at once.
@@ -649,6 +655,14 @@ const LongPauseEnding kLongPauseEndings[] = {
     {"EscapeInTheInterval",
      Sender::ListPass,
      &T::CloseTheWindowByEscape,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut}},
+    {"TheCloseBoxInThePeriod",
+     Sender::Periodic,
+     &T::CloseTheWindowByTheCloseBox,
+     {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut}},
+    {"TheCloseBoxInTheListsPeriod",
+     Sender::RepeatedList,
+     &T::CloseTheWindowByTheCloseBox,
      {&T::TheWorkerEndsAtOnce, &T::NothingMoreGoesOut}},
     {"UntickingInTheListsPeriod",
      Sender::RepeatedList,
