@@ -779,20 +779,6 @@ Bytes written to the file: %3.</translation>
         <translation>%1: wrote %2, read %3</translation>
     </message>
     <message>
-        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
-        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
-        <translation>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</translation>
-    </message>
-    <message>
-        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
-        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
-        <translation>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</translation>
-    </message>
-    <message>
-        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
-        <translation>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</translation>
-    </message>
-    <message>
         <source>The security key in its field is written too.</source>
         <translation>The security key in its field is written too.</translation>
     </message>
@@ -898,15 +884,27 @@ Bytes written to the file: %3.</translation>
 %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1 needs 1 hexadecimal byte pair; nothing was written.</translation>
+    <message numerus="yes">
+        <source>%1 needs %n hexadecimal byte pair(s); nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short, %n the number of byte pairs the field takes.</extracomment>
+        <translation>
+            <numerusform>%1 needs %n hexadecimal byte pair; nothing was written.</numerusform>
+            <numerusform>%1 needs %n hexadecimal byte pairs; nothing was written.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1 needs %2 hexadecimal byte pairs; nothing was written.</translation>
+        <source>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</translation>
+    </message>
+    <message>
+        <source>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</translation>
     </message>
 </context>
 <context>
@@ -1793,19 +1791,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>The register &quot;%1&quot; is not one of this window&apos;s registers.</translation>
     </message>
     <message>
-        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
-        <translation>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</translation>
-    </message>
-    <message>
-        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
-        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
-        <translation>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</translation>
-    </message>
-    <message>
-        <source>It is not a plain file.</source>
-        <translation>It is not a plain file.</translation>
-    </message>
-    <message>
         <source>There is no such file.</source>
         <translation>There is no such file.</translation>
     </message>
@@ -1827,6 +1812,22 @@ The Line menu starts with its defaults there.</translation>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
         <translation>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</translation>
+    </message>
+    <message>
+        <source>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</source>
+        <translation>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The register &quot;%1&quot; takes %n byte pair(s), not %2.</source>
+        <extracomment>%1 is the register&apos;s name, %n the number of byte pairs it takes, %2 the number the file gives.</extracomment>
+        <translation>
+            <numerusform>The register &quot;%1&quot; takes %n byte pair, not %2.</numerusform>
+            <numerusform>The register &quot;%1&quot; takes %n byte pairs, not %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>It is not a regular file.</translation>
     </message>
 </context>
 <context>
@@ -2037,14 +2038,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>Include the security key</translation>
     </message>
     <message>
-        <source>The file is then readable by you alone (mode 0600).</source>
-        <translation>The file is then readable by you alone (mode 0600).</translation>
-    </message>
-    <message>
-        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
-        <translation>No register has been read yet: READ-ALL (or READ) first, then save what was read.</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -2058,13 +2051,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>Error</translation>
     </message>
     <message>
-        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</source>
-        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
-        <translation>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</translation>
-    </message>
-    <message>
         <source>Nothing was loaded from %1: %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
         <translation>Nothing was loaded from %1: %2</translation>
@@ -2074,6 +2060,21 @@ The Line menu starts with its defaults there.</translation>
 %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
         <translation>The profile %1 was loaded into the write fields. It has no value for these registers, whose fields keep what they held:
+%2</translation>
+    </message>
+    <message>
+        <source>Only you can then read the file (mode 0600).</source>
+        <translation>Only you can then read the file (mode 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: use Start READ-ALL (or READ) first, then save.</source>
+        <translation>No register has been read yet: use Start READ-ALL (or READ) first, then save.</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read yet, or the security key not included):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>The profile was saved to %1 without these registers (not read yet, or the security key not included):
 %2</translation>
     </message>
 </context>

@@ -776,20 +776,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>%1: 쓴 값 %2, 읽은 값 %3</translation>
     </message>
     <message>
-        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
-        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
-        <translation>필드에 프로파일에서 불러오거나 입력한 값이 없어 모듈에 있는 그대로 둡니다: %1.</translation>
-    </message>
-    <message>
-        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
-        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
-        <translation>필드 중 일부에만 불러오거나 입력한 값이 있어 이것들도 그대로 둡니다(쓰기는 모든 필드를 함께 씁니다): %1.</translation>
-    </message>
-    <message>
-        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
-        <translation>보안 키는 모듈에 있는 그대로 둡니다: 키 필드에는 프로파일에서 불러오거나 입력한 키가 아니라 창의 기본 키가 있습니다.</translation>
-    </message>
-    <message>
         <source>The security key in its field is written too.</source>
         <translation>키 필드의 보안 키도 씁니다.</translation>
     </message>
@@ -883,15 +869,26 @@ Without flow control a device that stops taking bytes is not waited for; choose 
 %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1에는 16진 바이트 쌍이 1개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+    <message numerus="yes">
+        <source>%1 needs %n hexadecimal byte pair(s); nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short, %n the number of byte pairs the field takes.</extracomment>
+        <translation>
+            <numerusform>%1에는 16진수 바이트 %n개가 필요합니다. 아무것도 쓰지 않았습니다.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1에는 16진 바이트 쌍이 %2개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+        <source>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>쓰기 필드에 프로필에서 불러오거나 입력한 값이 없어 모듈에 있는 그대로 둡니다: %1.</translation>
+    </message>
+    <message>
+        <source>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>쓰기 필드 중 일부에만 불러오거나 입력한 값이 있어 이것들도 그대로 둡니다(쓰기는 모든 필드를 함께 씁니다): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>보안 키는 모듈에 있는 그대로 둡니다: 키 필드에는 프로필에서 불러오거나 입력한 키가 아니라 창의 기본 키가 있습니다.</translation>
     </message>
 </context>
 <context>
@@ -1777,19 +1774,6 @@ The Line menu starts with its defaults there.</source>
         <translation>레지스터 &quot;%1&quot;은(는) 이 창의 레지스터가 아닙니다.</translation>
     </message>
     <message>
-        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
-        <translation>레지스터 &quot;%1&quot;의 값이 16진수 바이트가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
-        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
-        <translation>레지스터 &quot;%1&quot;의 값은 %2바이트이지만 %3바이트여야 합니다.</translation>
-    </message>
-    <message>
-        <source>It is not a plain file.</source>
-        <translation>일반 파일이 아닙니다.</translation>
-    </message>
-    <message>
         <source>There is no such file.</source>
         <translation>그런 파일이 없습니다.</translation>
     </message>
@@ -1811,6 +1795,21 @@ The Line menu starts with its defaults there.</source>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
         <translation>항목 &quot;%1&quot;은(는) 모듈 프로파일의 항목(format_version, device_type, registers)이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</source>
+        <translation>레지스터 &quot;%1&quot;의 값이 16진수 바이트가 아닙니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The register &quot;%1&quot; takes %n byte pair(s), not %2.</source>
+        <extracomment>%1 is the register&apos;s name, %n the number of byte pairs it takes, %2 the number the file gives.</extracomment>
+        <translation>
+            <numerusform>레지스터 &quot;%1&quot;의 값은 %n바이트여야 하는데 %2바이트입니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
     </message>
 </context>
 <context>
@@ -2021,14 +2020,6 @@ The Line menu starts with its defaults there.</source>
         <translation>보안 키 포함</translation>
     </message>
     <message>
-        <source>The file is then readable by you alone (mode 0600).</source>
-        <translation>그러면 파일은 본인만 읽을 수 있습니다 (모드 0600).</translation>
-    </message>
-    <message>
-        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
-        <translation>아직 읽은 레지스터가 없습니다. 먼저 READ-ALL(또는 READ)로 읽은 뒤 저장하십시오.</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>경고</translation>
     </message>
@@ -2042,13 +2033,6 @@ The Line menu starts with its defaults there.</source>
         <translation>오류</translation>
     </message>
     <message>
-        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</source>
-        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
-        <translation>프로필을 %1에 저장했습니다. 다음 레지스터는 빠졌습니다 (읽지 않았거나 키 포함을 선택하지 않음):
-%2</translation>
-    </message>
-    <message>
         <source>Nothing was loaded from %1: %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
         <translation>%1에서 아무것도 불러오지 않았습니다: %2</translation>
@@ -2058,6 +2042,21 @@ The Line menu starts with its defaults there.</source>
 %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
         <translation>프로필 %1을(를) 쓰기 필드에 불러왔습니다. 다음 레지스터는 프로필에 값이 없어 필드가 그대로입니다:
+%2</translation>
+    </message>
+    <message>
+        <source>Only you can then read the file (mode 0600).</source>
+        <translation>그러면 파일은 본인만 읽을 수 있습니다 (모드 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: use Start READ-ALL (or READ) first, then save.</source>
+        <translation>아직 읽은 레지스터가 없습니다. 먼저 Start READ-ALL(또는 READ)로 읽은 뒤 저장하십시오.</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read yet, or the security key not included):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>프로필을 %1에 저장했습니다. 다음 레지스터는 빠졌습니다 (아직 읽지 않았거나 보안 키를 포함하지 않음):
 %2</translation>
     </message>
 </context>
