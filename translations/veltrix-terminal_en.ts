@@ -2115,24 +2115,12 @@ The Line menu starts with its defaults there.</translation>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>holds NUL bytes, so it is no text file</source>
-        <translation>holds NUL bytes, so it is no text file</translation>
-    </message>
-    <message>
         <source>is not UTF-8 text</source>
         <translation>is not UTF-8 text</translation>
     </message>
     <message>
-        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
-        <translation>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</translation>
-    </message>
-    <message>
         <source>is not in the INI format</source>
         <translation>is not in the INI format</translation>
-    </message>
-    <message>
-        <source>is a link to %1, which is not there</source>
-        <translation>is a link to %1, which is not there</translation>
     </message>
     <message>
         <source>is a folder</source>
@@ -2155,10 +2143,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>%1 cannot be written as a setting</translation>
     </message>
     <message>
-        <source>cannot make the folder %1</source>
-        <translation>cannot make the folder %1</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
     </message>
@@ -2179,12 +2163,28 @@ The Line menu starts with its defaults there.</translation>
 %2</translation>
     </message>
     <message>
+        <source>contains NUL bytes, so it is not a text file</source>
+        <translation>contains NUL bytes, so it is not a text file</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is not a [group], a key=value line or a comment</source>
+        <translation>is not in the INI format: line %1 is not a [group], a key=value line or a comment</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which does not exist</source>
+        <translation>is a link to %1, which does not exist</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
         <source>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</source>
         <translation>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</translation>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</translation>
     </message>
 </context>
 <context>

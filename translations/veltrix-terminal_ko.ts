@@ -2097,24 +2097,12 @@ The Line menu starts with its defaults there.</source>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>holds NUL bytes, so it is no text file</source>
-        <translation>NUL 바이트가 있어 텍스트 파일이 아닙니다</translation>
-    </message>
-    <message>
         <source>is not UTF-8 text</source>
         <translation>UTF-8 텍스트가 아닙니다</translation>
     </message>
     <message>
-        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
-        <translation>INI 형식이 아닙니다: %1번째 줄이 [그룹], 키=값, 주석 중 어느 것도 아닙니다</translation>
-    </message>
-    <message>
         <source>is not in the INI format</source>
         <translation>INI 형식이 아닙니다</translation>
-    </message>
-    <message>
-        <source>is a link to %1, which is not there</source>
-        <translation>없는 파일 %1을(를) 가리키는 링크입니다</translation>
     </message>
     <message>
         <source>is a folder</source>
@@ -2137,10 +2125,6 @@ The Line menu starts with its defaults there.</source>
         <translation>%1을(를) 설정으로 쓸 수 없습니다</translation>
     </message>
     <message>
-        <source>cannot make the folder %1</source>
-        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>%1을(를) 쓸 수 없습니다: %2</translation>
     </message>
@@ -2161,9 +2145,25 @@ The Line menu starts with its defaults there.</source>
 %2</translation>
     </message>
     <message>
+        <source>contains NUL bytes, so it is not a text file</source>
+        <translation>NUL 바이트가 있어 텍스트 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is not a [group], a key=value line or a comment</source>
+        <translation>INI 형식이 아닙니다: %1번째 줄이 [그룹], 키=값, 주석 중 어느 것도 아닙니다</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which does not exist</source>
+        <translation>없는 파일 %1을(를) 가리키는 링크입니다</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
         <source>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</source>
         <translation>설정 파일 %1: %2.
 
 파일을 고칠 때까지 그 안의 설정은 하나도 적용되지 않습니다. 프로그램은 기본값을 쓰고 파일은 그대로 둡니다.</translation>
