@@ -1002,16 +1002,8 @@ Bytes written to the file: %3.</translation>
         <translation>Veltrix Terminal: a serial-port terminal for bringing up devices and configuring wireless UART modules.</translation>
     </message>
     <message>
-        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
-        <translation>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</translation>
-    </message>
-    <message>
         <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
         <translation>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</translation>
-    </message>
-    <message>
-        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
-        <translation>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
@@ -1026,6 +1018,14 @@ Bytes written to the file: %3.</translation>
         <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
         <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
         <translation>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</source>
+        <translation>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</translation>
+    </message>
+    <message>
+        <source>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
@@ -1589,9 +1589,9 @@ Receive them?</translation>
 <context>
     <name>InterfaceLanguage</name>
     <message>
-        <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
+        <source>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</source>
         <extracomment>A line of the settings file&apos;s box; %1 is the value the file gives.</extracomment>
-        <translation>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</translation>
+        <translation>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</translation>
     </message>
 </context>
 <context>
@@ -1637,24 +1637,6 @@ Receive them?</translation>
         <translation>Send Break</translation>
     </message>
     <message>
-        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
-        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
-        <translation>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</translation>
-    </message>
-    <message>
-        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
-        <translation>%1 is &quot;%2&quot;; true or false is meant.</translation>
-    </message>
-    <message>
-        <source>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</source>
-        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
-        <translation>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</translation>
-    </message>
-    <message>
         <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
         <translation>A raw TCP port carries bytes only: it has no control channel for the line.</translation>
     </message>
@@ -1678,6 +1660,24 @@ The Line menu starts with its defaults there.</translation>
         <source>Reconnect Automatically</source>
         <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
         <translation>Reconnect Automatically</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not true or false.</source>
+        <translation>%1 is &quot;%2&quot;, not true or false.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</translation>
     </message>
 </context>
 <context>

@@ -986,16 +986,8 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>Veltrix Terminal: 장치를 시리얼 포트로 시험하고 무선 UART 모듈을 설정하는 시리얼 터미널.</translation>
     </message>
     <message>
-        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
-        <translation>&lt;ms&gt; 밀리초 뒤에 닫기 단추처럼 메인 창을 닫고 끝냅니다 (설치 확인용).</translation>
-    </message>
-    <message>
         <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
         <translation>알 수 없는 인수 &apos;%1&apos;: 이 프로그램은 파일이나 포트 이름을 받지 않습니다. 포트는 창에서 선택하십시오.</translation>
-    </message>
-    <message>
-        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
-        <translation>--quit-after에는 &apos;%1&apos;이(가) 아니라 밀리초 수가 필요합니다.</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
@@ -1010,6 +1002,14 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
         <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
         <translation>%1: 디스플레이를 열 수 없습니다 (%2). 데스크톱 세션에서 실행하거나, 보이지 않는 창으로 QT_QPA_PLATFORM=offscreen을 주거나, 가상 디스플레이에서 실행하십시오: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</source>
+        <translation>&lt;ms&gt; 밀리초 뒤에 닫기 단추처럼 메인 창을 닫고 끝냅니다 (설치 확인용).</translation>
+    </message>
+    <message>
+        <source>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after에는 &apos;%1&apos;이(가) 아니라 밀리초 수가 필요합니다.</translation>
     </message>
 </context>
 <context>
@@ -1572,7 +1572,7 @@ Receive them?</source>
 <context>
     <name>InterfaceLanguage</name>
     <message>
-        <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
+        <source>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</source>
         <extracomment>A line of the settings file&apos;s box; %1 is the value the file gives.</extracomment>
         <translation>[interface] language 값이 &quot;%1&quot;입니다. ko 또는 en이어야 합니다. 언어는 로케일에 따라 정해집니다.</translation>
     </message>
@@ -1620,24 +1620,6 @@ Receive them?</source>
         <translation>브레이크 전송</translation>
     </message>
     <message>
-        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
-        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
-        <translation>%1의 값 &quot;%2&quot;은(는) keep, none, rtscts, xonxoff 중 하나여야 합니다.</translation>
-    </message>
-    <message>
-        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
-        <translation>%1의 값 &quot;%2&quot;은(는) true 또는 false여야 합니다.</translation>
-    </message>
-    <message>
-        <source>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</source>
-        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
-        <translation>설정 파일 %1:
-%2
-회선 메뉴의 해당 항목은 기본값으로 시작합니다.</translation>
-    </message>
-    <message>
         <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
         <translation>raw TCP 포트는 바이트만 전달하며 회선 제어 채널이 없습니다.</translation>
     </message>
@@ -1661,6 +1643,24 @@ The Line menu starts with its defaults there.</source>
         <source>Reconnect Automatically</source>
         <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
         <translation>자동으로 다시 연결</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1의 값 &quot;%2&quot;은(는) keep, none, rtscts, xonxoff 중 하나여야 합니다.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not true or false.</source>
+        <translation>%1의 값 &quot;%2&quot;은(는) true 또는 false여야 합니다.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>설정 파일 %1:
+%2
+회선 메뉴의 해당 항목은 기본값으로 시작합니다.</translation>
     </message>
 </context>
 <context>
