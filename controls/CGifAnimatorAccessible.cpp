@@ -53,9 +53,10 @@ QString CGifAnimatorAccessible::text(QAccessible::Text t) const {
                 return QCoreApplication::translate("CGifAnimator", "No picture");
             }
             if (Animator()->IsMultiFrame()) {
-                //: %1 is the number of pictures of the animation.
-                return QCoreApplication::translate("CGifAnimator", "Animation of %1 frames")
-                    .arg(Animator()->FrameCount());
+                const int frames = Animator()->FrameCount();
+                //: %n is the number of pictures of the animation.
+                return QCoreApplication::translate("CGifAnimator", "Animation of %n frame(s)", "",
+                                                   frames);
             }
             return QCoreApplication::translate("CGifAnimator", "Still picture");
         default:

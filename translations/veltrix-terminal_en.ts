@@ -48,13 +48,16 @@
         <translation>No picture</translation>
     </message>
     <message>
-        <source>Animation of %1 frames</source>
-        <extracomment>%1 is the number of pictures of the animation.</extracomment>
-        <translation>Animation of %1 frames</translation>
-    </message>
-    <message>
         <source>Still picture</source>
         <translation>Still picture</translation>
+    </message>
+    <message numerus="yes">
+        <source>Animation of %n frame(s)</source>
+        <extracomment>%n is the number of pictures of the animation.</extracomment>
+        <translation>
+            <numerusform>Animation of %n frame</numerusform>
+            <numerusform>Animation of %n frames</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1444,10 +1447,6 @@ Install the package lrzsz (sudo apt install lrzsz).</translation>
         <translation>Receive Files Into</translation>
     </message>
     <message>
-        <source>The port is not connected.</source>
-        <translation>The port is not connected.</translation>
-    </message>
-    <message>
         <source>%1 could not be opened: %2</source>
         <translation>%1 could not be opened: %2</translation>
     </message>
@@ -1498,12 +1497,6 @@ Install the package lrzsz (sudo apt install lrzsz).</translation>
     <message>
         <source>the line took no more bytes</source>
         <translation>the line took no more bytes</translation>
-    </message>
-    <message>
-        <source>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</translation>
     </message>
     <message>
         <source>the file could not be read: %1</source>
@@ -1584,6 +1577,16 @@ Without flow control a device that stops taking bytes is not waited for; choose 
 Receive them?</source>
         <translation>A ZMODEM sender on the line is waiting to send files.
 Receive them?</translation>
+    </message>
+    <message>
+        <source>The serial port is not connected.</source>
+        <translation>The serial port is not connected.</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</translation>
     </message>
 </context>
 <context>
@@ -2242,9 +2245,9 @@ None of its settings apply until it is fixed: the program uses its defaults and 
 <context>
     <name>TtyTransport</name>
     <message>
-        <source>The driver does not take this flow control.</source>
+        <source>The driver does not support this flow control.</source>
         <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
-        <translation>The driver does not take this flow control.</translation>
+        <translation>The driver does not support this flow control.</translation>
     </message>
 </context>
 <context>

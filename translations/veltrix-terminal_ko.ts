@@ -48,13 +48,15 @@
         <translation>이미지 없음</translation>
     </message>
     <message>
-        <source>Animation of %1 frames</source>
-        <extracomment>%1 is the number of pictures of the animation.</extracomment>
-        <translation>%1프레임 애니메이션</translation>
-    </message>
-    <message>
         <source>Still picture</source>
         <translation>정지 이미지</translation>
+    </message>
+    <message numerus="yes">
+        <source>Animation of %n frame(s)</source>
+        <extracomment>%n is the number of pictures of the animation.</extracomment>
+        <translation>
+            <numerusform>%n프레임 애니메이션</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1428,10 +1430,6 @@ lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
         <translation>파일을 받을 폴더</translation>
     </message>
     <message>
-        <source>The port is not connected.</source>
-        <translation>포트가 연결되지 않았습니다.</translation>
-    </message>
-    <message>
         <source>%1 could not be opened: %2</source>
         <translation>%1 파일을 열 수 없습니다: %2</translation>
     </message>
@@ -1482,12 +1480,6 @@ lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
     <message>
         <source>the line took no more bytes</source>
         <translation>회선이 더 이상 바이트를 받지 않음</translation>
-    </message>
-    <message>
-        <source>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
-흐름 제어 없이는 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈추게 한다면 Line &gt; Flow control을 선택하십시오.</translation>
     </message>
     <message>
         <source>the file could not be read: %1</source>
@@ -1567,6 +1559,16 @@ Without flow control a device that stops taking bytes is not waited for; choose 
 Receive them?</source>
         <translation>회선의 ZMODEM 송신측이 파일을 보내려고 기다리고 있습니다.
 받으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The serial port is not connected.</source>
+        <translation>시리얼 포트가 연결되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
+흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
     </message>
 </context>
 <context>
@@ -2223,9 +2225,9 @@ None of its settings apply until it is fixed: the program uses its defaults and 
 <context>
     <name>TtyTransport</name>
     <message>
-        <source>The driver does not take this flow control.</source>
+        <source>The driver does not support this flow control.</source>
         <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
-        <translation>드라이버가 이 흐름 제어를 받아들이지 않습니다.</translation>
+        <translation>드라이버가 이 흐름 제어를 지원하지 않습니다.</translation>
     </message>
 </context>
 <context>
