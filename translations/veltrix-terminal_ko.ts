@@ -795,7 +795,7 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>Write All has nothing to write: no write field holds a value loaded from a profile or typed since the window opened.</source>
-        <translation>Write All로 쓸 것이 없습니다: 창을 연 뒤 프로파일에서 불러오거나 입력한 값이 있는 쓰기 필드가 없습니다.</translation>
+        <translation>Write All로 쓸 것이 없습니다: 창을 연 뒤 프로필에서 불러오거나 입력한 값이 있는 쓰기 필드가 없습니다.</translation>
     </message>
     <message numerus="yes">
         <source>Write All was stopped after %n of its registers.</source>
@@ -1796,7 +1796,7 @@ The Line menu starts with its defaults for these.</source>
     <message>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
-        <translation>항목 &quot;%1&quot;은(는) 모듈 프로파일의 항목(format_version, device_type, registers)이 아닙니다.</translation>
+        <translation>항목 &quot;%1&quot;은(는) 모듈 프로필의 항목(format_version, device_type, registers)이 아닙니다.</translation>
     </message>
     <message>
         <source>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</source>
