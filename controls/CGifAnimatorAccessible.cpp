@@ -53,10 +53,9 @@ QString CGifAnimatorAccessible::text(QAccessible::Text t) const {
                 return QCoreApplication::translate("CGifAnimator", "No picture");
             }
             if (Animator()->IsMultiFrame()) {
-                const int frames = Animator()->FrameCount();
-                //: %n is the number of pictures of the animation.
-                return QCoreApplication::translate("CGifAnimator", "Animation of %n frame(s)", "",
-                                                   frames);
+                //: %1 is the number of pictures of the animation.
+                return QCoreApplication::translate("CGifAnimator", "Animation of %1 frames")
+                    .arg(Animator()->FrameCount());
             }
             return QCoreApplication::translate("CGifAnimator", "Still picture");
         default:

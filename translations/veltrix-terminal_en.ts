@@ -48,16 +48,13 @@
         <translation>No picture</translation>
     </message>
     <message>
+        <source>Animation of %1 frames</source>
+        <extracomment>%1 is the number of pictures of the animation.</extracomment>
+        <translation>Animation of %1 frames</translation>
+    </message>
+    <message>
         <source>Still picture</source>
         <translation>Still picture</translation>
-    </message>
-    <message numerus="yes">
-        <source>Animation of %n frame(s)</source>
-        <extracomment>%n is the number of pictures of the animation.</extracomment>
-        <translation>
-            <numerusform>Animation of %n frame</numerusform>
-            <numerusform>Animation of %n frames</numerusform>
-        </translation>
     </message>
 </context>
 <context>

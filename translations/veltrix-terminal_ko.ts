@@ -48,15 +48,13 @@
         <translation>이미지 없음</translation>
     </message>
     <message>
+        <source>Animation of %1 frames</source>
+        <extracomment>%1 is the number of pictures of the animation.</extracomment>
+        <translation>%1프레임 애니메이션</translation>
+    </message>
+    <message>
         <source>Still picture</source>
         <translation>정지 이미지</translation>
-    </message>
-    <message numerus="yes">
-        <source>Animation of %n frame(s)</source>
-        <extracomment>%n is the number of pictures of the animation.</extracomment>
-        <translation>
-            <numerusform>%n프레임 애니메이션</numerusform>
-        </translation>
     </message>
 </context>
 <context>

@@ -296,8 +296,7 @@ TEST_F(GifAnimatorTest, AccessibleAsAnAnimationOrAPictureWithAName) {
     EXPECT_FALSE(accessible->state().animated);
     m_animator->Start();
     EXPECT_TRUE(accessible->state().animated);
-    EXPECT_EQ(accessible->text(QAccessible::Description),
-              QStringLiteral("Animation of 20 frame(s)"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Animation of 20 frames"));
     auto* image = accessible->imageInterface();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageSize(), QSize(140, 16));

@@ -413,8 +413,8 @@ def wireless(app, main):
                                               "disabled"))
     # Nothing read yet: Save Profile says so instead of saving an empty profile.
     act(need(main, "menu item", t("Save Profile..."), showing=False), "Press")
-    read_box(app, t("Warning", "ProfileMenu"), t("No register has been read yet: READ-ALL (or "
-                                                 "READ) first, then save what was read."),
+    read_box(app, t("Warning", "ProfileMenu"), t("No register has been read yet: use Start READ-ALL "
+                                                 "(or READ) first, then save."),
              "Warning")
     # The module is still locked: a READ goes unanswered, and the box says so when time is up.
     act(need(dlg, "push button", t("READ %1").replace("%1", "Channel")), "Press")
