@@ -78,8 +78,8 @@ CommandLine::CommandLine()
       m_quitAfter(QStringLiteral("quit-after"),
                   QCoreApplication::translate(
                       "CommandLine",
-                      "Close the main window after <ms> milliseconds, as its close box does, and "
-                      "end (for checking an installation)."),
+                      "Close the main window after <ms> milliseconds, as its close button does, "
+                      "and exit (to check an installation)."),
                   QStringLiteral("ms")) {
     AddOptions(m_parser, m_quitAfter, false);
 }
@@ -114,7 +114,7 @@ bool CommandLine::Read(const QStringList& arguments) {
         if (!ok || ms < 0) {
             m_strError =
                 QCoreApplication::translate(
-                    "CommandLine", "--quit-after wants a number of milliseconds, not '%1'.")
+                    "CommandLine", "--quit-after takes a number of milliseconds, not '%1'.")
                     .arg(text);
             return false;
         }

@@ -77,8 +77,7 @@ QString InterfaceLanguageSettingRemark(const platform::SettingsFile& file) {
     //: A line of the settings file's box; %1 is the value the file gives.
     return QCoreApplication::translate(
                "InterfaceLanguage",
-               "[interface] language is \"%1\"; ko or en is meant. The locale chooses the "
-               "language.")
+               "[interface] language is \"%1\", not ko or en; the locale chooses the language.")
         .arg(setting);
 }
 

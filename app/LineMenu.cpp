@@ -111,7 +111,7 @@ void LineMenu::Restore() {
             m_flow = *choice;
         } else {
             //: A key of the settings file holds a value that names no choice.
-            problems.append(tr("%1 is \"%2\"; one of keep, none, rtscts or xonxoff is meant.")
+            problems.append(tr("%1 is \"%2\", not one of keep, none, rtscts or xonxoff.")
                                 .arg(QLatin1String(kFlowControlKey), flow));
         }
     }
@@ -122,14 +122,13 @@ void LineMenu::Restore() {
         if (value == QLatin1String("true") || value == QLatin1String("false")) {
             *raised = value == QLatin1String("true");
         } else if (!value.isEmpty()) {
-            problems.append(
-                tr("%1 is \"%2\"; true or false is meant.").arg(QLatin1String(key), value));
+            problems.append(tr("%1 is \"%2\", not true or false.").arg(QLatin1String(key), value));
         }
     }
     if (!problems.isEmpty()) {
         //: The settings file's name, then one line for each key that means nothing.
         m_settingsProblem =
-            tr("In the settings file %1:\n%2\nThe Line menu starts with its defaults there.")
+            tr("In the settings file %1:\n%2\nThe Line menu starts with its defaults for these.")
                 .arg(file.Path(), problems.join(u'\n'));
     }
 }

@@ -71,8 +71,8 @@ SettingsFile::SettingsFile(const QString& path) : m_path(path) {
         return;
     }
     if (bytes.contains('\0')) {
-        m_problem =
-            QCoreApplication::translate("SettingsFile", "holds NUL bytes, so it is no text file");
+        m_problem = QCoreApplication::translate("SettingsFile",
+                                                "contains NUL bytes, so it is not a text file");
         return;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -85,7 +85,7 @@ SettingsFile::SettingsFile(const QString& path) : m_path(path) {
     if (const std::optional<int> bad = lines.FirstBadLine()) {
         m_problem = QCoreApplication::translate(
                         "SettingsFile",
-                        "is not in the INI format: line %1 is neither a [group], a key=value nor a "
+                        "is not in the INI format: line %1 is not a [group], a key=value line or a "
                         "comment")
                         .arg(*bad);
         return;
@@ -120,7 +120,7 @@ QByteArray SettingsFile::ReadBytes() {
     if (!info.exists()) {
         if (info.isSymLink()) {
             m_problem =
-                QCoreApplication::translate("SettingsFile", "is a link to %1, which is not there")
+                QCoreApplication::translate("SettingsFile", "is a link to %1, which does not exist")
                     .arg(info.symLinkTarget());
         }
         return {};
@@ -189,7 +189,7 @@ bool SettingsFile::Write(const QString& path, const QString& key, const QVariant
     IniLines lines(bytes);
     lines.Set(group, name, line);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return fail(QCoreApplication::translate("SettingsFile", "cannot make the folder %1")
+        return fail(QCoreApplication::translate("SettingsFile", "cannot create the folder %1")
                         .arg(QFileInfo(path).absolutePath()));
     }
     // A reader never sees half a file: the new one takes the old one's place at once.

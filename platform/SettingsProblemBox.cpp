@@ -33,7 +33,7 @@ bool ReportSettingsProblemOnce(QWidget* owner, const SettingsFile& file,
                    QCoreApplication::translate(
                        "SettingsFile",
                        "The settings file %1 %2.\n\nNone of its settings apply until it is "
-                       "fixed: the program keeps to its defaults and leaves the file as it is.")
+                       "fixed: the program uses its defaults and leaves the file as it is.")
                        .arg(file.Path(), file.Problem()),
                    QCoreApplication::translate("SettingsFile", "Warning"),
                    MB_OK | MB_ICONEXCLAMATION);

@@ -209,7 +209,7 @@ LineFault TtyTransport::SetFlowControl(FlowControl choice) {
         (applied.c_iflag & kSoftware) != (wanted.c_iflag & kSoftware)) {
         //: The serial driver accepted the call but runs another flow control.
         return LineFault{QCoreApplication::translate(
-            "TtyTransport", "The driver does not take this flow control.")};
+            "TtyTransport", "The driver does not support this flow control.")};
     }
     return {};
 }

@@ -155,7 +155,7 @@ bool FileTransfer::SendFile(Method method, const QString& path) {
         return false;
     }
     if (!m_line.IsLineUp()) {
-        Fail(tr("The port is not connected."));
+        Fail(tr("The serial port is not connected."));
         return false;
     }
     if (method != Method::Raw) {
@@ -180,7 +180,7 @@ bool FileTransfer::ReceiveFile(LrzszChild::Protocol protocol, const QString& tar
         return false;
     }
     if (!m_line.IsLineUp()) {
-        Fail(tr("The port is not connected."));
+        Fail(tr("The serial port is not connected."));
         return false;
     }
     return LrzszThere() && StartChild(LrzszChild::Direction::Receive, protocol, target);
@@ -309,9 +309,9 @@ void FileTransfer::RawFinished() {
             why = tr("the line took no more bytes");
             logWhy = "the line took no more bytes";
             box =
-                tr("The line took no more bytes and the sending gave up.\nWithout flow "
-                   "control a device that stops taking bytes is not waited for; choose Line > "
-                   "Flow control if it holds the line back.");
+                tr("The line took no more bytes, so the sending stopped.\nWithout flow control "
+                   "the program does not wait for a device that stops taking bytes; if the device "
+                   "holds the line back, choose Line > Flow control.");
             break;
         case RawFileSender::End::ReadFailed:
             why = tr("the file could not be read: %1").arg(ErrorText(sender->Error()));

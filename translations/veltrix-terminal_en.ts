@@ -779,20 +779,6 @@ Bytes written to the file: %3.</translation>
         <translation>%1: wrote %2, read %3</translation>
     </message>
     <message>
-        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
-        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
-        <translation>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</translation>
-    </message>
-    <message>
-        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
-        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
-        <translation>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</translation>
-    </message>
-    <message>
-        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
-        <translation>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</translation>
-    </message>
-    <message>
         <source>The security key in its field is written too.</source>
         <translation>The security key in its field is written too.</translation>
     </message>
@@ -898,15 +884,27 @@ Bytes written to the file: %3.</translation>
 %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1 needs 1 hexadecimal byte pair; nothing was written.</translation>
+    <message numerus="yes">
+        <source>%1 needs %n hexadecimal byte pair(s); nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short, %n the number of byte pairs the field takes.</extracomment>
+        <translation>
+            <numerusform>%1 needs %n hexadecimal byte pair; nothing was written.</numerusform>
+            <numerusform>%1 needs %n hexadecimal byte pairs; nothing was written.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1 needs %2 hexadecimal byte pairs; nothing was written.</translation>
+        <source>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</translation>
+    </message>
+    <message>
+        <source>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</translation>
     </message>
 </context>
 <context>
@@ -1004,16 +1002,8 @@ Bytes written to the file: %3.</translation>
         <translation>Veltrix Terminal: a serial-port terminal for bringing up devices and configuring wireless UART modules.</translation>
     </message>
     <message>
-        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
-        <translation>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</translation>
-    </message>
-    <message>
         <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
         <translation>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</translation>
-    </message>
-    <message>
-        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
-        <translation>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
@@ -1028,6 +1018,14 @@ Bytes written to the file: %3.</translation>
         <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
         <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
         <translation>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</source>
+        <translation>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</translation>
+    </message>
+    <message>
+        <source>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1444,6 @@ Install the package lrzsz (sudo apt install lrzsz).</translation>
         <translation>Receive Files Into</translation>
     </message>
     <message>
-        <source>The port is not connected.</source>
-        <translation>The port is not connected.</translation>
-    </message>
-    <message>
         <source>%1 could not be opened: %2</source>
         <translation>%1 could not be opened: %2</translation>
     </message>
@@ -1500,12 +1494,6 @@ Install the package lrzsz (sudo apt install lrzsz).</translation>
     <message>
         <source>the line took no more bytes</source>
         <translation>the line took no more bytes</translation>
-    </message>
-    <message>
-        <source>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</translation>
     </message>
     <message>
         <source>the file could not be read: %1</source>
@@ -1587,13 +1575,23 @@ Receive them?</source>
         <translation>A ZMODEM sender on the line is waiting to send files.
 Receive them?</translation>
     </message>
+    <message>
+        <source>The serial port is not connected.</source>
+        <translation>The serial port is not connected.</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</translation>
+    </message>
 </context>
 <context>
     <name>InterfaceLanguage</name>
     <message>
-        <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
+        <source>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</source>
         <extracomment>A line of the settings file&apos;s box; %1 is the value the file gives.</extracomment>
-        <translation>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</translation>
+        <translation>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</translation>
     </message>
 </context>
 <context>
@@ -1639,24 +1637,6 @@ Receive them?</translation>
         <translation>Send Break</translation>
     </message>
     <message>
-        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
-        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
-        <translation>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</translation>
-    </message>
-    <message>
-        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
-        <translation>%1 is &quot;%2&quot;; true or false is meant.</translation>
-    </message>
-    <message>
-        <source>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</source>
-        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
-        <translation>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</translation>
-    </message>
-    <message>
         <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
         <translation>A raw TCP port carries bytes only: it has no control channel for the line.</translation>
     </message>
@@ -1680,6 +1660,24 @@ The Line menu starts with its defaults there.</translation>
         <source>Reconnect Automatically</source>
         <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
         <translation>Reconnect Automatically</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not true or false.</source>
+        <translation>%1 is &quot;%2&quot;, not true or false.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</translation>
     </message>
 </context>
 <context>
@@ -1793,19 +1791,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>The register &quot;%1&quot; is not one of this window&apos;s registers.</translation>
     </message>
     <message>
-        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
-        <translation>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</translation>
-    </message>
-    <message>
-        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
-        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
-        <translation>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</translation>
-    </message>
-    <message>
-        <source>It is not a plain file.</source>
-        <translation>It is not a plain file.</translation>
-    </message>
-    <message>
         <source>There is no such file.</source>
         <translation>There is no such file.</translation>
     </message>
@@ -1827,6 +1812,22 @@ The Line menu starts with its defaults there.</translation>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
         <translation>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</translation>
+    </message>
+    <message>
+        <source>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</source>
+        <translation>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The register &quot;%1&quot; takes %n byte pair(s), not %2.</source>
+        <extracomment>%1 is the register&apos;s name, %n the number of byte pairs it takes, %2 the number the file gives.</extracomment>
+        <translation>
+            <numerusform>The register &quot;%1&quot; takes %n byte pair, not %2.</numerusform>
+            <numerusform>The register &quot;%1&quot; takes %n byte pairs, not %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>It is not a regular file.</translation>
     </message>
 </context>
 <context>
@@ -2037,14 +2038,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>Include the security key</translation>
     </message>
     <message>
-        <source>The file is then readable by you alone (mode 0600).</source>
-        <translation>The file is then readable by you alone (mode 0600).</translation>
-    </message>
-    <message>
-        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
-        <translation>No register has been read yet: READ-ALL (or READ) first, then save what was read.</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -2058,13 +2051,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>Error</translation>
     </message>
     <message>
-        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</source>
-        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
-        <translation>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</translation>
-    </message>
-    <message>
         <source>Nothing was loaded from %1: %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
         <translation>Nothing was loaded from %1: %2</translation>
@@ -2074,6 +2060,21 @@ The Line menu starts with its defaults there.</translation>
 %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
         <translation>The profile %1 was loaded into the write fields. It has no value for these registers, whose fields keep what they held:
+%2</translation>
+    </message>
+    <message>
+        <source>Only you can then read the file (mode 0600).</source>
+        <translation>Only you can then read the file (mode 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: use Start READ-ALL (or READ) first, then save.</source>
+        <translation>No register has been read yet: use Start READ-ALL (or READ) first, then save.</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read yet, or the security key not included):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>The profile was saved to %1 without these registers (not read yet, or the security key not included):
 %2</translation>
     </message>
 </context>
@@ -2114,24 +2115,12 @@ The Line menu starts with its defaults there.</translation>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>holds NUL bytes, so it is no text file</source>
-        <translation>holds NUL bytes, so it is no text file</translation>
-    </message>
-    <message>
         <source>is not UTF-8 text</source>
         <translation>is not UTF-8 text</translation>
     </message>
     <message>
-        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
-        <translation>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</translation>
-    </message>
-    <message>
         <source>is not in the INI format</source>
         <translation>is not in the INI format</translation>
-    </message>
-    <message>
-        <source>is a link to %1, which is not there</source>
-        <translation>is a link to %1, which is not there</translation>
     </message>
     <message>
         <source>is a folder</source>
@@ -2154,10 +2143,6 @@ The Line menu starts with its defaults there.</translation>
         <translation>%1 cannot be written as a setting</translation>
     </message>
     <message>
-        <source>cannot make the folder %1</source>
-        <translation>cannot make the folder %1</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
     </message>
@@ -2178,12 +2163,28 @@ The Line menu starts with its defaults there.</translation>
 %2</translation>
     </message>
     <message>
+        <source>contains NUL bytes, so it is not a text file</source>
+        <translation>contains NUL bytes, so it is not a text file</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is not a [group], a key=value line or a comment</source>
+        <translation>is not in the INI format: line %1 is not a [group], a key=value line or a comment</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which does not exist</source>
+        <translation>is a link to %1, which does not exist</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
         <source>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</source>
         <translation>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</translation>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</translation>
     </message>
 </context>
 <context>
@@ -2241,9 +2242,9 @@ None of its settings apply until it is fixed: the program keeps to its defaults 
 <context>
     <name>TtyTransport</name>
     <message>
-        <source>The driver does not take this flow control.</source>
+        <source>The driver does not support this flow control.</source>
         <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
-        <translation>The driver does not take this flow control.</translation>
+        <translation>The driver does not support this flow control.</translation>
     </message>
 </context>
 <context>

@@ -776,20 +776,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>%1: 쓴 값 %2, 읽은 값 %3</translation>
     </message>
     <message>
-        <source>Left as they are on the module, as their fields hold no value loaded from a profile or typed: %1.</source>
-        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
-        <translation>필드에 프로파일에서 불러오거나 입력한 값이 없어 모듈에 있는 그대로 둡니다: %1.</translation>
-    </message>
-    <message>
-        <source>Left as they are too, as only some of their fields hold a value loaded or typed (a write takes them all): %1.</source>
-        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
-        <translation>필드 중 일부에만 불러오거나 입력한 값이 있어 이것들도 그대로 둡니다(쓰기는 모든 필드를 함께 씁니다): %1.</translation>
-    </message>
-    <message>
-        <source>The security key is left as it is on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
-        <translation>보안 키는 모듈에 있는 그대로 둡니다: 키 필드에는 프로파일에서 불러오거나 입력한 키가 아니라 창의 기본 키가 있습니다.</translation>
-    </message>
-    <message>
         <source>The security key in its field is written too.</source>
         <translation>키 필드의 보안 키도 씁니다.</translation>
     </message>
@@ -807,7 +793,7 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     </message>
     <message>
         <source>Write All has nothing to write: no write field holds a value loaded from a profile or typed since the window opened.</source>
-        <translation>Write All로 쓸 것이 없습니다: 창을 연 뒤 프로파일에서 불러오거나 입력한 값이 있는 쓰기 필드가 없습니다.</translation>
+        <translation>Write All로 쓸 것이 없습니다: 창을 연 뒤 프로필에서 불러오거나 입력한 값이 있는 쓰기 필드가 없습니다.</translation>
     </message>
     <message numerus="yes">
         <source>Write All was stopped after %n of its registers.</source>
@@ -883,15 +869,26 @@ Without flow control a device that stops taking bytes is not waited for; choose 
 %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%1 needs 1 hexadecimal byte pair; nothing was written.</source>
-        <extracomment>%1 is the label of the register row whose field is too short.</extracomment>
-        <translation>%1에는 16진 바이트 쌍이 1개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+    <message numerus="yes">
+        <source>%1 needs %n hexadecimal byte pair(s); nothing was written.</source>
+        <extracomment>%1 is the label of the register row whose field is too short, %n the number of byte pairs the field takes.</extracomment>
+        <translation>
+            <numerusform>%1에는 16진수 바이트 %n개가 필요합니다. 아무것도 쓰지 않았습니다.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 needs %2 hexadecimal byte pairs; nothing was written.</source>
-        <extracomment>%1 is the row&apos;s label, %2 the number of digit pairs it takes.</extracomment>
-        <translation>%1에는 16진 바이트 쌍이 %2개 필요합니다. 아무것도 쓰지 않았습니다.</translation>
+        <source>Left unchanged on the module, because their write fields hold no value loaded from a profile or typed: %1.</source>
+        <extracomment>%1 is a list of registers, separated by commas.</extracomment>
+        <translation>쓰기 필드에 프로필에서 불러오거나 입력한 값이 없어 모듈에 있는 그대로 둡니다: %1.</translation>
+    </message>
+    <message>
+        <source>Also left unchanged, because only some of their write fields hold a value loaded or typed (a write takes them all): %1.</source>
+        <extracomment>%1 is a list of registers whose write takes several fields, separated by commas.</extracomment>
+        <translation>쓰기 필드 중 일부에만 불러오거나 입력한 값이 있어 이것들도 그대로 둡니다(쓰기는 모든 필드를 함께 씁니다): %1.</translation>
+    </message>
+    <message>
+        <source>The security key is left unchanged on the module: its field holds the window&apos;s default key, not one loaded from a profile or typed.</source>
+        <translation>보안 키는 모듈에 있는 그대로 둡니다: 키 필드에는 프로필에서 불러오거나 입력한 키가 아니라 창의 기본 키가 있습니다.</translation>
     </message>
 </context>
 <context>
@@ -989,16 +986,8 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>Veltrix Terminal: 장치를 시리얼 포트로 시험하고 무선 UART 모듈을 설정하는 시리얼 터미널.</translation>
     </message>
     <message>
-        <source>Close the main window after &lt;ms&gt; milliseconds, as its close box does, and end (for checking an installation).</source>
-        <translation>&lt;ms&gt; 밀리초 뒤에 닫기 단추처럼 메인 창을 닫고 끝냅니다 (설치 확인용).</translation>
-    </message>
-    <message>
         <source>Unexpected argument &apos;%1&apos;: the program takes no file or port names; choose the port in the window.</source>
         <translation>알 수 없는 인수 &apos;%1&apos;: 이 프로그램은 파일이나 포트 이름을 받지 않습니다. 포트는 창에서 선택하십시오.</translation>
-    </message>
-    <message>
-        <source>--quit-after wants a number of milliseconds, not &apos;%1&apos;.</source>
-        <translation>--quit-after에는 &apos;%1&apos;이(가) 아니라 밀리초 수가 필요합니다.</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
@@ -1013,6 +1002,14 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>%1: the display cannot be opened (%2); start it from a desktop session, with QT_QPA_PLATFORM=offscreen for a window nobody sees, or on a virtual display: xvfb-run -a %1</source>
         <extracomment>One line on standard error; %1 is the program&apos;s name, %2 what named the display (&quot;DISPLAY=:9&quot;).</extracomment>
         <translation>%1: 디스플레이를 열 수 없습니다 (%2). 데스크톱 세션에서 실행하거나, 보이지 않는 창으로 QT_QPA_PLATFORM=offscreen을 주거나, 가상 디스플레이에서 실행하십시오: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Close the main window after &lt;ms&gt; milliseconds, as its close button does, and exit (to check an installation).</source>
+        <translation>&lt;ms&gt; 밀리초 뒤에 닫기 단추처럼 메인 창을 닫고 끝냅니다 (설치 확인용).</translation>
+    </message>
+    <message>
+        <source>--quit-after takes a number of milliseconds, not &apos;%1&apos;.</source>
+        <translation>--quit-after에는 &apos;%1&apos;이(가) 아니라 밀리초 수가 필요합니다.</translation>
     </message>
 </context>
 <context>
@@ -1431,10 +1428,6 @@ lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
         <translation>파일을 받을 폴더</translation>
     </message>
     <message>
-        <source>The port is not connected.</source>
-        <translation>포트가 연결되지 않았습니다.</translation>
-    </message>
-    <message>
         <source>%1 could not be opened: %2</source>
         <translation>%1 파일을 열 수 없습니다: %2</translation>
     </message>
@@ -1485,12 +1478,6 @@ lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
     <message>
         <source>the line took no more bytes</source>
         <translation>회선이 더 이상 바이트를 받지 않음</translation>
-    </message>
-    <message>
-        <source>The line took no more bytes and the sending gave up.
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
-흐름 제어 없이는 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈추게 한다면 Line &gt; Flow control을 선택하십시오.</translation>
     </message>
     <message>
         <source>the file could not be read: %1</source>
@@ -1571,11 +1558,21 @@ Receive them?</source>
         <translation>회선의 ZMODEM 송신측이 파일을 보내려고 기다리고 있습니다.
 받으시겠습니까?</translation>
     </message>
+    <message>
+        <source>The serial port is not connected.</source>
+        <translation>시리얼 포트가 연결되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the sending stopped.
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
+흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
+    </message>
 </context>
 <context>
     <name>InterfaceLanguage</name>
     <message>
-        <source>[interface] language is &quot;%1&quot;; ko or en is meant. The locale chooses the language.</source>
+        <source>[interface] language is &quot;%1&quot;, not ko or en; the locale chooses the language.</source>
         <extracomment>A line of the settings file&apos;s box; %1 is the value the file gives.</extracomment>
         <translation>[interface] language 값이 &quot;%1&quot;입니다. ko 또는 en이어야 합니다. 언어는 로케일에 따라 정해집니다.</translation>
     </message>
@@ -1623,24 +1620,6 @@ Receive them?</source>
         <translation>브레이크 전송</translation>
     </message>
     <message>
-        <source>%1 is &quot;%2&quot;; one of keep, none, rtscts or xonxoff is meant.</source>
-        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
-        <translation>%1의 값 &quot;%2&quot;은(는) keep, none, rtscts, xonxoff 중 하나여야 합니다.</translation>
-    </message>
-    <message>
-        <source>%1 is &quot;%2&quot;; true or false is meant.</source>
-        <translation>%1의 값 &quot;%2&quot;은(는) true 또는 false여야 합니다.</translation>
-    </message>
-    <message>
-        <source>In the settings file %1:
-%2
-The Line menu starts with its defaults there.</source>
-        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
-        <translation>설정 파일 %1:
-%2
-회선 메뉴의 해당 항목은 기본값으로 시작합니다.</translation>
-    </message>
-    <message>
         <source>A raw TCP port carries bytes only: it has no control channel for the line.</source>
         <translation>raw TCP 포트는 바이트만 전달하며 회선 제어 채널이 없습니다.</translation>
     </message>
@@ -1664,6 +1643,24 @@ The Line menu starts with its defaults there.</source>
         <source>Reconnect Automatically</source>
         <extracomment>Menu item: while checked, a connection whose device goes away (unplugged, reset, a server that closes) waits for it and opens it again when it is back.</extracomment>
         <translation>자동으로 다시 연결</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not one of keep, none, rtscts or xonxoff.</source>
+        <extracomment>A key of the settings file holds a value that names no choice.</extracomment>
+        <translation>%1의 값 &quot;%2&quot;은(는) keep, none, rtscts, xonxoff 중 하나여야 합니다.</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not true or false.</source>
+        <translation>%1의 값 &quot;%2&quot;은(는) true 또는 false여야 합니다.</translation>
+    </message>
+    <message>
+        <source>In the settings file %1:
+%2
+The Line menu starts with its defaults for these.</source>
+        <extracomment>The settings file&apos;s name, then one line for each key that means nothing.</extracomment>
+        <translation>설정 파일 %1:
+%2
+회선 메뉴의 해당 항목은 기본값으로 시작합니다.</translation>
     </message>
 </context>
 <context>
@@ -1777,19 +1774,6 @@ The Line menu starts with its defaults there.</source>
         <translation>레지스터 &quot;%1&quot;은(는) 이 창의 레지스터가 아닙니다.</translation>
     </message>
     <message>
-        <source>The register &quot;%1&quot; has no value of hexadecimal byte pairs.</source>
-        <translation>레지스터 &quot;%1&quot;의 값이 16진수 바이트가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The register &quot;%1&quot; has %2 byte pairs; it takes %3.</source>
-        <extracomment>%1 is the register&apos;s name, %2 and %3 numbers of byte pairs.</extracomment>
-        <translation>레지스터 &quot;%1&quot;의 값은 %2바이트이지만 %3바이트여야 합니다.</translation>
-    </message>
-    <message>
-        <source>It is not a plain file.</source>
-        <translation>일반 파일이 아닙니다.</translation>
-    </message>
-    <message>
         <source>There is no such file.</source>
         <translation>그런 파일이 없습니다.</translation>
     </message>
@@ -1810,7 +1794,22 @@ The Line menu starts with its defaults there.</source>
     <message>
         <source>The entry &quot;%1&quot; is not one of a module profile&apos;s entries (format_version, device_type, registers).</source>
         <extracomment>%1 is the file&apos;s entry; the three names after it are a profile&apos;s entries.</extracomment>
-        <translation>항목 &quot;%1&quot;은(는) 모듈 프로파일의 항목(format_version, device_type, registers)이 아닙니다.</translation>
+        <translation>항목 &quot;%1&quot;은(는) 모듈 프로필의 항목(format_version, device_type, registers)이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The value of the register &quot;%1&quot; is not hexadecimal byte pairs.</source>
+        <translation>레지스터 &quot;%1&quot;의 값이 16진수 바이트가 아닙니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The register &quot;%1&quot; takes %n byte pair(s), not %2.</source>
+        <extracomment>%1 is the register&apos;s name, %n the number of byte pairs it takes, %2 the number the file gives.</extracomment>
+        <translation>
+            <numerusform>레지스터 &quot;%1&quot;의 값은 %n바이트여야 하는데 %2바이트입니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
     </message>
 </context>
 <context>
@@ -2021,14 +2020,6 @@ The Line menu starts with its defaults there.</source>
         <translation>보안 키 포함</translation>
     </message>
     <message>
-        <source>The file is then readable by you alone (mode 0600).</source>
-        <translation>그러면 파일은 본인만 읽을 수 있습니다 (모드 0600).</translation>
-    </message>
-    <message>
-        <source>No register has been read yet: READ-ALL (or READ) first, then save what was read.</source>
-        <translation>아직 읽은 레지스터가 없습니다. 먼저 READ-ALL(또는 READ)로 읽은 뒤 저장하십시오.</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>경고</translation>
     </message>
@@ -2042,13 +2033,6 @@ The Line menu starts with its defaults there.</source>
         <translation>오류</translation>
     </message>
     <message>
-        <source>The profile was saved to %1 without these registers (not read, or the key not asked for):
-%2</source>
-        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
-        <translation>프로필을 %1에 저장했습니다. 다음 레지스터는 빠졌습니다 (읽지 않았거나 키 포함을 선택하지 않음):
-%2</translation>
-    </message>
-    <message>
         <source>Nothing was loaded from %1: %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the reason, which names the entry at fault.</extracomment>
         <translation>%1에서 아무것도 불러오지 않았습니다: %2</translation>
@@ -2058,6 +2042,21 @@ The Line menu starts with its defaults there.</source>
 %2</source>
         <extracomment>%1 is the file&apos;s path, %2 the registers it lacks, one a line.</extracomment>
         <translation>프로필 %1을(를) 쓰기 필드에 불러왔습니다. 다음 레지스터는 프로필에 값이 없어 필드가 그대로입니다:
+%2</translation>
+    </message>
+    <message>
+        <source>Only you can then read the file (mode 0600).</source>
+        <translation>그러면 파일은 본인만 읽을 수 있습니다 (모드 0600).</translation>
+    </message>
+    <message>
+        <source>No register has been read yet: use Start READ-ALL (or READ) first, then save.</source>
+        <translation>아직 읽은 레지스터가 없습니다. 먼저 Start READ-ALL(또는 READ)로 읽은 뒤 저장하십시오.</translation>
+    </message>
+    <message>
+        <source>The profile was saved to %1 without these registers (not read yet, or the security key not included):
+%2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the registers left out, one a line.</extracomment>
+        <translation>프로필을 %1에 저장했습니다. 다음 레지스터는 빠졌습니다 (아직 읽지 않았거나 보안 키를 포함하지 않음):
 %2</translation>
     </message>
 </context>
@@ -2098,24 +2097,12 @@ The Line menu starts with its defaults there.</source>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>holds NUL bytes, so it is no text file</source>
-        <translation>NUL 바이트가 있어 텍스트 파일이 아닙니다</translation>
-    </message>
-    <message>
         <source>is not UTF-8 text</source>
         <translation>UTF-8 텍스트가 아닙니다</translation>
     </message>
     <message>
-        <source>is not in the INI format: line %1 is neither a [group], a key=value nor a comment</source>
-        <translation>INI 형식이 아닙니다: %1번째 줄이 [그룹], 키=값, 주석 중 어느 것도 아닙니다</translation>
-    </message>
-    <message>
         <source>is not in the INI format</source>
         <translation>INI 형식이 아닙니다</translation>
-    </message>
-    <message>
-        <source>is a link to %1, which is not there</source>
-        <translation>없는 파일 %1을(를) 가리키는 링크입니다</translation>
     </message>
     <message>
         <source>is a folder</source>
@@ -2138,10 +2125,6 @@ The Line menu starts with its defaults there.</source>
         <translation>%1을(를) 설정으로 쓸 수 없습니다</translation>
     </message>
     <message>
-        <source>cannot make the folder %1</source>
-        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>%1을(를) 쓸 수 없습니다: %2</translation>
     </message>
@@ -2162,9 +2145,25 @@ The Line menu starts with its defaults there.</source>
 %2</translation>
     </message>
     <message>
+        <source>contains NUL bytes, so it is not a text file</source>
+        <translation>NUL 바이트가 있어 텍스트 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>is not in the INI format: line %1 is not a [group], a key=value line or a comment</source>
+        <translation>INI 형식이 아닙니다: %1번째 줄이 [그룹], 키=값, 주석 중 어느 것도 아닙니다</translation>
+    </message>
+    <message>
+        <source>is a link to %1, which does not exist</source>
+        <translation>없는 파일 %1을(를) 가리키는 링크입니다</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
         <source>The settings file %1 %2.
 
-None of its settings apply until it is fixed: the program keeps to its defaults and leaves the file as it is.</source>
+None of its settings apply until it is fixed: the program uses its defaults and leaves the file as it is.</source>
         <translation>설정 파일 %1: %2.
 
 파일을 고칠 때까지 그 안의 설정은 하나도 적용되지 않습니다. 프로그램은 기본값을 쓰고 파일은 그대로 둡니다.</translation>
@@ -2224,9 +2223,9 @@ None of its settings apply until it is fixed: the program keeps to its defaults 
 <context>
     <name>TtyTransport</name>
     <message>
-        <source>The driver does not take this flow control.</source>
+        <source>The driver does not support this flow control.</source>
         <extracomment>The serial driver accepted the call but runs another flow control.</extracomment>
-        <translation>드라이버가 이 흐름 제어를 받아들이지 않습니다.</translation>
+        <translation>드라이버가 이 흐름 제어를 지원하지 않습니다.</translation>
     </message>
 </context>
 <context>

@@ -572,13 +572,11 @@ bool CWirelessUartDlg::TakeWriteFrame(const RegisterRow& row, std::vector<uint8_
 
 QString CWirelessUartDlg::ShortFieldText(const RegisterRow& row, const WriteFrame& write) const {
     const int i = write.shortField == row.writeFields[0] ? 0 : 1;
-    //: %1 is the label of the register row whose field is too short.
-    return write.pairsNeeded == 1 ? tr("%1 needs 1 hexadecimal byte pair; nothing was written.")
-                                        .arg(FieldLabel(row, i))
-                                  //: %1 is the row's label, %2 the number of digit pairs it takes.
-                                  : tr("%1 needs %2 hexadecimal byte pairs; nothing was written.")
-                                        .arg(FieldLabel(row, i))
-                                        .arg(write.pairsNeeded);
+    //: %1 is the label of the register row whose field is too short, %n the number of byte
+    //: pairs the field takes.
+    return tr("%1 needs %n hexadecimal byte pair(s); nothing was written.", nullptr,
+              write.pairsNeeded)
+        .arg(FieldLabel(row, i));
 }
 
 void CWirelessUartDlg::FollowFieldOrigins() {

@@ -102,20 +102,20 @@ QStringList CWirelessUartDlg::SkippedText(const WriteAllPlan& plan) {
     QStringList lines;
     if (const QString untouched = names(plan.untouched); !untouched.isEmpty()) {
         //: %1 is a list of registers, separated by commas.
-        lines << tr("Left as they are on the module, as their fields hold no value loaded from a "
-                    "profile or typed: %1.")
+        lines << tr("Left unchanged on the module, because their write fields hold no value "
+                    "loaded from a profile or typed: %1.")
                      .arg(untouched);
     }
     if (const QString partly = names(plan.partly); !partly.isEmpty()) {
         //: %1 is a list of registers whose write takes several fields, separated by commas.
-        lines << tr("Left as they are too, as only some of their fields hold a value loaded or "
-                    "typed (a write takes them all): %1.")
+        lines << tr("Also left unchanged, because only some of their write fields hold a value "
+                    "loaded or typed (a write takes them all): %1.")
                      .arg(partly);
     }
     if (std::any_of(plan.untouched.begin(), plan.untouched.end(),
                     [](const RegisterRow* row) { return row->layout == ValueLayout::Key; })) {
         lines << tr(
-            "The security key is left as it is on the module: its field holds the "
+            "The security key is left unchanged on the module: its field holds the "
             "window's default key, not one loaded from a profile or typed.");
     }
     return lines;

@@ -260,15 +260,16 @@ std::optional<ModuleProfile> ModuleProfile::FromJson(const QByteArray& text, QSt
             it.value().isString() ? ParsePairs(it.value().toString()) : std::nullopt;
         if (!bytes) {
             *error =
-                tr("The register \"%1\" has no value of hexadecimal byte pairs.").arg(it.key());
+                tr("The value of the register \"%1\" is not hexadecimal byte pairs.").arg(it.key());
             return std::nullopt;
         }
         if (bytes->size() != ProfileValueBytes(*row)) {
-            //: %1 is the register's name, %2 and %3 numbers of byte pairs.
-            *error = tr("The register \"%1\" has %2 byte pairs; it takes %3.")
+            //: %1 is the register's name, %n the number of byte pairs it takes, %2 the number
+            //: the file gives.
+            *error = tr("The register \"%1\" takes %n byte pair(s), not %2.", nullptr,
+                        ProfileValueBytes(*row))
                          .arg(it.key())
-                         .arg(bytes->size())
-                         .arg(ProfileValueBytes(*row));
+                         .arg(bytes->size());
             return std::nullopt;
         }
         profile.SetValue(*row, *bytes);
@@ -306,7 +307,7 @@ std::optional<ModuleProfile> ModuleProfile::Load(const QString& path, QString* e
     // Only a plain file: a pipe or a device in the file's place would hold the window forever.
     const QFileInfo info(path);
     if (!info.isFile()) {
-        *error = info.exists() ? tr("It is not a plain file.") : tr("There is no such file.");
+        *error = info.exists() ? tr("It is not a regular file.") : tr("There is no such file.");
         return std::nullopt;
     }
     QFile file(path);

@@ -83,7 +83,7 @@ QString ProfileMenu::ChooseFile(bool save, bool* includeKey) {
     if (save) {
         //: Tick in the Save Profile dialog; the key is a secret and left out unless ticked.
         keyBox = new QCheckBox(tr("Include the security key"), &dialog);
-        keyBox->setToolTip(tr("The file is then readable by you alone (mode 0600)."));
+        keyBox->setToolTip(tr("Only you can then read the file (mode 0600)."));
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
             grid->addWidget(keyBox, grid->rowCount(), 0, 1, grid->columnCount());
         }
@@ -104,8 +104,8 @@ void ProfileMenu::OnSave() {
     // Nothing read at all: an empty profile helps nobody.
     if (m_window->ProfileOfReadFields(true).MissingEntries() == ModuleProfile().MissingEntries()) {
         MessageBox(m_window,
-                   tr("No register has been read yet: READ-ALL (or READ) first, then save what "
-                      "was read."),
+                   tr("No register has been read yet: use Start READ-ALL (or READ) first, then "
+                      "save."),
                    tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -125,8 +125,8 @@ void ProfileMenu::OnSave() {
     if (!missing.isEmpty()) {
         //: %1 is the file's path, %2 the registers left out, one a line.
         MessageBox(m_window,
-                   tr("The profile was saved to %1 without these registers (not read, or the key "
-                      "not asked for):\n%2")
+                   tr("The profile was saved to %1 without these registers (not read yet, or the "
+                      "security key not included):\n%2")
                        .arg(path, missing.join(QLatin1Char('\n'))),
                    tr("Warning"), MB_OK | MB_ICONEXCLAMATION);
     }

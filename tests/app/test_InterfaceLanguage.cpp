@@ -112,7 +112,7 @@ TEST(InterfaceLanguageChoice, ASettingThatNamesNoLanguageIsARemarkOfTheSettingsF
         {"[interface]\nlanguage= KO \n", ""},
         {"[interface]\n", ""},
         {"[interface]\nlanguage=fr\n",
-         "[interface] language is \"fr\"; ko or en is meant. The locale chooses the language."},
+         "[interface] language is \"fr\", not ko or en; the locale chooses the language."},
     };
     for (const auto& [text, remark] : cases) {
         TempPortMap configHome;

@@ -181,7 +181,7 @@ TEST_F(SettingsFileWindowTest, AKeyGivenTwiceAndABadLanguageAreToldOnceAsTheProg
     EXPECT_EQ(m_boxes->Boxes()[0].text.section('\n', 1).toStdString(),
               "[wireless] enable_code is given more than once, on lines 2, 7; the last one, on "
               "line 7, applies.\n"
-              "[interface] language is \"english\"; ko or en is meant. The locale chooses the "
+              "[interface] language is \"english\", not ko or en; the locale chooses the "
               "language.");
     // Told once: a new main window and the wireless window say nothing more of it.
     m_boxes->Clear();

@@ -191,16 +191,17 @@ TEST_F(WirelessProfileTest, AProfileOfOneSimulatorConfiguresAnotherThatThenHolds
     SetBits("1010000101000000");  // MODE 85 with status answers on, OPTION 02
     WriteAll(false);
     // The Retry row's write takes its ChannelAccess Retry too, which holds the window's default.
-    EXPECT_EQ(LastBox(),
-              "3 register(s) were written.\n"
-              "Left as they are on the module, as their fields hold no value loaded from a "
-              "profile or typed: Transmit Power, Destination Address, Device Address, DSN-Filter "
-              "/ AckReq, Max Payload Length, Transmit Number, Inter-Pkt Duration(ms), Wakeup "
-              "Period(s), Active Time(ms), Security Suite, Serial BPS.\n"
-              "Left as they are too, as only some of their fields hold a value loaded or typed (a "
-              "write takes them all): ChannelAccess Retry / NoAck Retry.\n"
-              "The security key is left as it is on the module: its field holds the window's "
-              "default key, not one loaded from a profile or typed.");
+    EXPECT_EQ(
+        LastBox(),
+        "3 register(s) were written.\n"
+        "Left unchanged on the module, because their write fields hold no value loaded "
+        "from a profile or typed: Transmit Power, Destination Address, Device Address, DSN-Filter "
+        "/ AckReq, Max Payload Length, Transmit Number, Inter-Pkt Duration(ms), Wakeup "
+        "Period(s), Active Time(ms), Security Suite, Serial BPS.\n"
+        "Also left unchanged, because only some of their write fields hold a value loaded "
+        "or typed (a write takes them all): ChannelAccess Retry / NoAck Retry.\n"
+        "The security key is left unchanged on the module: its field holds the window's "
+        "default key, not one loaded from a profile or typed.");
     Click(IDC_READ_ALL);
     EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "2A ");
     m_sim->Signal(SIGUSR1);
@@ -362,7 +363,7 @@ TEST_F(WirelessProfileTest, TheKeyIsSavedOnlyWhenTickedAndThenForTheOwnerAlone) 
     const QString without = m_files.filePath("without.json");
     SaveProfile(without, false);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_TRUE(LastBox().ends_with("not asked for):\nSecurity Key")) << LastBox();
+    EXPECT_TRUE(LastBox().ends_with("not included):\nSecurity Key")) << LastBox();
     EXPECT_FALSE(FileText(without).contains("Security Key"));
     EXPECT_FALSE(FileText(without).contains("EE FF"));
     const QString with = m_files.filePath("with.json");
@@ -405,8 +406,8 @@ TEST_F(WirelessProfileTest, LoadTellsWhatTheFileLacksAndLoadsNothingFromABadFile
     LoadProfile(bad);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(LastBox(), "Nothing was loaded from " + bad.toStdString() +
-                             ": The register \"Transmit Power\" has no value of hexadecimal byte "
-                             "pairs.");
+                             ": The value of the register \"Transmit Power\" is not hexadecimal "
+                             "byte pairs.");
     EXPECT_EQ(Text(IDC_CHANNEL_EDIT), "2B");
     EXPECT_EQ(m_wl->Item<QComboBox>(IDC_DEVICE_TYPE)->currentIndex(), 0);
 }
@@ -495,7 +496,7 @@ TEST_F(WirelessProfileTest, AProfileWithoutTheKeyLeavesTheModulesOwnKeyAsItIs) {
     Click(IDC_READ_ALL);
     const QString path = m_files.filePath("without-key.json");
     SaveProfile(path, false);
-    ASSERT_TRUE(LastBox().ends_with("not asked for):\nSecurity Key")) << LastBox();
+    ASSERT_TRUE(LastBox().ends_with("not included):\nSecurity Key")) << LastBox();
 
     m_wl->close();
     Disconnect();
@@ -524,7 +525,7 @@ TEST_F(WirelessProfileTest, AProfileWithoutTheKeyLeavesTheModulesOwnKeyAsItIs) {
 
     WriteAll(false);
     const char* const keyLeft =
-        "The security key is left as it is on the module: its field holds the window's default "
+        "The security key is left unchanged on the module: its field holds the window's default "
         "key, not one loaded from a profile or typed.";
     ASSERT_EQ(m_confirmation.size(), 2);
     EXPECT_EQ(m_confirmation[0], "Write 15 register(s) from the write fields to the module?");
@@ -589,7 +590,7 @@ TEST_F(WirelessProfileTest, AFieldTypedShortStopsWriteAllBeforeTheConfirmation) 
     SetText(IDC_NETWORK_ID_EDIT, "BE");
     WriteAll(false);
     EXPECT_TRUE(m_confirmation.isEmpty());
-    EXPECT_EQ(LastBox(), "Netwokr ID needs 2 hexadecimal byte pairs; nothing was written.");
+    EXPECT_EQ(LastBox(), "Netwokr ID needs 2 hexadecimal byte pair(s); nothing was written.");
     QTest::qWait(50);
     EXPECT_TRUE(FramesPlayed().isEmpty());
 }
@@ -703,7 +704,7 @@ TEST_P(WirelessProfileEnglishTest, CountsTakeTheirPluralFormAndUnawaitedWritesAr
     ASSERT_EQ(m_confirmation.size(), 2);
     EXPECT_EQ(m_confirmation[0], c.question);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_EQ(LastBox().substr(0, LastBox().find("\nLeft as")), c.result);
+    EXPECT_EQ(LastBox().substr(0, LastBox().find("\nLeft unchanged")), c.result);
     EXPECT_EQ(LastBox().find(" 1 registers"), std::string::npos) << LastBox();
 }
 

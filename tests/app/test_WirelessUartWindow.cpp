@@ -222,13 +222,13 @@ TEST_F(WirelessWindowTest, AWriteFieldShortOfDigitPairsIsRefusedByName) {
     };
     const Case cases[] = {
         {IDC_NETWORK_ID_EDIT, "12", IDC_NETWORK_ID_WRITE,
-         "Netwokr ID needs 2 hexadecimal byte pairs; nothing was written."},
+         "Netwokr ID needs 2 hexadecimal byte pair(s); nothing was written."},
         {IDC_CHANNEL_EDIT, "", IDC_CHANNEL_WRITE,
-         "Channel needs 1 hexadecimal byte pair; nothing was written."},
+         "Channel needs 1 hexadecimal byte pair(s); nothing was written."},
         {IDC_ACKREQ_EDIT, "", IDC_DSN_ACKREQ_WRITE,
-         "AckReq needs 1 hexadecimal byte pair; nothing was written."},
+         "AckReq needs 1 hexadecimal byte pair(s); nothing was written."},
         {IDC_SECURITY_KEY_EDIT, "00 11 22", IDC_SECURITY_KEY_WRITE,
-         "Security Key needs 16 hexadecimal byte pairs; nothing was written."},
+         "Security Key needs 16 hexadecimal byte pair(s); nothing was written."},
     };
     for (const Case& c : cases) {
         m_boxes->Clear();

@@ -413,8 +413,8 @@ def wireless(app, main):
                                               "disabled"))
     # Nothing read yet: Save Profile says so instead of saving an empty profile.
     act(need(main, "menu item", t("Save Profile..."), showing=False), "Press")
-    read_box(app, t("Warning", "ProfileMenu"), t("No register has been read yet: READ-ALL (or "
-                                                 "READ) first, then save what was read."),
+    read_box(app, t("Warning", "ProfileMenu"), t("No register has been read yet: use Start READ-ALL "
+                                                 "(or READ) first, then save."),
              "Warning")
     # The module is still locked: a READ goes unanswered, and the box says so when time is up.
     act(need(dlg, "push button", t("READ %1").replace("%1", "Channel")), "Press")
@@ -424,8 +424,11 @@ def wireless(app, main):
     # A WRITE with an empty field writes nothing and says what the row needs.
     set_text(need(dlg, "text", field("Channel", "write")), "")
     act(need(dlg, "push button", t("WRITE %1").replace("%1", "Channel")), "Press")
-    read_box(app, "Warning", t("%1 needs 1 hexadecimal byte pair; nothing was written.")
-             .replace("%1", "Channel"), "Warning")
+    # A count: the English catalogue's singular form, the Korean one form, the source in C.
+    needs = "%1 needs %n hexadecimal byte pair(s); nothing was written."
+    read_box(app, "Warning",
+             "Channel needs 1 hexadecimal byte pair; nothing was written." if ENGLISH
+             else t(needs).replace("%1", "Channel").replace("%n", "1"), "Warning")
     act(need(dlg, "push button", "Close"), "Press")
     gone(app, "dialog", ":: Wireless UART ::")
 

@@ -403,7 +403,7 @@ def each_item_over_the_bus(app, main):
     expect(said == "16 register(s) were written.", "Write All's result: %s" % said)
 
 
-KEY_LEFT = ("The security key is left as it is on the module: its field holds the window's "
+KEY_LEFT = ("The security key is left unchanged on the module: its field holds the window's "
             "default key, not one loaded from a profile or typed.")
 
 

@@ -134,10 +134,10 @@ TEST(ModuleProfile, FilesThatAreNoProfileAreRefusedNamingTheEntry) {
          "\"Netwokr ID\""},
         {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Channel\": \"19\", "
          "\"Netwokr ID\": \"12\"}}",
-         "\"Netwokr ID\" has 1 byte pairs; it takes 2"},
+         "\"Netwokr ID\" takes 2 byte pair(s), not 1"},
         {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"Security Key\": "
          "\"00 11\"}}",
-         "\"Security Key\" has 2 byte pairs; it takes 16"},
+         "\"Security Key\" takes 16 byte pair(s), not 2"},
         {"{\"format_version\": 1, \"device_type\": \"QT500\", \"registers\": {\"FLASH Save\": "
          "\"FF\"}}",
          "\"FLASH Save\""},
@@ -184,7 +184,7 @@ TEST(ModuleProfile, KeysAreTheKeysAJsonReaderSeesAndNothingInsideStringsCounts) 
         "\"{\\\"Channel\\\": 1, [\", \"Serial BPS\": \"0B\"}}",
         &error);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(error, "The register \"Channel\" has no value of hexadecimal byte pairs.");
+    EXPECT_EQ(error, "The value of the register \"Channel\" is not hexadecimal byte pairs.");
 }
 
 TEST(ModuleProfile, MissingEntriesAreListedInTheTablesOrder) {
