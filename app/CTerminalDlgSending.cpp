@@ -52,7 +52,7 @@ constexpr LRESULT kControlsRefused = 6;
 // --- the Periodic box and the periodic worker ----------------------------------------------
 
 bool CTerminalDlg::RefusedWhileWirelessOpen() {
-    if (!m_pWirelessDlg) {
+    if (!m_wirelessLink.IsWindowOpen()) {
         return false;
     }
     MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);
