@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -482,4 +483,38 @@ TEST_F(WirelessDlgTest, AClosedWindowLetsGoOfTheLinkAtOnceAndItsDeletionLeavesTh
     // Deleted without being closed (its owner going first), it lets go too.
     delete second;
     EXPECT_EQ(m_link.CurrentListener(), nullptr);
+}
+
+TEST_F(WirelessDlgTest, OnlyWriteAllSendsTheKeyAsASecretAndTakesItsReadBackAsOne) {
+    ASSERT_TRUE(Open());
+    m_link.AnswerWith(OneValueModule(true));
+    SetWaitMode(1);
+    SetText(IDC_SECURITY_KEY_EDIT, "0F 1E 2D 3C 4B 5A 69 78 87 96 A5 B4 C3 D2 E1 F0");
+    // The user's own WRITE and READ show the key: it was typed in front of the panes.
+    Click(IDC_SECURITY_KEY_WRITE);
+    Click(IDC_SECURITY_KEY_READ);
+    ASSERT_EQ(m_link.Frames().size(), 2u);
+    EXPECT_EQ(m_link.Frames()[0].secret.count, 0);
+    EXPECT_FALSE(m_link.Shown().contains('*'));
+    const QByteArray shownBefore = m_link.Shown();
+    // The watcher deletes itself once it has acted.
+    const QPointer<QObject> confirm = testing_support::WhenModalShown([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    m_wl->OnWriteAll(true);
+    delete confirm.data();
+    std::vector<FakeModuleLink::Frame> keyFrames;
+    for (size_t i = 2; i < m_link.Frames().size(); ++i) {
+        if (static_cast<uint8_t>(m_link.Frames()[i].bytes[0]) == REG_SECURITY_KEY) {
+            keyFrames.push_back(m_link.Frames()[i]);
+        }
+    }
+    ASSERT_EQ(keyFrames.size(), 1u);
+    // The key and the checksum over it.
+    EXPECT_EQ(keyFrames[0].secret.offset, 1);
+    EXPECT_EQ(keyFrames[0].secret.count, kKeyLength + 1);
+    EXPECT_EQ(m_link.Shown().mid(shownBefore.size()).count('*'), kKeyLength + 1);
+    EXPECT_TRUE(m_link.Shown().contains(Bytes({0x82}) + QByteArray(kKeyLength + 1, '*')));
 }
