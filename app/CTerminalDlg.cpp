@@ -56,12 +56,9 @@ CTerminalDlg::CTerminalDlg(QWidget* parent) : Dialog(res::TerminalDialog(), pare
 }
 
 CTerminalDlg::~CTerminalDlg() {
-    // The wireless dialog uses this window as its link: it goes first. It would outlive the
-    // window otherwise, until the application ends. (Closing it clears m_pWirelessDlg.)
-    if (CWirelessUartDlg* wireless = m_pWirelessDlg) {
-        wireless->DestroyWindow();
-        delete wireless;
-    }
+    // The wireless dialog uses this window's link: it goes first. It would outlive the window
+    // otherwise, until the application ends.
+    m_wirelessLink.CloseWindow();
     // The sending workers end before the members they use go away. Destroying the window first
     // asks them to stop and releases one that waits for the window, so the joins cannot block.
     DestroyWindow();
@@ -603,19 +600,14 @@ void CTerminalDlg::OnAbout() {
 }
 
 void CTerminalDlg::OnWirelessUart() {
-    if (m_pWirelessDlg) {
-        m_pWirelessDlg->raise();
-        m_pWirelessDlg->activateWindow();
-        m_pWirelessDlg->setFocus(Qt::OtherFocusReason);
+    if (m_wirelessLink.RaiseWindow()) {
         return;
     }
     Item<QCheckBox>(IDC_MULTI_DATA)->setChecked(false);
     OnMultiData();
-    m_pWirelessDlg = new CWirelessUartDlg(*this);
-    m_pWirelessDlg->Create();
-    m_pWirelessDlg->show();
+    CWirelessUartDlg* window = m_wirelessLink.OpenWindow();
     if (m_pProfileMenu) {
-        m_pProfileMenu->SetWindow(m_pWirelessDlg);
+        m_pProfileMenu->SetWindow(window);
     }
 }
 

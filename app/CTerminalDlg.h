@@ -2,10 +2,10 @@
 // The main terminal window: port status row, RX and TX panes, the transmit edit and its
 // buttons, and in Multi-Data mode the list of packets. Its receive, transmit, sending-worker and
 // list code live in CTerminalDlgReceive.cpp, CTerminalDlgTransmit.cpp, CTerminalDlgSending.cpp
-// and CTerminalDlgMultiData.cpp. It is the port's receiver and the Wireless UART window's link.
+// and CTerminalDlgMultiData.cpp. It is the port's receiver; its WirelessLink is the Wireless UART
+// window's link.
 
 #include <QIcon>
-#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "SendingWorker.h"
 #include "SessionLog.h"
 #include "SessionLogTap.h"
+#include "WirelessLink.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
 #include "controls/CTermView.h"
@@ -29,8 +30,6 @@
 #include "serial/PortReturn.h"
 #include "serial/PortSettings.h"
 #include "transfer/TransferLine.h"
-#include "wireless/CWirelessUartDlg.h"
-#include "wireless/ModuleLink.h"
 
 class FileTransfer;
 class LineMenu;
@@ -41,10 +40,7 @@ class ModemLamps;
 class QTimer;
 class QAction;
 
-class CTerminalDlg : public platform::Dialog,
-                     public RxReceiver,
-                     public ModuleLink,
-                     public TransferLine {
+class CTerminalDlg : public platform::Dialog, public RxReceiver, public TransferLine {
     Q_OBJECT
 public:
     explicit CTerminalDlg(QWidget* parent = nullptr);
@@ -79,12 +75,6 @@ public:
     void OnOutputLineChosen(OutputLine line, bool raised);
     void OnSendBreak();
     void UpdateModemLamps();
-
-    // The link of the Wireless UART window (CTerminalDlgTransmit.cpp): the connection, frames
-    // sent in HEX through the TX edit.
-    bool IsLinkUp() const override { return m_bConnected != 0; }
-    void SendFrame(std::span<const uint8_t> frame, ModuleLink::SecretBytes secret) override;
-    void SetListener(ModuleLink::Listener* listener) override;
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
     bool LoadMultiDataRow(int row);
@@ -153,11 +143,13 @@ private:
     // The serial link is connected: set by Connect once its box is closed, cleared by Disconnect,
     // a lost line and closing. The sending workers read it.
     std::atomic<int> m_bConnected{0};
-    // Guarded: the dialog deletes itself when it closes; the pointer clears as it stops listening
-    // to the link, and with its deletion in any case.
-    QPointer<CWirelessUartDlg> m_pWirelessDlg;
-    // The open wireless dialog as the link's listener, or null.
-    ModuleLink::Listener* m_pLinkListener = nullptr;
+    // The Wireless UART window's link, and that window while it is open. Its frames go the
+    // transmit path (CTerminalDlgTransmit.cpp).
+    WirelessLink m_wirelessLink{
+        {.isConnected = [this] { return m_bConnected != 0; },
+         .sendThroughEdit = [this](const QString& hexText) { SendThroughTxEdit(hexText); },
+         .sendPastEdit = [this](const auto& bytes,
+                                auto secret) { SendPastTxEdit(bytes, secret); }}};
     int m_bTxInterval = 0;
     int m_nTxIntervalMs = 0;
     CComPort m_port;
@@ -273,6 +265,10 @@ private:
     TxResult WriteToLine(const uint8_t* bytes, const uint8_t* logged, int count);
     // One transmission of data, secret bytes neither shown nor logged; 1 when written whole.
     LRESULT Transmit(const QByteArray& data, ModuleLink::SecretBytes secret);
+    // The wireless link's two ways in: HEX text through the TX edit as SEND sends it, or bytes
+    // past the emptied edit.
+    void SendThroughTxEdit(const QString& hexText);
+    void SendPastTxEdit(const QByteArray& bytes, ModuleLink::SecretBytes secret);
     // Whether a transmission is to end now: its connection closed, the window closing, or the
     // sending it belongs to (periodic, multi-packet: as they ran when it began) told to stop.
     bool TransmissionEnded(int connection, bool periodic, bool multi) const;

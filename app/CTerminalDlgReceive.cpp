@@ -51,33 +51,19 @@ int CTerminalDlg::ShowAndForwardRxBytes(const uint8_t* bytes, int count,
         ShowRxBytes(m_transferShown.data(), static_cast<int>(m_transferShown.size()));
         return count;
     }
-    if (!m_pLinkListener) {
+    if (!m_wirelessLink.IsListened()) {
         ShowRxBytes(bytes, count);
         return count;
     }
     // The dialog handles each byte before the next is shown; its handling may run an event loop
     // of its own, in which the user may change the notation or the line-feed field.
-    for (int i = 0; i < count; ++i) {
-        const uint8_t byte = bytes[i];
-        if (m_pLinkListener->IsSecretByteNext()) {
+    return m_wirelessLink.HandOver(bytes, count, logged, [this](uint8_t byte, bool secret) {
+        if (secret) {
             ShowSecretRxByte();
-            if (logged.empty()) {
-                logged.assign(bytes, bytes + count);
-            }
-            logged[static_cast<size_t>(i)] = hextext::kMaskByte;
         } else {
             ShowRxByte(byte);
         }
-        // The byte completed the answer the wireless window waited for. What follows in the
-        // block (the information answer behind a status answer) is meant for its next wait,
-        // which begins only when its loop runs again: the port hands the rest back with the
-        // next delivery, neither shown nor forwarded before.
-        if (m_pLinkListener &&
-            m_pLinkListener->OnLinkByte(byte) == ModuleLink::Listener::Answer::Complete) {
-            return i + 1;
-        }
-    }
-    return count;
+    });
 }
 
 void CTerminalDlg::OnLineLost(int error) {

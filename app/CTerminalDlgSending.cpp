@@ -43,7 +43,7 @@ using Next = SendingWorker::Next;
 // --- the Periodic box and the periodic worker ----------------------------------------------
 
 bool CTerminalDlg::RefusedWhileWirelessOpen() {
-    if (!m_pWirelessDlg) {
+    if (!m_wirelessLink.IsWindowOpen()) {
         return false;
     }
     MessageBox(this, tr(kWirelessRefusal), tr("Warning"), MB_ICONEXCLAMATION);

@@ -1,6 +1,6 @@
 // The main window's transmit path: every transmission goes through OnTxSend, which writes the TX
 // edit's bytes to the port and echoes them in the TX pane once all of them are written; the
-// wireless dialog's frames too, through the link (SendFrame). File transfer (transfer/) writes
+// wireless dialog's frames too, through its link (WirelessLink). File transfer (transfer/) writes
 // through the port's own short steps instead, as the line it runs on (TransferLine, at the end).
 
 #include <QAction>
@@ -116,9 +116,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         ReportShortTransmission(result, count);
         return 0;
     }
-    if (m_pLinkListener) {
-        m_pLinkListener->OnLinkTransmitted();
-    }
+    m_wirelessLink.TellTransmitted();
     return 1;
 }
 
@@ -318,38 +316,24 @@ void CTerminalDlg::OnRet() {
     m_txEdit.setText(kept);
 }
 
-void CTerminalDlg::SendFrame(std::span<const uint8_t> frame, ModuleLink::SecretBytes secret) {
-    if (secret.count > 0) {
-        // The edit would show the secret and a screen reader would read it out: the frame goes
-        // straight to the transmission, in HEX as every frame.
-        m_nTxMode = hextext::kHex;
-        m_txEdit.SetHexMode(hextext::kHex);
-        m_txEdit.setText(QString());
-        UpdateData(false);
-        if (UpdateData(true)) {
-            Transmit(QByteArray(reinterpret_cast<const char*>(frame.data()),
-                                static_cast<qsizetype>(frame.size())),
-                     secret);
-        }
-        return;
-    }
-    // The frame goes as any transmission does, so the user sees it in the TX pane; the TX edit
-    // holds it in HEX until it has been sent.
-    const std::string text =
-        hextext::FormatBytes(hextext::kHex, frame.data(), static_cast<int>(frame.size()), true);
+void CTerminalDlg::SendThroughTxEdit(const QString& hexText) {
+    // The TX edit holds the text in HEX until it has been sent.
     m_nTxMode = hextext::kHex;
     m_txEdit.SetHexMode(hextext::kHex);
-    m_txEdit.setText(QString::fromLatin1(text));
+    m_txEdit.setText(hexText);
     UpdateData(false);
     SendMessage(WM_TX_SEND);
     m_txEdit.setText(QString());
 }
 
-void CTerminalDlg::SetListener(ModuleLink::Listener* listener) {
-    m_pLinkListener = listener;
-    if (!listener) {
-        // The wireless dialog has closed: the next Wireless UART command opens a new one.
-        m_pWirelessDlg = nullptr;
+void CTerminalDlg::SendPastTxEdit(const QByteArray& bytes, ModuleLink::SecretBytes secret) {
+    // The bytes go straight to the transmission, the edit left empty, in HEX as every frame.
+    m_nTxMode = hextext::kHex;
+    m_txEdit.SetHexMode(hextext::kHex);
+    m_txEdit.setText(QString());
+    UpdateData(false);
+    if (UpdateData(true)) {
+        Transmit(bytes, secret);
     }
 }
 
@@ -367,11 +351,7 @@ void CTerminalDlg::OnTxModeRadio() {
 }
 
 void CTerminalDlg::OnImmediately() {
-    if (m_pWirelessDlg) {
-        //: The box cannot be changed while the Wireless UART window is open.
-        MessageBox(this, tr("Wireless UART 실행 시 임의로 선택하실 수 없습니다."), tr("Warning"),
-                   MB_ICONEXCLAMATION);
-        UpdateData(false);
+    if (RefusedWhileWirelessOpen()) {
         return;
     }
     UpdateData(true);

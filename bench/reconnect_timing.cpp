@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
         const Clock::time_point returned = Clock::now();
         PortDirectory::Pin(mapDir, kPort, QString::fromStdString(device->SlavePath()));
         const bool open =
-            RunUntil([&] { return dlg.IsLinkUp() && access.m_rxView.Text().endsWith("61 "); },
-                     5000) &&
+            RunUntil(
+                [&] { return access.m_bConnected != 0 && access.m_rxView.Text().endsWith("61 "); },
+                5000) &&
             access.m_rxView.TextLength() > before;
         if (!open) {
             ++failed;

@@ -3,7 +3,7 @@
 // port, one row per register (RegisterMap), through the module protocol (ModuleProtocol).
 //
 // Modeless, at most one at a time; it deletes itself when closed. Everything it exchanges with
-// the module goes through its ModuleLink (the main window), which it listens to while it is open:
+// the module goes through its ModuleLink (the main window's), which it listens to while it is open:
 // frames leave through SendFrame, every transmission written whole sets STATE_SENT, and answers
 // come byte by byte through OnLinkByte. A command waits for its answers in a loop that keeps the
 // program responsive: one pass over the pending events, then 1 ms of sleep. A byte after which the

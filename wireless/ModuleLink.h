@@ -1,9 +1,10 @@
 #pragma once
 // The serial link as the Wireless UART window sees it: the terminal whose port carries the
-// window's frames to the module and the module's answers back. The main window implements it, as
-// it implements the port's RxReceiver, so that a frame goes the way every transmission goes (HEX in
-// the TX edit, written to the port, echoed in the TX pane) and answers show in the RX pane as
-// everything received does. The window never reaches the port, nor the main window, any other way.
+// window's frames to the module and the module's answers back. The main window provides it (a
+// small link object of its own, beside the port's RxReceiver), so that a frame goes the way every
+// transmission goes (HEX in the TX edit, written to the port, echoed in the TX pane) and answers
+// show in the RX pane as everything received does. The window never reaches the port, nor the main
+// window, any other way; its tests give it a fake link.
 //
 // The window listens to the link while it is open: it hears of every transmission written whole -
 // the user's own ones too, as the module answers whatever reaches it - and gets every received

@@ -8,6 +8,7 @@
 #include "app/CPortSettingsDlg.h"
 #include "app/CTerminalDlg.h"
 #include "res/resource.h"
+#include "tests/app/CTerminalDlgAccess.h"
 
 namespace bench {
 
@@ -27,7 +28,7 @@ bool ConnectWindow(CTerminalDlg& dlg, int port) {
     });
     poll.start();
     dlg.Item<QPushButton>(IDC_CONNECTION)->click();
-    return dlg.IsLinkUp();
+    return CTerminalDlgAccess(dlg).m_bConnected != 0;
 }
 
 }  // namespace bench

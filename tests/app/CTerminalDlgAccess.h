@@ -4,12 +4,14 @@
 // sets behind the window's back goes through here, so that it stands out.
 
 #include "app/CTerminalDlg.h"
+#include "wireless/CWirelessUartDlg.h"
 
 class CTerminalDlgAccess {
 public:
     explicit CTerminalDlgAccess(CTerminalDlg& dlg)
         : m_bConnected(dlg.m_bConnected),
-          m_pWirelessDlg(dlg.m_pWirelessDlg),
+          m_wirelessLink(dlg.m_wirelessLink),
+          m_pWirelessDlg(dlg.m_wirelessLink.Window()),
           m_periodicSending(dlg.m_periodicSending),
           m_multiSending(dlg.m_multiSending),
           m_bTxInterval(dlg.m_bTxInterval),
@@ -36,7 +38,9 @@ public:
           m_bConnecting(dlg.m_bConnecting) {}
 
     std::atomic<int>& m_bConnected;
-    QPointer<CWirelessUartDlg>& m_pWirelessDlg;
+    WirelessLink& m_wirelessLink;
+    // The open Wireless UART window, as the window's link knows it.
+    QPointer<CWirelessUartDlg> m_pWirelessDlg;
     SendingWorker& m_periodicSending;
     SendingWorker& m_multiSending;
     int& m_bTxInterval;

@@ -3,27 +3,10 @@
 #include <unistd.h>
 
 #include <QAction>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QSettings>
 #include <QTest>
 
-#include "platform/SettingsFile.h"
-
 using namespace platform;
-using testing_support::WaitUntil;
-
-const char* const WirelessFixture::kEnableCode = "5A A5 C3 3C 01 02 03 04";
-
-QByteArray WithChecksum(const QByteArray& bytes) {
-    uint8_t sum = 0;
-    for (char byte : bytes) {
-        sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(byte));
-    }
-    return bytes + QByteArray(1, static_cast<char>(sum));
-}
 
 void WirelessFixture::SetUp() {
     TerminalFixture::SetUp();
@@ -34,14 +17,6 @@ void WirelessFixture::TearDown() {
     m_moduleNotifier.reset();
     TerminalFixture::TearDown();
     m_sim.reset();
-}
-
-void WirelessFixture::WriteSettings(const QString& enableCode) {
-    ASSERT_TRUE(QDir().mkpath(ConfigDir()));
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    settings.setValue("wireless/enable_code", enableCode);
-    settings.setValue("wireless/default_security_key",
-                      "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
 }
 
 void WirelessFixture::StartSimulator(const QStringList& faults) {
@@ -68,28 +43,6 @@ CWirelessUartDlg* WirelessFixture::OpenWireless() {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_wl));
     }
     return m_wl;
-}
-
-void WirelessFixture::Click(int id) {
-    QWidget* control = m_wl->GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << id;
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-QString WirelessFixture::Text(int id) const {
-    return m_wl->GetDlgItemText(id);
-}
-
-void WirelessFixture::SetText(int id, const QString& text) {
-    auto* edit = m_wl->Item<QLineEdit>(id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-void WirelessFixture::SetWaitMode(int index) {
-    m_wl->Item<QComboBox>(IDC_WAIT_STATUS)->setCurrentIndex(index);
 }
 
 QStringList WirelessFixture::SimFrames(int count) {
@@ -126,16 +79,4 @@ void WirelessFixture::OnModuleReadable() {
             ASSERT_TRUE(m_pty.WriteAll(reply));
         }
     }
-}
-
-void WirelessFixture::UseFakeClock() {
-    m_nReadings = 0;
-    m_wl->SetClock([this] {
-        const std::time_t now = 1000000 + m_nReadings++ / kReadingsPerSecond;
-        if (m_nReadings == 1) {
-            m_firstReading = now;
-        }
-        m_lastReading = now;
-        return now;
-    });
 }

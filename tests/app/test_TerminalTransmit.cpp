@@ -403,9 +403,9 @@ TEST_F(TerminalTransmitTest, ALinkFrameSwitchesToHexSendsAndEmptiesTheEdit) {
         State().m_txEdit.setText(QStringLiteral("zz"));
         State().m_txView.OnClear();
         State().m_pWirelessDlg->SetProtocolState(0);
-        m_dlg->SendFrame({reinterpret_cast<const uint8_t*>(c.wire.constData()),
-                          static_cast<size_t>(c.wire.size())},
-                         c.secret);
+        State().m_wirelessLink.SendFrame({reinterpret_cast<const uint8_t*>(c.wire.constData()),
+                                          static_cast<size_t>(c.wire.size())},
+                                         c.secret);
         EXPECT_EQ(Hex(m_pty.ReadExactly(c.wire.size())), Hex(c.wire));
         EXPECT_EQ(TxPane(), QString::fromLatin1(c.echo));
         EXPECT_EQ(TxEdit(), QString());

@@ -1,15 +1,14 @@
-// The Wireless UART window talking to a module: the simulator program, or the test itself on the
-// pseudo-terminal where the exact bytes and their timing matter (both answers in one write,
-// noise, bad checksums, failure codes, missing answers on a clock of the test's own).
+// The Wireless UART window talking to a module through the main window: the simulator program,
+// or the test itself on the pseudo-terminal where the exact bytes and their timing matter (both
+// answers in one write, noise, the calendar clock, a port that takes no byte). The window's own
+// answer handling on a clock of the test's own (failures, time limits, bad checksums, busy) is
+// tested on a fake link in tests/wireless/test_WirelessUartDlg.cpp.
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "WirelessFixture.h"
-#include "controls/CGifAnimator.h"
 #include "support/ByteList.h"
 
 using namespace platform;
@@ -19,26 +18,6 @@ using testing_support::WaitUntil;
 namespace {
 
 using WirelessModuleTest = WirelessFixture;
-
-const QByteArray kStatusOk = Bytes({0x80, 0x00, 0x80});
-
-// A module that knows one value per register, answers reads with it, and sends a status answer
-// in front when statusReturn is set; extra surrounds every answer.
-std::function<QByteArray(const QByteArray&)> Module(bool statusReturn,
-                                                    const QByteArray& noise = {}) {
-    return [=](const QByteArray& frame) {
-        const QByteArray status = statusReturn ? noise + kStatusOk : QByteArray();
-        if (static_cast<uint8_t>(frame[0]) != 0x1F) {
-            return status + noise;
-        }
-        const uint8_t reg = static_cast<uint8_t>(frame[1]);
-        QByteArray value = reg == 0x31 ? QByteArray(16, '\0') : Bytes({reg, 0x00});
-        for (int i = 0; i < value.size() && reg == 0x31; ++i) {
-            value[i] = static_cast<char>(0xA0 + i);
-        }
-        return status + noise + WithChecksum(Bytes({0x82}) + value) + noise;
-    };
-}
 
 }  // namespace
 
@@ -169,77 +148,6 @@ TEST_F(WirelessModuleTest, ReadAllForNX500MLeavesOutTheActiveTime) {
     EXPECT_EQ(Text(IDC_WAKEUP_PERIOD_SHOW), "00 05 ");
 }
 
-TEST_F(WirelessModuleTest, ReadAllStopsAtTheFirstFailure) {
-    ConnectToPty();
-    ASSERT_TRUE(OpenWireless());
-    UseFakeClock();
-    // The module answers the first three reads and then falls silent.
-    const auto answer = Module(false);
-    PlayModule([&](const QByteArray& frame) {
-        return FramesPlayed().size() <= 3 ? answer(frame) : QByteArray();
-    });
-    Click(IDC_READ_ALL);
-    EXPECT_EQ(FramesPlayed().size(), 4);
-    EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "11 ");
-    EXPECT_EQ(Text(IDC_TX_POWER_SHOW), "10 ");
-    EXPECT_EQ(Text(IDC_NETWORK_ID_SHOW), "00 12 ");
-    for (int id :
-         {IDC_DEST_ADDR_SHOW, IDC_DEVICE_ADDR_SHOW, IDC_SECURITY_KEY_SHOW, IDC_MODE_BIT0_SHOW}) {
-        EXPECT_EQ(Text(id), "") << id;
-    }
-    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes->Boxes()[0].text, QString::fromUtf8("information 응답이 없습니다."));
-    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Error");
-    auto* button = m_wl->Item<QPushButton>(IDC_READ_ALL);
-    EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(button->text(), "Start READ-ALL");
-    EXPECT_TRUE(m_wl->isEnabled());
-}
-
-TEST_F(WirelessModuleTest, MissingAnswersEndAtTheirTimeLimits) {
-    struct Case {
-        const char* what;
-        int waitMode;
-        int button;
-        const char* message;
-        int limit;
-    };
-    const Case cases[] = {
-        {"MODE/OPTION write waits 6 s", 1, IDC_ENABLE_STATUS_RETURN, "Status 응답이 없습니다.", 6},
-        {"FLASH Save waits 6 s", 1, IDC_FLASH_SAVE_WRITE, "Status 응답이 없습니다.", 6},
-        {"MODE/OPTION write button waits 6 s", 1, IDC_MODE_OPTION_WRITE, "Status 응답이 없습니다.",
-         6},
-        {"a channel write waits 2 s", 1, IDC_CHANNEL_WRITE, "Status 응답이 없습니다.", 2},
-        {"reading MODE/OPTION waits 2 s for its status", 1, IDC_MODE_OPTION_READ,
-         "Status 응답이 없습니다.", 2},
-        {"a read without status waits 2 s for its information", 0, IDC_SECURITY_KEY_READ,
-         "information 응답이 없습니다.", 2},
-    };
-    ConnectToPty();
-    ASSERT_TRUE(OpenWireless());
-    PlayModule([](const QByteArray&) { return QByteArray(); });
-    // The window stays responsive while it waits: a timer of the program keeps firing.
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(1);
-    for (const Case& c : cases) {
-        m_boxes->Clear();
-        SetWaitMode(c.waitMode);
-        UseFakeClock();
-        ticks = 0;
-        Click(c.button);
-        ASSERT_EQ(m_boxes->Boxes().size(), 1u) << c.what;
-        EXPECT_EQ(m_boxes->Boxes()[0].text, QString::fromUtf8(c.message)) << c.what;
-        EXPECT_EQ(m_boxes->Boxes()[0].caption, "Error") << c.what;
-        EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR) << c.what;
-        EXPECT_EQ(LastReading() - FirstReading(), c.limit) << c.what;
-        EXPECT_GE(ticks, 5) << c.what;
-        EXPECT_EQ(m_wl->ProtocolState(), STATE_IDLE) << c.what;
-        EXPECT_TRUE(m_wl->isEnabled()) << c.what;
-    }
-}
-
 TEST_F(WirelessModuleTest, AMissingAnswerOnTheCalendarClockEndsWithinItsWholeSeconds) {
     ConnectToPty();
     ASSERT_TRUE(OpenWireless());
@@ -271,25 +179,6 @@ TEST_F(WirelessModuleTest, AFailureStatusIsShownWithItsCode) {
     EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "");
 }
 
-TEST_F(WirelessModuleTest, ABadChecksumIsDroppedAndTheGoodAnswerAfterItCounts) {
-    ConnectToPty();
-    ASSERT_TRUE(OpenWireless());
-    UseFakeClock();
-    PlayModule([](const QByteArray& frame) {
-        if (static_cast<uint8_t>(frame[0]) == 0x1F) {
-            return Bytes({0x80, 0x00, 0x81, 0x80, 0x00, 0x80, 0x82, 0x19, 0x00, 0x9C, 0x82, 0x19,
-                          0x00, 0x9B});
-        }
-        return Bytes({0x80, 0x00, 0x7F, 0x80, 0x00, 0x80});
-    });
-    SetWaitMode(1);
-    Click(IDC_CHANNEL_WRITE);
-    EXPECT_TRUE(m_boxes->Boxes().empty());
-    Click(IDC_CHANNEL_READ);
-    EXPECT_EQ(Text(IDC_CHANNEL_SHOW), "19 ");
-    EXPECT_TRUE(m_boxes->Boxes().empty());
-}
-
 TEST_F(WirelessModuleTest, StatusAndInformationInOneWriteAreTakenOneAfterTheOther) {
     struct Case {
         const char* what;
@@ -304,7 +193,7 @@ TEST_F(WirelessModuleTest, StatusAndInformationInOneWriteAreTakenOneAfterTheOthe
         ConnectToPty();
         ASSERT_TRUE(OpenWireless());
         UseFakeClock();
-        PlayModule(Module(true, c.noise));
+        PlayModule(OneValueModule(true, c.noise));
         SetWaitMode(1);
         State().m_rxView.OnClear();
         Click(IDC_TX_POWER_READ);
@@ -313,8 +202,8 @@ TEST_F(WirelessModuleTest, StatusAndInformationInOneWriteAreTakenOneAfterTheOthe
         EXPECT_EQ(Text(IDC_SECURITY_KEY_SHOW), "AF AE AD AC AB AA A9 A8 A7 A6 A5 A4 A3 A2 A1 A0 ");
         EXPECT_TRUE(m_boxes->Boxes().empty());
         // Every byte shown once, in the order it came, also those held back for a moment.
-        const QByteArray expected = Module(true, c.noise)(Bytes({0x1F, 0x10, 0x00, 0x2F})) +
-                                    Module(true, c.noise)(Bytes({0x1F, 0x31, 0x00, 0x50}));
+        const QByteArray expected = OneValueModule(true, c.noise)(Bytes({0x1F, 0x10, 0x00, 0x2F})) +
+                                    OneValueModule(true, c.noise)(Bytes({0x1F, 0x31, 0x00, 0x50}));
         QString hex;
         for (char byte : expected) {
             hex += QString::asprintf("%02X ", static_cast<uint8_t>(byte));
@@ -367,37 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{
                         "BadChecksums", {"--corrupt-checksum=3"}, "information 응답이 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WirelessModuleTest, TheWindowIsBusyFromTheFirstFrameToTheLastAnswer) {
-    ConnectToPty();
-    ASSERT_TRUE(OpenWireless());
-    auto* indicator = qobject_cast<CGifAnimator*>(m_wl->GetDlgItem(IDC_BUSY_INDICATOR));
-    ASSERT_NE(indicator, nullptr);
-    // Whenever the module gets a frame, the window is disabled and the busy picture moves, also
-    // between the reads of READ-ALL.
-    int busyFrames = 0;
-    const auto answer = Module(true);
-    PlayModule([&](const QByteArray& frame) {
-        busyFrames += !m_wl->isEnabled() && m_wl->IsBusy() && indicator->IsMultiFrame() &&
-                              indicator->IsAnimating()
-                          ? 1
-                          : 0;
-        return answer(frame);
-    });
-    SetWaitMode(1);
-    m_wl->GetDlgItem(IDC_CHANNEL_READ)->setFocus();
-    Click(IDC_CHANNEL_READ);
-    Click(IDC_CHANNEL_WRITE);
-    Click(IDC_READ_ALL);
-    EXPECT_EQ(FramesPlayed().size(), 18);
-    EXPECT_EQ(busyFrames, 18);
-    // Ready again: enabled, the still picture, the focus back where it was.
-    EXPECT_TRUE(m_wl->isEnabled());
-    EXPECT_FALSE(indicator->IsMultiFrame());
-    EXPECT_FALSE(indicator->IsAnimating());
-    EXPECT_EQ(QApplication::focusWidget(), m_wl->GetDlgItem(IDC_READ_ALL));
-    EXPECT_TRUE(m_boxes->Boxes().empty());
-}
 
 TEST_F(WirelessModuleTest, ATransmissionThatDoesNotCompleteEndsTheCommandWithTheMainWindowsBox) {
     ConnectToPty();
