@@ -1,5 +1,7 @@
 #include "CTerminalDlg.h"
 
+#include <malloc.h>
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -454,6 +456,10 @@ void CTerminalDlg::EnterConnectedState() {
     const QString lineFaults = m_deferredLineFaults;
     m_deferredLineFaults.clear();
     ReportLineFault(lineFaults);
+    // The Serial Configuration dialog and the connection's box have left about a megabyte of
+    // freed heap between live blocks, which malloc keeps; a flood that may follow now fills the
+    // panes' text on top of it. Given back, the window meets it about a megabyte smaller.
+    ::malloc_trim(0);
 }
 
 void CTerminalDlg::ShowStatusRow(const PortSettings& settings, bool serverSetsLine) {

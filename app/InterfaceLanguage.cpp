@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "PluralFormsTranslator.h"
 #include "platform/SettingsFile.h"
 
 namespace {
@@ -84,10 +85,16 @@ QString InterfaceLanguageSettingRemark(const platform::SettingsFile& file) {
 bool InstallInterfaceLanguage(InterfaceLanguage language) {
     static QTranslator ours;
     static QTranslator qts;
+    static PluralFormsTranslator plurals(ours);
     QCoreApplication::removeTranslator(&ours);
     QCoreApplication::removeTranslator(&qts);
+    QCoreApplication::removeTranslator(&plurals);
     g_language = InterfaceLanguage::Design;
     if (language == InterfaceLanguage::Design) {
+        // The counts the program added read as English counts do; nothing else changes.
+        if (ours.load(QString::fromLatin1(kEnglishCatalogue))) {
+            QCoreApplication::installTranslator(&plurals);
+        }
         return true;
     }
     const bool korean = language == InterfaceLanguage::Korean;

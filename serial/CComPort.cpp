@@ -52,6 +52,9 @@ constexpr auto kWakeInterval = std::chrono::milliseconds(1);
 // loop, which would keep its thread busy doing nothing.
 constexpr int kHeldRetryMs = 2;
 constexpr size_t kWakeBytes = 16 * kRxBufferSize;
+// How long one turn of the receiver's event loop may take blocks one after the other: half a
+// frame, so that input and the panes' frames still come several times a frame.
+constexpr auto kTurnBudget = std::chrono::milliseconds(8);
 
 // A URL names a network port; anything else is a device path.
 std::unique_ptr<PortTransport> MakeTransport(const QString& device) {
@@ -438,11 +441,26 @@ void CComPort::PostDelivery() {
 
 void CComPort::DeliverBytes() {
     // m_bDeliveryPosted stays set while this runs, so the reader posts nothing meanwhile; the
-    // next block is posted only after the receiver has returned. Events posted in between (by
-    // the receiver, by input) are handled before it, so the window stays responsive during a
-    // long burst and one block is handled per turn of the event loop. The block stays in the
-    // queue until the receiver has said how much of it it took: only the reader adds, at the
-    // end, so what it leaves is still at the front afterwards.
+    // next turn is posted only after the receiver has returned. Within a turn the receiver takes
+    // block after block of the queue for up to kTurnBudget, as long as bytes are there: in a
+    // flood the event loop's wake, and the window's frame work, come once per turn instead of
+    // once per block. Events posted in between (by the receiver, by input) are handled before
+    // the next turn, so the window stays responsive during a long burst.
+    const auto until = std::chrono::steady_clock::now() + kTurnBudget;
+    Delivered delivered;
+    do {
+        delivered = DeliverBlock();
+    } while (delivered == Delivered::More && std::chrono::steady_clock::now() < until);
+    if (delivered == Delivered::Held) {
+        QTimer::singleShot(kHeldRetryMs, Qt::PreciseTimer, m_pNotifier, [this] { DeliverBytes(); });
+    } else if (delivered == Delivered::More || delivered == Delivered::NextTurn) {
+        PostDelivery();
+    }
+}
+
+CComPort::Delivered CComPort::DeliverBlock() {
+    // The block stays in the queue until the receiver has said how much of it it took: only the
+    // reader adds, at the end, so what it leaves is still at the front afterwards.
     size_t count;
     bool reportLinkLost = false;
     {
@@ -462,7 +480,7 @@ void CComPort::DeliverBytes() {
         if (reportLinkLost) {
             ReportLinkLost();
         }
-        return;
+        return Delivered::Ended;
     }
     std::memset(g_rxBuffer + count, 0, kRxBufferSize - count);
 
@@ -475,7 +493,7 @@ void CComPort::DeliverBytes() {
                           : static_cast<int>(count);
     m_bDelivering = false;
     if (notifier != m_pNotifier || m_pNotifier == nullptr) {
-        return;
+        return Delivered::Ended;
     }
     bool more;
     bool resume = false;
@@ -500,11 +518,15 @@ void CComPort::DeliverBytes() {
     if (resume) {
         Wake(m_wakeFd);
     }
-    if (more && taken <= 0) {
-        QTimer::singleShot(kHeldRetryMs, Qt::PreciseTimer, m_pNotifier, [this] { DeliverBytes(); });
-    } else if (more) {
-        PostDelivery();
+    if (!more) {
+        return Delivered::Ended;
     }
+    if (taken <= 0) {
+        return Delivered::Held;
+    }
+    // A receiver that took part of a block stopped there on purpose (at the end of an answer it
+    // waits for): what it posted runs before it gets the rest.
+    return static_cast<size_t>(taken) < count ? Delivered::NextTurn : Delivered::More;
 }
 
 void CComPort::ReportLinkLost() {

@@ -162,6 +162,11 @@ private:
     // Any thread: the device is gone; the receiver hears of it after the bytes read before.
     void MarkHungUp(const LinkEnd& end);
     void DeliverBytes();
+    // How one block's delivery ended: more bytes wait; the receiver took part of the block (the
+    // rest comes on the next turn); it took none of it (it is asked again shortly); or this
+    // turn's deliveries are over (the queue empty, the port closed).
+    enum class Delivered { More, NextTurn, Held, Ended };
+    Delivered DeliverBlock();
     void ReportLinkLost();
     void PostDelivery();
     // The queue's storage, under m_queueMutex.

@@ -8,11 +8,14 @@
 class RxReceiver {
 public:
     // One delivery, on the thread that started the port's receive thread: bytes[0 ... count-1]
-    // (valid until the call returns), 1 <= count <= 4096, in arrival order, one block per turn of
-    // the event loop. Returns how many of them it took from the front (0 ... count). The port keeps
-    // the rest at the front of its queue, ahead of anything received since, and delivers them
-    // first with the next delivery: a receiver whose state changes in the middle of a block
-    // holds the rest back until it has acted on the change, and no byte is lost or repeated.
+    // (valid until the call returns), 1 <= count <= 4096, in arrival order. In a burst the
+    // blocks follow one another within one turn of the event loop for a few milliseconds (half a
+    // frame) while the receiver takes them whole; then the loop runs (input, painting, what the
+    // receiver posted) before the next turn. Returns how many of them it took from the front
+    // (0 ... count). The port keeps the rest at the front of its queue, ahead of anything
+    // received since, and delivers them first with the next delivery, on the next turn: a
+    // receiver whose state changes in the middle of a block holds the rest back until it has
+    // acted on the change (what it posted has run), and no byte is lost or repeated.
     // A receiver that takes none of a block is asked again a moment later (a couple of
     // milliseconds), not at once: it waits for something that takes time, and meanwhile the
     // queue fills and the port's reader stops reading until the receiver takes bytes again.

@@ -19,6 +19,10 @@ public:
     bool IsHolding() const { return !m_held.empty() || m_tail > 0; }
 
 private:
+    // One byte of a request begun (or of its tail), or the first one after text; true when it
+    // ended a request.
+    bool Step(uint8_t byte, std::vector<uint8_t>& shown);
+
     std::vector<uint8_t> m_held;  // the bytes of a request begun, not yet shown
     int m_tail = 0;               // bytes of the header's rest still to take out
 };

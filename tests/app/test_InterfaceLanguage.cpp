@@ -155,6 +155,21 @@ TEST_F(LanguageTest, TheCataloguesAreBuiltInAndCanBeTakenAwayAgain) {
     EXPECT_EQ(CurrentInterfaceLanguage(), kDesign);
 }
 
+TEST_F(LanguageTest, TheDesignsLocaleCountsInEnglishAndLeavesEveryOtherTextAsItStands) {
+    ASSERT_TRUE(InstallInterfaceLanguage(kDesign));
+    // A count the program added: its English forms instead of the source's "(s)" ...
+    EXPECT_EQ(QCoreApplication::translate("CTermFindBar", "%n matches", "", 1), "1 match");
+    EXPECT_EQ(QCoreApplication::translate("CTermFindBar", "%n matches", "", 3), "3 matches");
+    EXPECT_EQ(
+        QCoreApplication::translate("CWirelessUartDlg", "%n register(s) were written.", nullptr, 1),
+        "1 register was written.");
+    // ... and nothing else of the English catalogue: the design's texts, its mended typos, and
+    // texts without a count stay their sources.
+    EXPECT_EQ(QCoreApplication::translate("DialogTemplate", "Netwokr ID"), "Netwokr ID");
+    EXPECT_EQ(QCoreApplication::translate("CTerminalDlg", "시리얼 통신 연결에 성공하였습니다."),
+              QString::fromUtf8("시리얼 통신 연결에 성공하였습니다."));
+}
+
 // The templates' texts reach the catalogues only through their QT_TRANSLATE_NOOP marks; a text
 // that lost its mark would show untranslated in English (and stay English in Korean) without the
 // catalogue test noticing.

@@ -59,6 +59,9 @@ protected:
             ASSERT_NE(buttons, nullptr);
             for (QAbstractButton* button : buttons->buttons()) {
                 if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    // The dialog enables it once its file model has looked at the name, which
+                    // its own thread does: on a loaded machine not at once.
+                    EXPECT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 10000));
                     QTest::mouseClick(button, Qt::LeftButton);
                 }
             }

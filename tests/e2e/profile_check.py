@@ -242,7 +242,7 @@ def choose_file(app, caption, name, by_mouse, tick_key=False):
 
 def confirm(app, caption, by_mouse, count=16):
     """The confirmation, which names the number of registers it writes; returns its text."""
-    box = box_saying(app, caption, "Write %d register(s) from the write fields" % count)
+    box = box_saying(app, caption, "Write %d registers from the write fields" % count)
     said = box_text(box)
     flash = need(box, "check box", "Then save to FLASH (FLASH Save)")
     expect(not has(flash, "CHECKED"), "FLASH Save is ticked before the user ticks it")
@@ -356,7 +356,7 @@ def round_trip_by_mouse(app, main):
     menu_by_mouse(main, ["Tools", "Module Profile", "Write All and Verify"])
     confirm(app, "Write All and Verify", by_mouse=True)
     result(app, "Write All and Verify",
-           "16 register(s) were written, and each reads back as written.", by_mouse=True,
+           "16 registers were written, and each reads back as written.", by_mouse=True,
            shot="profile-verified.png")
     state_b = sim_state(SIM_B_PID, SIM_B_LOG)
     expect(state_b.split(" ", 2)[2] == state_a.split(" ", 2)[2],
@@ -379,7 +379,7 @@ def each_item_over_the_bus(app, main):
     act(menu_item(main, "Write All and Verify"), "Press")
     confirm(app, "Write All and Verify", by_mouse=False)
     result(app, "Write All and Verify",
-           "16 register(s) were written, and each reads back as written.", by_mouse=False)
+           "16 registers were written, and each reads back as written.", by_mouse=False)
 
     act(menu_item(main, "Save Profile..."), "Press")
     choose_file(app, "Save Profile", "module-b.json", by_mouse=False)
@@ -399,8 +399,8 @@ def each_item_over_the_bus(app, main):
     # The key field still holds the key loaded from A's profile: the user's, written.
     act(menu_item(main, "Write All"), "Press")
     confirm(app, "Write All", by_mouse=False)
-    said = result(app, "Write All", "16 register(s) were written.", by_mouse=False)
-    expect(said == "16 register(s) were written.", "Write All's result: %s" % said)
+    said = result(app, "Write All", "16 registers were written.", by_mouse=False)
+    expect(said == "16 registers were written.", "Write All's result: %s" % said)
 
 
 KEY_LEFT = ("The security key is left unchanged on the module: its field holds the window's "
@@ -423,8 +423,8 @@ def key_kept_in_a_fresh_window(app, main, dlg):
     asked = confirm(app, "Write All", by_mouse=True, count=15)
     expect(KEY_LEFT in asked and "Security Key" not in asked,
            "the confirmation does not name the key as left alone: %s" % asked)
-    said = result(app, "Write All", "15 register(s) were written.", by_mouse=True)
-    expect(said == "15 register(s) were written.\n" + KEY_LEFT, "Write All's result: %s" % said)
+    said = result(app, "Write All", "15 registers were written.", by_mouse=True)
+    expect(said == "15 registers were written.\n" + KEY_LEFT, "Write All's result: %s" % said)
     state_b = sim_state(SIM_B_PID, SIM_B_LOG)
     expect(key_of_b in state_b, "module B's key changed: %s, now %s" % (key_of_b, state_b))
     return dlg

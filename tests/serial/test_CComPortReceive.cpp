@@ -151,22 +151,51 @@ TEST_F(CComPortReceiveTest, ReaderDrainsThePortWhileTheWindowIsBusy) {
     EXPECT_LE(m_receiver.LargestBlock(), kRxBufferSize);
 }
 
-TEST_F(CComPortReceiveTest, EventLoopRunsBetweenBlocks) {
-    // Each handler posts a marker; the marker must run before the next block is delivered, so
-    // input and painting go on during a long burst.
+TEST_F(CComPortReceiveTest, EventLoopRunsDuringALongBurstWhichComesSeveralBlocksATurn) {
+    // Each handler takes a millisecond and posts a marker. In a burst the port hands over block
+    // after block within one turn of the event loop, for a few milliseconds, and then lets the
+    // loop run: markers come between runs of a few blocks, so input and painting go on.
+    std::vector<char> order;
+    m_receiver.OnBlock([&](int) {
+        order.push_back('B');
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QMetaObject::invokeMethod(
+            qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
+    });
+    const QByteArray burst = Pattern(256 * 1024);
+    auto writer = WriteInBackground(burst);
+    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
+                          std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(writer.get());
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_GE(m_receiver.Blocks(), 64);
+    int run = 0;
+    int longestRun = 0;
+    for (char step : order) {
+        run = step == 'B' ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_GE(longestRun, 2) << "one block a turn in a burst";
+    EXPECT_LE(longestRun, 16) << "the event loop waited for too many blocks";
+    EXPECT_TRUE(m_receiver.Received() == burst);
+}
+
+TEST_F(CComPortReceiveTest, AReceiverThatTakesPartOfABlockGetsTheRestAfterTheEventLoopRan) {
+    // A receiver stops in a block on purpose (at the end of an answer it waits for): what it
+    // posts meanwhile runs before the rest of the block comes.
     std::vector<char> order;
     m_receiver.OnBlock([&](int) {
         order.push_back('B');
         QMetaObject::invokeMethod(
             qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
     });
-    const QByteArray burst = Pattern(64 * 1024);
+    m_receiver.Take([](const QByteArray& block) { return std::min<int>(block.size(), 100); });
+    const QByteArray burst = Pattern(8 * 1024);
     auto writer = WriteInBackground(burst);
     ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
                           std::chrono::milliseconds(20000)));
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
-    ASSERT_GE(m_receiver.Blocks(), 16);
     for (size_t i = 1; i < order.size(); ++i) {
         if (order[i] == 'B') {
             EXPECT_EQ(order[i - 1], 'm') << "block " << i << " came before the event loop ran";
@@ -212,6 +241,7 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     const QByteArray burst = Pattern(200000);
     std::future<bool> writer;
     int blocksAtClose = -1;
+    QByteArray receivedAtClose;
     m_receiver.OnBlock([&](int) {
         if (m_receiver.Blocks() != 1) {
             return;
@@ -221,12 +251,13 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
         ASSERT_EQ(writer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         auto close = [&] {
             blocksAtClose = m_receiver.Blocks();
+            receivedAtClose = m_receiver.Received();
             m_port.Close();
         };
         if (GetParam() == CloseFrom::Handler) {
             close();
         } else {
-            // Runs after this handler, before the next block's turn.
+            // Runs after this handler, before the next turn's blocks.
             QMetaObject::invokeMethod(qApp, close, Qt::QueuedConnection);
         }
     });
@@ -235,8 +266,13 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     ASSERT_TRUE(writer.get());
     ASSERT_TRUE(RunQueuedEvents());
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(blocksAtClose, 1);
-    EXPECT_EQ(m_receiver.Blocks(), 1);
+    // Closed in the handler: not one block more. Closed by what the handler posted: the blocks
+    // of that turn may have come, none after the close.
+    if (GetParam() == CloseFrom::Handler) {
+        EXPECT_EQ(blocksAtClose, 1);
+    }
+    EXPECT_GE(blocksAtClose, 1);
+    EXPECT_EQ(m_receiver.Blocks(), blocksAtClose);
     EXPECT_FALSE(m_port.IsOpen());
 
     // The object opens again and starts afresh: nothing left over from the old connection.
@@ -246,7 +282,8 @@ TEST_P(CComPortCloseTest, NothingIsDeliveredAfterClose) {
     ASSERT_TRUE(m_pty.WriteAll(QByteArray("next")));
     ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().endsWith("next"); }));
     ASSERT_TRUE(RunQueuedEvents());
-    EXPECT_EQ(m_receiver.Received(), QByteArray("anext"));
+    EXPECT_TRUE(receivedAtClose == "a" + burst.left(receivedAtClose.size() - 1));
+    EXPECT_TRUE(m_receiver.Received() == receivedAtClose + "next");
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, CComPortCloseTest,
