@@ -424,11 +424,11 @@ def wireless(app, main):
     # A WRITE with an empty field writes nothing and says what the row needs.
     set_text(need(dlg, "text", field("Channel", "write")), "")
     act(need(dlg, "push button", t("WRITE %1").replace("%1", "Channel")), "Press")
-    # A count: the English catalogue's singular form, the Korean one form, the source in C.
+    # A count: the English catalogue's singular form (in C too), the Korean one form.
     needs = "%1 needs %n hexadecimal byte pair(s); nothing was written."
     read_box(app, "Warning",
-             "Channel needs 1 hexadecimal byte pair; nothing was written." if ENGLISH
-             else t(needs).replace("%1", "Channel").replace("%n", "1"), "Warning")
+             t(needs).replace("%1", "Channel").replace("%n", "1") if KOREAN
+             else "Channel needs 1 hexadecimal byte pair; nothing was written.", "Warning")
     act(need(dlg, "push button", "Close"), "Press")
     gone(app, "dialog", ":: Wireless UART ::")
 
