@@ -102,6 +102,9 @@ void CPlotWnd::BuildControls() {
     m_yAxis = new QValueAxis(m_chart);
     m_chart->addAxis(m_numberAxis, Qt::AlignBottom);
     m_chart->addAxis(m_yAxis, Qt::AlignLeft);
+    // The columns the samples are decimated to follow the plot's width: a resize draws again
+    // even when no line came meanwhile.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] { m_bDirty = true; });
     m_view = new QChartView(m_chart, this);
     m_view->setAccessibleName(tr("Chart"));
     m_view->setMinimumSize(320, 200);
