@@ -102,6 +102,9 @@ void CPlotWnd::BuildControls() {
     m_yAxis = new QValueAxis(m_chart);
     m_chart->addAxis(m_numberAxis, Qt::AlignBottom);
     m_chart->addAxis(m_yAxis, Qt::AlignLeft);
+    // The columns the samples are decimated to follow the plot's width: a resize draws again
+    // even when no line came meanwhile.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] { m_bDirty = true; });
     m_view = new QChartView(m_chart, this);
     m_view->setAccessibleName(tr("Chart"));
     m_view->setMinimumSize(320, 200);
@@ -378,33 +381,53 @@ void CPlotWnd::Redraw() {
         if (xTo <= xFrom) {
             xTo = xFrom + 1000;
         }
-        m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xFrom)),
-                             QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xTo)));
     } else {
         // The curve fills the window from the left, then runs on to the left.
         const double window = static_cast<double>(m_samples.Window());
         xFrom = static_cast<double>(first) + 1;
         xTo = xFrom + window - 1;
-        m_numberAxis->setRange(xFrom, std::max(xTo, xFrom + 1));
     }
+    // Every change of an axis' range lays out each series' line again (its path and the outline
+    // the chart keeps of it for the mouse, most of a frame's work besides the painting), and so
+    // does every new set of points. A series is therefore emptied before the ranges change and
+    // given its new points after: one layout per series and frame instead of one per axis and one
+    // for the points. Emptying first also lets go of the points the chart shares with
+    // m_points, so that they are written in place below rather than copied.
+    for (QLineSeries* line : m_lines) {
+        if (line->count() > 0) {
+            line->replace(QList<QPointF>());
+        }
+    }
+    m_points.resize(m_lines.size());
     const int columns = std::max(1, static_cast<int>(m_chart->plotArea().width()));
     const plotdecimation::Columns edges = plotdecimation::MakeColumns(
         xFrom, xTo, columns, [this](double x) { return FirstAtOrAfter(x); });
     const plotdecimation::XOf xOf = [this](std::uint64_t number) { return XOfSample(number); };
     double least = INFINITY;
     double greatest = -INFINITY;
-    for (int s = 0; s < m_samples.SeriesCount() && s < static_cast<int>(m_lines.size()); ++s) {
-        m_points.clear();
-        if (m_lines[static_cast<std::size_t>(s)]->isVisible()) {
-            plotdecimation::Decimate(m_samples.Series(s), edges, xOf, m_points);
-            for (const QPointF& point : m_points) {
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        QList<QPointF>& points = m_points[s];
+        points.clear();
+        if (static_cast<int>(s) < m_samples.SeriesCount() && m_lines[s]->isVisible()) {
+            plotdecimation::Decimate(m_samples.Series(static_cast<int>(s)), edges, xOf, points);
+            for (const QPointF& point : points) {
                 least = std::min(least, point.y());
                 greatest = std::max(greatest, point.y());
             }
         }
-        m_lines[static_cast<std::size_t>(s)]->replace(m_points);
+    }
+    if (m_xAxis == XAxis::Time) {
+        m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xFrom)),
+                             QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xTo)));
+    } else {
+        m_numberAxis->setRange(xFrom, std::max(xTo, xFrom + 1));
     }
     ApplyYRange(least, greatest);
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        if (!m_points[s].isEmpty()) {
+            m_lines[s]->replace(m_points[s]);
+        }
+    }
 }
 
 void CPlotWnd::ApplyYRange(double least, double greatest) {

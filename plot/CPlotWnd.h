@@ -135,7 +135,7 @@ private:
     QTimer m_frameTimer;
     int m_framesSinceValues = 0;
     long long m_framesDrawn = 0;
-    QList<QPointF> m_points;  // kept to reuse its room
+    std::vector<QList<QPointF>> m_points;  // a frame's points by series, kept to reuse their room
 
     bool m_bSaving = false;
     bool m_bDeleteWhenSaved = false;  // closed with WA_DeleteOnClose while a save ran

@@ -1,8 +1,8 @@
 // The plot window offscreen, fed as the main window feeds it, through its receive tap: curves and
 // legend from the lines received, the series' boxes with their last values, hide and show, the
 // axes' choices, Pause, Clear, the window of samples, hover, both saves, the kept size and place,
-// and a one-sample spike in a million samples seen in the drawn picture. The main window's side
-// (Tools > Plot, the receive path) is in tests/app/test_TerminalPlot.cpp.
+// a one-sample spike in a million samples seen in the drawn picture, and a resize drawn anew. The
+// main window's side (Tools > Plot, the receive path) is in tests/app/test_TerminalPlot.cpp.
 
 #include <gtest/gtest.h>
 
@@ -324,6 +324,29 @@ TEST_F(PlotWindowTest, SpikeInAMillionSamplesIsOnScreen) {
     }
     EXPECT_GT(near, 0);
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(PlotWindowTest, WiderWindowIsDrawnToItsNewColumnsWithoutNewLines) {
+    // A band: every column of 100,000 samples over the plot's width holds both values.
+    m_wnd->SetWindowSamples(100000);
+    QByteArray text;
+    for (int i = 0; i < 100000; ++i) {
+        text += i % 2 ? "v:0.5\n" : "v:-0.5\n";
+    }
+    for (qsizetype at = 0; at < text.size(); at += 4096) {
+        Receive(text.mid(at, 4096));
+    }
+    m_wnd->Redraw();
+    QApplication::processEvents();
+    const qsizetype narrow = m_wnd->Line(0)->count();
+    EXPECT_LE(narrow, 2 * (m_wnd->Chart()->plotArea().width() + 20));
+    m_wnd->resize(1500, 560);
+    ASSERT_TRUE(WaitUntil([&] { return m_wnd->Chart()->plotArea().width() > 1000; }));
+    // Two points a column again, over the wider plot, though no line came.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_wnd->Line(0)->count() >= 2 * (m_wnd->Chart()->plotArea().width() - 20); }));
+    EXPECT_GT(m_wnd->Line(0)->count(), narrow + 600);
+    EXPECT_EQ(MaxDrawn(0), 0.5);
 }
 
 TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValue) {
