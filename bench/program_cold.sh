@@ -9,6 +9,8 @@
 # ASCII line, 5 hex with "Wrap lines" on. In the last round of each view the RX pane is read back
 # through the clipboard: its end must be the stream's end (a pane that stopped is not met).
 #   bench/program_cold.sh build/veltrix-terminal [MiB, default 16] [rounds, default 5] [views, default 12345]
+# The program runs in the C locale (the design's texts) unless BENCH_LANG names another
+# (BENCH_LANG=en_US.UTF-8): the connection's box then needs no Korean font, a few MiB less.
 # Targets: the window at >= 0.9 of the plain read in every view, its UI thread <= 50 % busy at
 # the plain rate, peak resident memory <= 52 MiB (56 with wrap).
 set -euo pipefail
@@ -21,6 +23,7 @@ flood=$(dirname "$exe")/bench/pty_flood
 [ -x "$flood" ] || flood=$(dirname "$exe")/pty_flood
 [ -x "$flood" ] || { echo "no pty_flood beside $exe (build the benchmarks)" >&2; exit 1; }
 source "$here/../tests/e2e/common.bash"
+export LANG=${BENCH_LANG:-$LANG}
 start_display
 config=$XDG_CONFIG_HOME/veltrix-terminal
 link=$config/ports/COM255
