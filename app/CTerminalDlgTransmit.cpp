@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QMenu>
-#include <QMenuBar>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -153,7 +152,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
         int refused = 0;
         const int n =
             m_port.WriteFor(bytes + result.written, count - result.written, kStepMs, refused);
-        LogTx(logged + result.written, n);
+        m_logControls.LogTx(logged + result.written, n);
         result.written += n;
         if (result.written == count) {
             break;
@@ -379,15 +378,7 @@ void CTerminalDlg::OnImmediately() {
 
 // --- the line of file transfer ------------------------------------------------------------------
 
-void CTerminalDlg::AddTransferMenuItems() {
-    m_pTransfer = new FileTransfer(*this, this);
-    if (!MenuBar() || MenuBar()->actions().isEmpty()) {
-        return;
-    }
-    QMenu* file = MenuBar()->actions().first()->menu();
-    QAction* before = m_pStartLogAction
-                          ? m_pStartLogAction
-                          : (file->actions().isEmpty() ? nullptr : file->actions().first());
+void CTerminalDlg::AddTransferMenuItems(QMenu* file, QAction* before) {
     auto* send = new QAction(tr("Send File..."), file);
     auto* receive = new QAction(tr("Receive File..."), file);
     send->setObjectName(QStringLiteral("sendFileAction"));
@@ -406,7 +397,7 @@ int CTerminalDlg::WriteStep(const uint8_t* bytes, int count, int waitMs, int& re
         return 0;
     }
     const int n = m_port.WriteFor(bytes, count, waitMs, refusedError);
-    LogTx(bytes, n);
+    m_logControls.LogTx(bytes, n);
     return n;
 }
 
