@@ -134,7 +134,7 @@ LRESULT CTerminalDlg::SendPeriodicOnce() {
     // between the threads waits for the scheduler, so one a transmission keeps the cycle exact.
     OnKillFocusPeriod();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(tr(kNoDataToSend));
+        AfxMessageBox(this, tr(kNoDataToSend));
         return kNothingToSend;
     }
     // A field that refuses its text would refuse it again at every transmission, each time with
@@ -334,7 +334,7 @@ LRESULT CTerminalDlg::SendMultiDataRow(int row) {
     OnKillFocusPeriod();
     OnKillFocusInterval();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(tr(kNoDataToSend));
+        AfxMessageBox(this, tr(kNoDataToSend));
         return kNothingToSend;
     }
     SendMessage(WM_TX_SEND);

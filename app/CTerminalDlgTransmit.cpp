@@ -47,7 +47,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         return 0;
     }
     if (!m_bConnected) {
-        AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
+        AfxMessageBox(this, tr("Serial이 연결되지 않았습니다."));
         return 0;
     }
     if (m_pTransfer != nullptr && m_pTransfer->IsRunning()) {
@@ -66,7 +66,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
     }
     m_bToldTransferBusy = false;
     if (count == 0) {
-        AfxMessageBox(tr("전송할 Data가 현재 존재하지 않습니다."));
+        AfxMessageBox(this, tr("전송할 Data가 현재 존재하지 않습니다."));
         return 0;
     }
     if (m_bTransmitting) {

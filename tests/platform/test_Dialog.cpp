@@ -409,8 +409,8 @@ TEST_F(DialogTest, MessageBoxCaptionRule) {
     MessageBoxRecorder recorder;
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create());
-    AfxMessageBox(QStringLiteral("no window"));
-    AfxMessageBox(QStringLiteral("no window, error"), MB_ICONERROR);
+    AfxMessageBox(nullptr, QStringLiteral("no window"));
+    AfxMessageBox(nullptr, QStringLiteral("no window, error"), MB_ICONERROR);
     MessageBox(&dlg, QStringLiteral("own"), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
     MessageBox(&dlg, QStringLiteral("empty caption"), QString(), MB_ICONERROR);
     ASSERT_EQ(recorder.Boxes().size(), 4u);
