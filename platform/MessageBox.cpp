@@ -48,13 +48,13 @@ QString IconName(unsigned icon) {
 int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
     const unsigned icon = type & MB_ICONMASK;
     const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
-    const int recorded = MessageBoxRecorder::Record(text, caption, icon);
-    if (recorded >= 0) {
-        return recorded;
-    }
     // The box blocks the window it belongs to, not every window of the program: a modeless
     // window stays usable meanwhile.
     QWidget* parent = owner ? owner->window() : nullptr;
+    const int recorded = MessageBoxRecorder::Record(text, caption, icon, parent);
+    if (recorded >= 0) {
+        return recorded;
+    }
     QMessageBox box(QtIcon(icon), caption, text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (parent) {
