@@ -130,7 +130,7 @@ void CPortSettingsDlg::OnConnect() {
     }
     if (m_bTxInterval && (m_nTxIntervalMs < 1 || m_nTxIntervalMs > 1000)) {
         //: The TX Interval (ms) field holds a number outside 1 ... 1000.
-        AfxMessageBox(tr("0과 1000 사이의 정수를 입력하십시오."), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(this, tr("0과 1000 사이의 정수를 입력하십시오."), MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDC_TX_INTERVAL_MS)->setFocus(Qt::OtherFocusReason);
         return;
     }

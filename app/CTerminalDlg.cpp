@@ -19,6 +19,7 @@
 #include "CPortSettingsDlg.h"
 #include "InterfaceLanguage.h"
 #include "LineMenu.h"
+#include "MenuAdditions.h"
 #include "PlotMenu.h"
 #include "PortReconnect.h"
 #include "TerminalMessages.h"
@@ -32,6 +33,7 @@
 #include "res/resource.h"
 #include "serial/PortDirectory.h"
 #include "serial/PortError.h"
+#include "transfer/FileTransfer.h"
 #include "wireless/CWirelessUartDlg.h"
 #include "wireless/ProfileMenu.h"
 
@@ -159,13 +161,11 @@ bool CTerminalDlg::OnInitDialog() {
     EnableDlgItem(IDC_IMMEDIATELY, false);
     InitMultiDataList();
     HideMultiDataControls();
-    InitLineControl();
+    m_linePanel.CreateLamps();
     m_pReconnect = new PortReconnect(this);
     connect(m_pReconnect, &PortReconnect::DeviceBack, this, &CTerminalDlg::OnPortBack);
-    AddLogMenuItems();
-    AddTransferMenuItems();
-    InitProfileMenu();
-    InitPlotMenu();
+    m_pTransfer = new FileTransfer(*this, this);
+    AddMenuItems();
 
     // Enter goes to the focused control and never presses a button (see PreTranslateMessage).
     for (QPushButton* button : Client()->findChildren<QPushButton*>()) {
@@ -176,30 +176,25 @@ bool CTerminalDlg::OnInitDialog() {
     return true;
 }
 
-void CTerminalDlg::InitProfileMenu() {
-    // In the menu that opens the Wireless UART window, below its item.
-    for (QAction* top : MenuBar() ? MenuBar()->actions() : QList<QAction*>()) {
-        QMenu* menu = top->menu();
-        for (QAction* item : menu ? menu->actions() : QList<QAction*>()) {
-            if (item->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
-                m_pProfileMenu = new ProfileMenu(menu, this);
-                return;
-            }
-        }
-    }
-}
-
-void CTerminalDlg::InitPlotMenu() {
-    // At the end of the menu that opens the Wireless UART window.
-    for (QAction* top : MenuBar() ? MenuBar()->actions() : QList<QAction*>()) {
-        QMenu* menu = top->menu();
-        for (QAction* item : menu ? menu->actions() : QList<QAction*>()) {
-            if (item->data().toUInt() == ID_TOOLS_WIRELESS_UART) {
-                m_pPlotMenu = std::make_unique<PlotMenu>(menu, this, m_rxTaps);
-                return;
-            }
-        }
-    }
+void CTerminalDlg::AddMenuItems() {
+    using Where = MenuAdditions::Where;
+    using Spot = MenuAdditions::Spot;
+    const MenuAdditions::Row rows[] = {
+        {ID_APP_EXIT, Where::BeforeItem,
+         [this](const Spot& at) { AddTransferMenuItems(at.menu, at.before); }},
+        {ID_APP_EXIT, Where::BeforeItem,
+         [this](const Spot& at) { m_logControls.AddMenuItems(at.menu, at.before); }},
+        {ID_TOOLS_WIRELESS_UART, Where::MenuEnd,
+         [this](const Spot& at) { m_pProfileMenu = new ProfileMenu(at.menu, this); }},
+        {ID_TOOLS_WIRELESS_UART, Where::MenuEnd,
+         [this](const Spot& at) {
+             m_pPlotMenu = std::make_unique<PlotMenu>(at.menu, this, m_rxTaps);
+         }},
+        // Between "Tools" and "Veltrix info...".
+        {ID_INFO_ABOUT, Where::BeforeMenu,
+         [this](const Spot& at) { m_linePanel.AddMenu(at.bar, at.before); }},
+    };
+    MenuAdditions::Place(MenuBar(), rows);
 }
 
 void CTerminalDlg::RestorePaneWrapping() {
@@ -227,7 +222,7 @@ void CTerminalDlg::RestorePaneWrapping() {
 
 void CTerminalDlg::RestorePaneTimeStamps() {
     const SettingsFile settings;
-    const int gapMs = GapMsSetting();
+    const int gapMs = LogControls::GapMsSetting();
     const std::tuple<CTermView*, PaneTimeStamps*, const char*> panes[] = {
         {&m_rxView, &m_rxStamps, kRxTimeStampsKey}, {&m_txView, &m_txStamps, kTxTimeStampsKey}};
     for (const auto& [pane, stamps, key] : panes) {
@@ -310,12 +305,6 @@ void CTerminalDlg::OnCommand(unsigned command) {
             break;
         case ID_INFO_ABOUT:
             OnAbout();
-            break;
-        case ID_FILE_START_LOG:
-            OnStartLog();
-            break;
-        case ID_FILE_STOP_LOG:
-            OnStopLog();
             break;
         default:
             break;
@@ -420,15 +409,15 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
                                 "parity, stop bits); the settings chosen here do not reach the "
                                 "device.");
     }
-    m_bConnectBoxOpen = true;
+    m_linePanel.SetConnectBoxOpen(true);
     MessageBox(this, connected, caption, MB_ICONEXCLAMATION);
-    m_bConnectBoxOpen = false;
+    m_linePanel.SetConnectBoxOpen(false);
     if (!m_port.IsOpen()) {
         return;  // the link was lost while the box was open, and the user has been told
     }
     LogEvent(QStringLiteral("connected COM%1 %2%3")
                  .arg(settings.port)
-                 .arg(LineSettingsText(settings))
+                 .arg(LogControls::LineSettingsText(settings))
                  .arg(m_bTxInterval ? QStringLiteral(", TX interval %1 ms").arg(m_nTxIntervalMs)
                                     : QString()));
     EnterConnectedState();
@@ -439,10 +428,7 @@ void CTerminalDlg::StartConnection() {
     // The reader first: a network port's server answers line control through it. Before the
     // first byte goes out; a fault is told once the connection is entered.
     m_port.StartReceiveThread();
-    m_appliedFlow = FlowControl::KeepDevice;
-    m_bDtrRaised = true;
-    m_bRtsRaised = true;
-    ApplyLineControl();
+    m_linePanel.PortOpened();
     ShowConnectedPort();
     SetDlgItemText(IDC_STATUS_TIME, MakeDateTimeText());
 }
@@ -452,14 +438,20 @@ void CTerminalDlg::EnterConnectedState() {
     EnableDlgItem(IDC_PERIODIC, true);
     EnableDlgItem(IDC_MULTI_DATA, true);
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
-    StartLineControl();
-    const QString lineFaults = m_deferredLineFaults;
-    m_deferredLineFaults.clear();
-    ReportLineFault(lineFaults);
+    m_linePanel.Connected();
     // The Serial Configuration dialog and the connection's box have left about a megabyte of
     // freed heap between live blocks, which malloc keeps; a flood that may follow now fills the
     // panes' text on top of it. Given back, the window meets it about a megabyte smaller.
     ::malloc_trim(0);
+}
+
+QString CTerminalDlg::OpenLineText() const {
+    if (!m_bConnected && !m_port.IsOpen()) {
+        return QString();
+    }
+    return QStringLiteral("COM%1 open at %2")
+        .arg(m_port.Port())
+        .arg(LogControls::LineSettingsText(MakePortSettings(m_selection)));
 }
 
 void CTerminalDlg::ShowStatusRow(const PortSettings& settings, bool serverSetsLine) {
@@ -496,7 +488,7 @@ LRESULT CTerminalDlg::OnCommLineLost(WPARAM, LPARAM) {
         reason += u'\n' + m_cutTransmission;
         m_cutTransmission.clear();
     }
-    if (m_pLineMenu->Reconnect() && m_portReturn && m_bConnected && !m_bClosing) {
+    if (m_linePanel.Menu()->Reconnect() && m_portReturn && m_bConnected && !m_bClosing) {
         WaitForPortBack(reason);
         return 0;
     }
@@ -520,7 +512,7 @@ void CTerminalDlg::ReleasePort() {
     EnableDlgItem(IDC_PERIODIC, false);
     EnableDlgItem(IDC_MULTI_DATA, false);
     UpdateData(false);
-    StopLineControl();
+    m_linePanel.Disconnected();
     ++m_nConnection;  // a transmission waiting for the line ends
     m_port.Close();
 }
@@ -575,7 +567,7 @@ void CTerminalDlg::FinishReopen() {
     StartConnection();
     LogEvent(QStringLiteral("port back COM%1 %2")
                  .arg(m_connectedSettings.port)
-                 .arg(LineSettingsText(m_connectedSettings)));
+                 .arg(LogControls::LineSettingsText(m_connectedSettings)));
     //: A line of the RX pane: the lost port's device came back and was opened at this time.
     WritePortEventToPane(
         tr("port back %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
@@ -645,10 +637,10 @@ void CTerminalDlg::OnDestroy() {
         m_pReconnect->Stop();
     }
     // The log is written out and closed by its writer; the window's destruction waits for it.
-    OnStopLog();
+    m_logControls.StopLog();
     Dialog::OnDestroy();
     m_bConnected = 0;
     AskWorkersToStop();
-    StopLineControl();
+    m_linePanel.Disconnected();
     m_port.Close();
 }

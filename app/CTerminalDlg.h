@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "LinePanel.h"
+#include "LogControls.h"
 #include "PaneTimeStamps.h"
 #include "RxTapList.h"
 #include "SendingWorker.h"
-#include "SessionLog.h"
-#include "SessionLogTap.h"
 #include "WirelessLink.h"
 #include "controls/CHexAsciiEdit.h"
 #include "controls/CHexFieldEdit.h"
@@ -32,13 +32,12 @@
 #include "transfer/TransferLine.h"
 
 class FileTransfer;
-class LineMenu;
 class PortReconnect;
 class PlotMenu;
 class ProfileMenu;
-class ModemLamps;
 class QTimer;
 class QAction;
+class QMenu;
 
 class CTerminalDlg : public platform::Dialog, public RxReceiver, public TransferLine {
     Q_OBJECT
@@ -70,11 +69,6 @@ public:
     LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
     void ShowTxBytes(int count, const uint8_t* bytes, ModuleLink::SecretBytes secret = {});
 
-    // Line control (CTerminalDlgLine.cpp): the Line menu's choices, the break, the input lines.
-    void OnFlowControlChosen(FlowControl choice);
-    void OnOutputLineChosen(OutputLine line, bool raised);
-    void OnSendBreak();
-    void UpdateModemLamps();
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
     bool LoadMultiDataRow(int row);
@@ -83,14 +77,6 @@ public:
 
     // The multi-data list (CTerminalDlgMultiData.cpp).
     void InitMultiDataList();
-
-    // The session log (CTerminalDlgLog.cpp). OnStartLog asks for the file with Qt's own file
-    // dialog and runs StartLog, which asks before it replaces a file; false: nothing started
-    // (the user said no, or a box told why).
-    void OnStartLog();
-    void OnStopLog();
-    bool StartLog(const QString& path, SessionLog::Format format);
-    bool IsLogging() const { return m_log != nullptr; }
 
     // The line of file transfer (CTerminalDlgTransmit.cpp), for File > Send File... and
     // Receive File...
@@ -170,25 +156,15 @@ private:
     QIcon m_hIcon;
 
     void ConnectHandlers();
-    // The File menu's log items, in front of Exit.
-    void AddLogMenuItems();
-    void UpdateLogMenuItems();
-    void LogEvent(const QString& text);
-    void LogTx(const uint8_t* bytes, int count);
-    // A few times a second while logging: the status field, and the box when the writer gave up.
-    void OnLogTimer();
-    void ShowLogStatus();
-    void ReportLogFailure(const SessionLog& log);
-    static QString DescribeLogFailure(int failure);
-    // "115200 8N1": the line settings as the log's event lines name them.
-    static QString LineSettingsText(const PortSettings& settings);
+    // What the program adds to the design's menus, from one table.
+    void AddMenuItems();
+    // "COM5 open at 115200 8N1" while the port is open, else empty: for the log's first line.
+    QString OpenLineText() const;
+    void LogEvent(const QString& text) { m_logControls.LogEvent(text); }
     // Each pane's "Wrap lines" as the user left it, kept in the settings file.
     void RestorePaneWrapping();
     // ... and its "Time stamps".
     void RestorePaneTimeStamps();
-    // panes/gap_ms of the settings file: the silence after which a time-stamped pane and the
-    // text log begin a new line.
-    static int GapMsSetting();
     void Connect();
     // The port has opened, or failed to (at once, or when a network port's attempt ended).
     void FinishConnect(const PortSettings& settings, bool serverSetsLine);
@@ -279,31 +255,12 @@ private:
     // Says what became of a transmission that did not go out whole; nothing when it did.
     void ReportShortTransmission(const TxResult& result, int count);
 
-    void InitLineControl();
-    void InitProfileMenu();
-    // The menu's choices applied to the port just opened, from step on, one command after the
-    // other as each is answered; a fault is told in a box.
-    enum class LineStep { Flow, Dtr, Rts, Done };
-    void ApplyLineControl(LineStep step = LineStep::Flow);
-    // The state the output line is in after a command for raised: in the menu and here.
-    void ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault);
-    void InitPlotMenu();
-    void StartLineControl();
-    void StopLineControl();
-    void ReportLineFault(const QString& faults);
     // The spare status field: why the line waits, or empty.
-    void ShowLineHeld(const QString& text) override;
+    void ShowLineHeld(const QString& text) override { m_linePanel.ShowLineHeld(text); }
 
-    LineMenu* m_pLineMenu = nullptr;
     ProfileMenu* m_pProfileMenu = nullptr;  // Tools > Module Profile
-    ModemLamps* m_pModemLamps = nullptr;
-    QTimer* m_pModemTimer = nullptr;
-    bool m_bBreakOn = false;
-    FlowControl m_appliedFlow = FlowControl::KeepDevice;  // the flow control the port runs
-    bool m_bDtrRaised = true;  // the output lines as the port last said (opening raises both)
-    bool m_bRtsRaised = true;
-    bool m_bConnectBoxOpen = false;  // the connection's success box is open
-    QString m_deferredLineFaults;    // line faults that came meanwhile, told after it
+    // The Line menu, the lamps and the line's state as the port last said.
+    LinePanel m_linePanel{*this, m_port, m_bConnected, m_nConnection};
     // A network port connects: the status row says so and Connection reads Cancel.
     bool m_bConnecting = false;
     PortReconnect* m_pReconnect = nullptr;
@@ -342,27 +299,15 @@ private:
     PaneTimeStamps m_txStamps;
     std::string m_stampedText;  // kept to reuse its buffer
 
-    std::unique_ptr<SessionLog> m_log;
-    // The log as the first of the receive taps while it runs (m_rxTaps).
-    SessionLogTap m_logTap{m_log, [this] { return GetLineFeedByte(); }};
-    // Logs stopped by the user whose writers are still writing out what they were given.
-    std::vector<std::unique_ptr<SessionLog>> m_endingLogs;
-    QTimer m_logTimer;
-    // The writer's queue and pace; tests and benchmarks give it a disk that sleeps.
-    SessionLog::Options m_logOptions;
-    // The receive path held bytes back for the log's writer since the status field last looked,
-    // and what the field shows of it: the writer catches up in steps, so a hold is shown until
-    // a whole refresh interval has gone by without one.
-    bool m_bLogHeldSinceStatus = false;
-    bool m_bLogHoldShown = false;
-    QAction* m_pStartLogAction = nullptr;
-    QAction* m_pStopLogAction = nullptr;
-
+    // The session log's menu items, status field and writers; the first receive tap while a log
+    // runs.
+    LogControls m_logControls{*this, m_rxTaps, [this] { return GetLineFeedByte(); },
+                              [this] { return OpenLineText(); }};
     // Those who get every received block after the panes (the plot window while it is open).
     RxTapList m_rxTaps;
     std::unique_ptr<PlotMenu> m_pPlotMenu;  // Tools > Plot; goes before m_rxTaps
-    // The File menu's transfer items, in front of the log's.
-    void AddTransferMenuItems();
+    // File > Send File... and Receive File... and a separator, in front of before in file.
+    void AddTransferMenuItems(QMenu* file, QAction* before);
     FileTransfer* m_pTransfer = nullptr;   // a child object of the window
     bool m_bToldTransferBusy = false;      // a transmission was refused during this transfer
     std::vector<uint8_t> m_transferShown;  // what the transfer leaves of a block for the pane

@@ -88,7 +88,7 @@ void CTerminalDlg::OnUpdateEntry() {
     }
     if (ticked != 1) {
         //: Update needs exactly one ticked row of the multi-data list.
-        AfxMessageBox(tr("You must check only one."));
+        AfxMessageBox(this, tr("You must check only one."));
         return;
     }
     CTxDataDlg dlg(this);

@@ -26,11 +26,7 @@ int CTerminalDlg::OnRxData(const uint8_t* bytes, int count) {
     if (!m_rxTaps.HaveRoomFor(count)) {
         // The disk is slower than the line: the block waits in the port's queue (the port asks
         // again in a moment), so the log keeps every byte and the panes show no byte it lacks.
-        m_bLogHeldSinceStatus = true;
-        if (!m_bLogHoldShown) {
-            m_bLogHoldShown = true;
-            ShowLogStatus();
-        }
+        m_logControls.NoteReceiveHeld();
         return 0;
     }
     std::vector<uint8_t> masked;  // stays empty unless a secret came

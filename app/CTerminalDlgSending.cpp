@@ -95,7 +95,7 @@ Next CTerminalDlg::SendPeriodicOnce() {
     // exact.
     OnKillFocusPeriod();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(tr(kNoDataToSend));
+        AfxMessageBox(this, tr(kNoDataToSend));
         return Next::End();
     }
     // A field that refuses its text would refuse it again at every transmission, each time with
@@ -237,7 +237,7 @@ Next CTerminalDlg::SendNextMultiDataRow(bool first) {
     OnKillFocusPeriod();
     OnKillFocusInterval();
     if (m_txEdit.text().isEmpty()) {
-        AfxMessageBox(tr(kNoDataToSend));
+        AfxMessageBox(this, tr(kNoDataToSend));
         return EndMultiDataPass();
     }
     SendMessage(WM_TX_SEND);

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QMenu>
-#include <QMenuBar>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +47,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         return 0;
     }
     if (!m_bConnected) {
-        AfxMessageBox(tr("Serial이 연결되지 않았습니다."));
+        AfxMessageBox(this, tr("Serial이 연결되지 않았습니다."));
         return 0;
     }
     if (m_pTransfer != nullptr && m_pTransfer->IsRunning()) {
@@ -67,7 +66,7 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
     }
     m_bToldTransferBusy = false;
     if (count == 0) {
-        AfxMessageBox(tr("전송할 Data가 현재 존재하지 않습니다."));
+        AfxMessageBox(this, tr("전송할 Data가 현재 존재하지 않습니다."));
         return 0;
     }
     if (m_bTransmitting) {
@@ -151,7 +150,7 @@ CTerminalDlg::TxResult CTerminalDlg::WriteToLine(const uint8_t* bytes, const uin
         int refused = 0;
         const int n =
             m_port.WriteFor(bytes + result.written, count - result.written, kStepMs, refused);
-        LogTx(logged + result.written, n);
+        m_logControls.LogTx(logged + result.written, n);
         result.written += n;
         if (result.written == count) {
             break;
@@ -359,15 +358,7 @@ void CTerminalDlg::OnImmediately() {
 
 // --- the line of file transfer ------------------------------------------------------------------
 
-void CTerminalDlg::AddTransferMenuItems() {
-    m_pTransfer = new FileTransfer(*this, this);
-    if (!MenuBar() || MenuBar()->actions().isEmpty()) {
-        return;
-    }
-    QMenu* file = MenuBar()->actions().first()->menu();
-    QAction* before = m_pStartLogAction
-                          ? m_pStartLogAction
-                          : (file->actions().isEmpty() ? nullptr : file->actions().first());
+void CTerminalDlg::AddTransferMenuItems(QMenu* file, QAction* before) {
     auto* send = new QAction(tr("Send File..."), file);
     auto* receive = new QAction(tr("Receive File..."), file);
     send->setObjectName(QStringLiteral("sendFileAction"));
@@ -386,7 +377,7 @@ int CTerminalDlg::WriteStep(const uint8_t* bytes, int count, int waitMs, int& re
         return 0;
     }
     const int n = m_port.WriteFor(bytes, count, waitMs, refusedError);
-    LogTx(bytes, n);
+    m_logControls.LogTx(bytes, n);
     return n;
 }
 

@@ -41,7 +41,7 @@ void CTxDataDlg::OnOK() {
     const QByteArray bytes = m_dataEdit.GetBytes(true);
     if (bytes.isEmpty()) {
         //: OK in TX DATA with an empty packet.
-        AfxMessageBox(tr("You must have one more data."));
+        AfxMessageBox(this, tr("You must have one more data."));
         m_dataEdit.setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -31,6 +31,7 @@ void PlotMenu::Open() {
     // A window of its own, not the main window's child: it goes behind the main window and
     // comes in front of it as any other window does.
     m_window = new CPlotWnd(nullptr);
+    m_window->SetOpener(m_mainWindow);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     if (!m_window->RestoreGeometry() && m_mainWindow) {
         // Beside the main window when there is room on its screen, over its right part when not.

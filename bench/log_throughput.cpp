@@ -197,7 +197,8 @@ Figures Run(const QString& mapDir, const QString& logDir, uint64_t total, const 
         CTerminalDlgAccess(*dlg).m_rxView.SetTimeStamps(true);
     }
     const bool logging = c.logging != Logging::Off && c.logging != Logging::TimeStamps;
-    if (logging && !dlg->StartLog(path, raw ? SessionLog::Format::Raw : SessionLog::Format::Text)) {
+    if (logging && !CTerminalDlgAccess(*dlg).m_logControls.StartLog(
+                       path, raw ? SessionLog::Format::Raw : SessionLog::Format::Text)) {
         std::fprintf(stderr, "the log did not start\n");
         std::exit(1);
     }

@@ -65,7 +65,7 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
         int parsed = 0;
         if (!ParseInteger(dialog.GetDlgItemText(id), parsed)) {
             if (!dx.Quiet()) {
-                AfxMessageBox(QCoreApplication::translate("DataExchange", kIntegerPrompt),
+                AfxMessageBox(&dialog, QCoreApplication::translate("DataExchange", kIntegerPrompt),
                               MB_ICONEXCLAMATION);
             }
             dx.Fail(id);

@@ -545,12 +545,9 @@ int Dialog::DoModal() {
         return -1;
     }
     m_bModal = true;
-    // A dialog run without a parent belongs to the main window, which it blocks while it runs.
-    if (!parentWidget() && g_hMainWnd && g_hMainWnd != this && !g_hMainWnd->IsDestroyed()) {
-        setParent(g_hMainWnd, windowFlags());
-    }
-    // Modal to its own window chain only: a modeless window of the application stays usable,
-    // as on the desktop the design was made for.
+    // Modal to its own window chain only (the parent it was given, which it blocks while it
+    // runs): a modeless window of the application stays usable, as on the desktop the design was
+    // made for. A dialog without a parent blocks the whole program.
     setWindowModality(Qt::WindowModal);
     const int result = QDialog::exec();
     DestroyWindow();

@@ -136,8 +136,8 @@ Dialog* OwnerDialog(QWidget* widget);
 
 }  // namespace platform
 
-// The main window, published by it during its initialisation and cleared when it goes: the
-// application's quit path closes it, and a message box or a dialog run without an owner belongs
-// to it. The windows the program opens are given their parent explicitly; the wireless window
+// The main window, published by it during its initialisation and cleared when it goes, for the
+// application's quit path (--quit-after), which closes it. Nothing else reads it: every dialog and
+// box the program opens is given its parent or owner explicitly, and the Wireless UART window
 // reaches the main window only through its ModuleLink.
 extern platform::Dialog* g_hMainWnd;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include "Dialog.h"
 #include "EmptyWindowTitle.h"
 #include "MessageBoxRecorder.h"
 #include "Messages.h"
@@ -49,13 +48,13 @@ QString IconName(unsigned icon) {
 int ShowBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
     const unsigned icon = type & MB_ICONMASK;
     const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
-    const int recorded = MessageBoxRecorder::Record(text, caption, icon);
+    // The box blocks the window it belongs to, not every window of the program: a modeless
+    // window stays usable meanwhile.
+    QWidget* parent = owner ? owner->window() : nullptr;
+    const int recorded = MessageBoxRecorder::Record(text, caption, icon, parent);
     if (recorded >= 0) {
         return recorded;
     }
-    // The box blocks the window it belongs to (a box without a window belongs to the main
-    // window), not every window of the program: a modeless window stays usable meanwhile.
-    QWidget* parent = owner ? owner->window() : g_hMainWnd;
     QMessageBox box(QtIcon(icon), caption, text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (parent) {
@@ -89,12 +88,12 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     return ShowBox(owner, text, caption, type & (MB_ICONMASK | MB_TYPEMASK));
 }
 
-int AfxMessageBox(const QString& text, unsigned type) {
+int AfxMessageBox(QWidget* owner, const QString& text, unsigned type) {
     unsigned icon = type & MB_ICONMASK;
     if (icon == 0) {
         icon = MB_ICONEXCLAMATION;
     }
-    return ShowBox(nullptr, text, ApplicationTitle(), icon | (type & MB_TYPEMASK));
+    return ShowBox(owner, text, ApplicationTitle(), icon | (type & MB_TYPEMASK));
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes with the program's caption rule: a window's box carries the window's own caption;
-// a box without a window carries the application title and, when no icon is asked for, gets the
-// exclamation icon.
+// a box of the application carries the application title and, when no icon is asked for, gets the
+// exclamation icon. Either kind is given the window it is raised from, which it blocks while it is
+// open (the rest of the program stays usable); a box given none blocks the whole program.
 
 #include <QString>
 
@@ -15,7 +16,7 @@ QString ApplicationTitle();
 // A box raised by a window, with its own caption (which may be empty). type: an MB_ICON* value,
 // with MB_YESNO for a question; returns IDOK, or IDYES / IDNO.
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
-// A box raised without a window: the application title as caption.
-int AfxMessageBox(const QString& text, unsigned type = 0);
+// A box of the application, raised from owner: the application title as caption.
+int AfxMessageBox(QWidget* owner, const QString& text, unsigned type = 0);
 
 }  // namespace platform

@@ -15,11 +15,12 @@ MessageBoxRecorder::~MessageBoxRecorder() {
     g_activeRecorder = m_previous;
 }
 
-int MessageBoxRecorder::Record(const QString& text, const QString& caption, unsigned icon) {
+int MessageBoxRecorder::Record(const QString& text, const QString& caption, unsigned icon,
+                               const QWidget* over) {
     if (!g_activeRecorder) {
         return -1;
     }
-    g_activeRecorder->m_boxes.push_back({text, caption, icon});
+    g_activeRecorder->m_boxes.push_back({text, caption, icon, over});
     return g_activeRecorder->m_answer;
 }
 

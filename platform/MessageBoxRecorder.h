@@ -1,9 +1,11 @@
 #pragma once
 // For tests: while an instance lives, message boxes are not shown; each is recorded with its text,
-// caption and icon and answered at once.
+// caption, icon and the window it would go over, and answered at once.
 
 #include <QString>
 #include <vector>
+
+class QWidget;
 
 namespace platform {
 
@@ -11,6 +13,8 @@ struct RecordedMessageBox {
     QString text;
     QString caption;
     unsigned icon;  // one of the MB_ICON* values, 0 for none
+    // The window the box would block, null for none; to compare with, it may have gone since.
+    const QWidget* over = nullptr;
 };
 
 class MessageBoxRecorder {
@@ -24,7 +28,8 @@ public:
     void Clear() { m_boxes.clear(); }
 
     // Called by the message box functions; returns the answer, or -1 when no recorder is active.
-    static int Record(const QString& text, const QString& caption, unsigned icon);
+    static int Record(const QString& text, const QString& caption, unsigned icon,
+                      const QWidget* over);
 
 private:
     std::vector<RecordedMessageBox> m_boxes;

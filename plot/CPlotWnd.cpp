@@ -684,7 +684,7 @@ void CPlotWnd::OnSaveEnded(const QString& path, const QString& error) {
     emit Saved(path, error);
     if (!error.isEmpty()) {
         //: The box when a file of the plot could not be written; the reason follows.
-        MessageBox(m_bClosed ? nullptr : this,
+        MessageBox(m_bClosed ? m_opener.data() : this,
                    tr("%1 could not be written:\n%2").arg(QDir::toNativeSeparators(path), error),
                    windowTitle(), MB_ICONERROR);
     }

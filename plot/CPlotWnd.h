@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,10 @@ public:
     ~CPlotWnd() override;
 
     void OnReceived(const QByteArray& bytes, const QDateTime& received) override;
+
+    // The window that opened this one: a box that comes after this window has closed (a save
+    // that ended later) goes over it.
+    void SetOpener(QWidget* opener) { m_opener = opener; }
 
     // Takes the size and place kept in the settings file; false when none is kept (or it lies
     // off every screen), and the window keeps its own.
@@ -132,6 +137,7 @@ private:
     bool m_bPaused = false;
     bool m_bDirty = false;  // samples came, or a control changed, since the last frame
     bool m_bClosed = false;
+    QPointer<QWidget> m_opener;
     QTimer m_frameTimer;
     int m_framesSinceValues = 0;
     long long m_framesDrawn = 0;

@@ -31,10 +31,12 @@ public:
           m_bMultiData(dlg.m_bMultiData),
           m_nMultiIntervalMs(dlg.m_nMultiIntervalMs),
           m_hIcon(dlg.m_hIcon),
-          m_pLineMenu(dlg.m_pLineMenu),
-          m_pModemLamps(dlg.m_pModemLamps),
-          m_log(dlg.m_log),
-          m_logOptions(dlg.m_logOptions),
+          m_linePanel(dlg.m_linePanel),
+          m_pLineMenu(dlg.m_linePanel.m_pLineMenu),
+          m_pModemLamps(dlg.m_linePanel.m_pModemLamps),
+          m_logControls(dlg.m_logControls),
+          m_log(dlg.m_logControls.m_log),
+          m_logOptions(dlg.m_logControls.m_logOptions),
           m_bConnecting(dlg.m_bConnecting) {}
 
     std::atomic<int>& m_bConnected;
@@ -60,8 +62,10 @@ public:
     std::atomic<int>& m_bMultiData;
     std::atomic<int>& m_nMultiIntervalMs;
     QIcon& m_hIcon;
+    LinePanel& m_linePanel;
     LineMenu*& m_pLineMenu;
     ModemLamps*& m_pModemLamps;
+    LogControls& m_logControls;
     std::unique_ptr<SessionLog>& m_log;
     SessionLog::Options& m_logOptions;
     bool& m_bConnecting;

@@ -164,7 +164,7 @@ TEST_F(FileTransferTest, RawCancelEndsAtOnceAndSaysHowFarItGot) {
 }
 
 TEST_F(FileTransferTest, RawSendHeldByXoffWaitsSaysSoAndGoesOnWithNothingLost) {
-    m_dlg->OnFlowControlChosen(FlowControl::XonXoff);
+    State().m_linePanel.OnFlowControlChosen(FlowControl::XonXoff);
     const QByteArray bytes = RandomBytes(256 * 1024, 11);
     WriteFile(Here("held.bin"), bytes);
     const char xoff = 0x13;

@@ -237,6 +237,8 @@ TEST_P(CPortSettingsIntervalTest, ConnectChecksTheTxInterval) {
         EXPECT_EQ(m_boxes.Boxes()[i].text, QString::fromUtf8(c.boxes[i])) << i;
         EXPECT_EQ(m_boxes.Boxes()[i].caption, ApplicationTitle()) << i;
         EXPECT_EQ(m_boxes.Boxes()[i].icon, MB_ICONEXCLAMATION) << i;
+        // Over the settings dialog, which it blocks, not over the main window behind.
+        EXPECT_EQ(m_boxes.Boxes()[i].over, &m_dlg) << i;
     }
 }
 

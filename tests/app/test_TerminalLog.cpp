@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(stop, nullptr);
         ASSERT_TRUE(stop->isEnabled());
         stop->trigger();
-        EXPECT_FALSE(m_dlg->IsLogging());
+        EXPECT_FALSE(State().m_logControls.IsLogging());
     }
     // Sends hex text through the TX edit and SEND; returns what reached the far end.
     QByteArray Send(const char* hex, int count) {
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(TerminalLogTest, ALogParsesBackToTheLineAcrossAReconnectAndAVanishedDevice) {
     const QString path = Path("session.log");
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Text));
     QByteArray rx;
     QByteArray tx;
     const auto exchange = [&](const QByteArray& in, const char* out, int outCount) {
@@ -144,7 +144,7 @@ TEST_F(TerminalLogTest, TheFileDialogChoosesFileAndFormatAndIsKeptInItsFolder) {
     };
     QString folderShown;
     chooseInDialog(m_dir.filePath(QStringLiteral("first")), true, &folderShown);
-    ASSERT_TRUE(m_dlg->IsLogging());
+    ASSERT_TRUE(State().m_logControls.IsLogging());
     EXPECT_FALSE(FileMenuItem(QStringLiteral("Start Log..."))->isEnabled());
     ConnectToPty();
     Receive(QByteArray("\x10\x20\x30"));
@@ -162,7 +162,7 @@ TEST_F(TerminalLogTest, TheFileDialogChoosesFileAndFormatAndIsKeptInItsFolder) {
     m_dlg->show();
     chooseInDialog(QStringLiteral("second"), false, &folderShown);
     EXPECT_EQ(folderShown, m_dir.path());
-    ASSERT_TRUE(m_dlg->IsLogging());
+    ASSERT_TRUE(State().m_logControls.IsLogging());
     StopLogFromTheMenu();
     m_dlg.reset();
     EXPECT_EQ(LoggedEvents(ReadTextLog(ReadAll(Path("second.log")))),
@@ -176,17 +176,17 @@ TEST_F(TerminalLogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("yesterday");
     }
-    EXPECT_FALSE(
-        m_dlg->StartLog(path, SessionLog::Format::Raw));  // the recorder answers OK, not Yes
+    EXPECT_FALSE(State().m_logControls.StartLog(
+        path, SessionLog::Format::Raw));  // the recorder answers OK, not Yes
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
               QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONQUESTION);
-    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_FALSE(State().m_logControls.IsLogging());
     EXPECT_EQ(ReadAll(path), QByteArray("yesterday"));
 
     const MessageBoxRecorder yes(IDYES);
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Raw));
     StopLogFromTheMenu();
     m_dlg.reset();
     EXPECT_EQ(ReadAll(path), QByteArray());
@@ -194,7 +194,7 @@ TEST_F(TerminalLogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 
 TEST_F(TerminalLogTest, TheStatusFieldShowsTheFileAndItsGrowingSizeWhileLogging) {
     EXPECT_TRUE(StatusField().isEmpty());
-    ASSERT_TRUE(m_dlg->StartLog(Path("s.bin"), SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(Path("s.bin"), SessionLog::Format::Raw));
     EXPECT_TRUE(StatusField().contains(QStringLiteral("s.bin "))) << StatusField().toStdString();
     ConnectToPty();
     Receive(QByteArray(3000, 'z'));
@@ -213,7 +213,7 @@ TEST_F(TerminalLogTest, ADiskSlowerThanTheLineHoldsTheReceiveBackAndTheLogKeepsE
     State().m_logOptions.queueBytes = 64 * 1024;
     State().m_logOptions.writeDelayMs = 20;
     const QString path = Path("slow.log");
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Text));
     ConnectToPty();
     QByteArray sent(768 * 1024, '\0');
     for (qsizetype i = 0; i < sent.size(); ++i) {
@@ -224,7 +224,7 @@ TEST_F(TerminalLogTest, ADiskSlowerThanTheLineHoldsTheReceiveBackAndTheLogKeepsE
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         heldShown = heldShown || StatusField().endsWith(QStringLiteral(", receiving held back"));
-        if (m_dlg->IsLogging()) {
+        if (State().m_logControls.IsLogging()) {
             mostQueued = std::max(mostQueued, State().m_log->QueuedBytes());
         }
     });
@@ -239,7 +239,7 @@ TEST_F(TerminalLogTest, ADiskSlowerThanTheLineHoldsTheReceiveBackAndTheLogKeepsE
     EXPECT_LT(lateness.Worst(), std::chrono::milliseconds(100));
     EXPECT_TRUE(heldShown);
     EXPECT_LE(mostQueued, State().m_logOptions.queueBytes);
-    EXPECT_TRUE(m_dlg->IsLogging());
+    EXPECT_TRUE(State().m_logControls.IsLogging());
     EXPECT_TRUE(m_boxes->Boxes().empty());
     ASSERT_TRUE(WaitUntil([&] { return !StatusField().endsWith(QStringLiteral("held back")); }));
     StopLogFromTheMenu();
@@ -249,7 +249,8 @@ TEST_F(TerminalLogTest, ADiskSlowerThanTheLineHoldsTheReceiveBackAndTheLogKeepsE
 
 TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {
     // A device is written into, not replaced: no question first.
-    ASSERT_TRUE(m_dlg->StartLog(QStringLiteral("/dev/full"), SessionLog::Format::Raw));
+    ASSERT_TRUE(
+        State().m_logControls.StartLog(QStringLiteral("/dev/full"), SessionLog::Format::Raw));
     EXPECT_TRUE(m_boxes->Boxes().empty());
     ConnectToPty();
     Receive(QByteArray("\x41\x42"));
@@ -259,7 +260,7 @@ TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {
               QStringLiteral("Logging to /dev/full stopped: the disk is full.\n"
                              "Bytes written to the file: 0."));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
-    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_FALSE(State().m_logControls.IsLogging());
     EXPECT_TRUE(FileMenuItem(QStringLiteral("Start Log..."))->isEnabled());
     EXPECT_TRUE(StatusField().isEmpty());
 
@@ -272,12 +273,12 @@ TEST_F(TerminalLogTest, AFailedLogIsToldOnceAndThePanesAndThePortGoOn) {
 
 TEST_F(TerminalLogTest, AFileThatCannotBeCreatedIsToldAndNothingStarts) {
     const QString path = Path("no/such/folder/x.log");
-    EXPECT_FALSE(m_dlg->StartLog(path, SessionLog::Format::Text));
+    EXPECT_FALSE(State().m_logControls.StartLog(path, SessionLog::Format::Text));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
               QStringLiteral("The log file %1 could not be opened:\nthe folder does not exist")
                   .arg(path));
-    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_FALSE(State().m_logControls.IsLogging());
 }
 
 // A named pipe that nobody reads yet: Start Log neither waits for a reader nor asks to replace
@@ -290,10 +291,10 @@ TEST_F(TerminalLogTest, StartLogOnAPipeNobodyReadsWaitsForAReaderWithoutHoldingT
     const EventLoopLateness lateness;
     {
         const PipeOpenWatchdog watchdog(path);
-        ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Text));
+        ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Text));
         // A few turns of the log's timer while nobody reads.
-        EXPECT_FALSE(
-            WaitUntil([&] { return !m_dlg->IsLogging(); }, std::chrono::milliseconds(600)));
+        EXPECT_FALSE(WaitUntil([&] { return !State().m_logControls.IsLogging(); },
+                               std::chrono::milliseconds(600)));
     }
     EXPECT_LT(lateness.Worst(), std::chrono::milliseconds(100));
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -331,7 +332,7 @@ TEST_F(TerminalLogTest, APipesReaderThatExitsEndsTheLogWithOneBoxAndTheProgramGo
     const QString path = Path("session.fifo");
     ASSERT_TRUE(PipeReader::MakePipe(path));
     auto reader = std::make_unique<PipeReader>(path);
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Raw));
     ConnectToPty();
     Receive(QByteArray("\x41\x42"));
     ASSERT_TRUE(WaitUntil([&] {
@@ -347,7 +348,7 @@ TEST_F(TerminalLogTest, APipesReaderThatExitsEndsTheLogWithOneBoxAndTheProgramGo
                              "Bytes written to the file: 2.")
                   .arg(path));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONERROR);
-    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_FALSE(State().m_logControls.IsLogging());
     EXPECT_TRUE(StatusField().isEmpty());
 
     Receive(QByteArray("\x44"));
@@ -385,7 +386,7 @@ TEST_P(TerminalLogStatusTest, TheNameShowsWholeAndTheFolderGivesWay) {
                           ? metrics.horizontalAdvance(QStringLiteral("session")) + frame
                           : metrics.horizontalAdvance(expected) + frame + 2;
     field->resize(width, field->height());
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Raw));
     EXPECT_EQ(StatusField(), expected);
     EXPECT_EQ(metrics.horizontalAdvance(StatusField()) <= field->contentsRect().width(), c.fits);
     EXPECT_EQ(field->toolTip(), QStringLiteral("Logging to %1").arg(path));
@@ -402,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, TerminalLogStatusTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TerminalLogTest, TheStatusFieldAtTheDesignsWidthShowsTheWholeName) {
-    ASSERT_TRUE(m_dlg->StartLog(Path("session.log"), SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(Path("session.log"), SessionLog::Format::Raw));
     const QString size =
         QLocale::system().formattedDataSize(0, 1, QLocale::DataSizeTraditionalFormat);
     EXPECT_TRUE(StatusField().endsWith(QStringLiteral("session.log ") + size))
@@ -424,14 +425,14 @@ TEST_P(TerminalLogGoneTest, TheBoxGivesTheReasonForWhatWasRemoved) {
     const QString folder = Path("logs");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/session.bin");
-    ASSERT_TRUE(m_dlg->StartLog(path, SessionLog::Format::Raw));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, SessionLog::Format::Raw));
     ASSERT_TRUE(c.folder ? QDir(folder).removeRecursively() : QFile::remove(path));
     ASSERT_TRUE(WaitUntil([&] { return !m_boxes->Boxes().empty(); }));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
               QStringLiteral("Logging to %1 stopped: %2.\nBytes written to the file: 0.")
                   .arg(path, QString::fromUtf8(c.reason)));
-    EXPECT_FALSE(m_dlg->IsLogging());
+    EXPECT_FALSE(State().m_logControls.IsLogging());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -479,6 +479,7 @@ TEST_F(TerminalTransmitTest, RefusedTransmissionsSayWhyAndSendNothing) {
         EXPECT_EQ(m_boxes->Boxes()[0].text, c.message);
         EXPECT_EQ(m_boxes->Boxes()[0].caption, ApplicationTitle());
         EXPECT_EQ(m_boxes->Boxes()[0].icon, MB_ICONEXCLAMATION);
+        EXPECT_EQ(m_boxes->Boxes()[0].over, m_dlg.get());
         EXPECT_EQ(TxPane(), QString());
         EXPECT_EQ(TxEdit(), editBefore);
         if (c.connected) {

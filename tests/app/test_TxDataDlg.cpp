@@ -141,6 +141,7 @@ TEST_F(TxDataDlgTest, AnEmptyPacketIsRefusedAndTheFocusGoesBackIntoTheEdit) {
             EXPECT_EQ(m_boxes.Boxes()[0].text, QStringLiteral("You must have one more data."));
             EXPECT_EQ(m_boxes.Boxes()[0].caption, ApplicationTitle());
             EXPECT_EQ(m_boxes.Boxes()[0].icon, MB_ICONEXCLAMATION);
+            EXPECT_EQ(m_boxes.Boxes()[0].over, &dlg);  // it blocks TX DATA, which raised it
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_EQ(QApplication::focusWidget(), &dlg.m_dataEdit);
         }

@@ -445,7 +445,7 @@ TEST_P(WirelessKeyOutOfSightTest, WriteAllAndVerifyKeepTheKeyOutOfTheEditThePane
     QObject::connect(&State().m_txEdit, &QLineEdit::textChanged,
                      [&edits](const QString& text) { edits << text; });
     const QString path = m_files.filePath("session");
-    ASSERT_TRUE(m_dlg->StartLog(path, GetParam().format));
+    ASSERT_TRUE(State().m_logControls.StartLog(path, GetParam().format));
 
     WriteAll(true);
     EXPECT_EQ(LastBox(), "16 register(s) were written, and each reads back as written.");

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
@@ -405,12 +407,57 @@ TEST_F(DialogTest, AnAccessibleToggleOfACheckOrRadioBoxIsAClick) {
     EXPECT_TRUE(box->isChecked());
 }
 
+// A box or a modal dialog goes over the window it was given and nothing else: not over the main
+// window the program has published, which another window's box must leave usable.
+TEST_F(DialogTest, BoxesAndModalDialogsGoOverTheWindowTheyAreGivenOnly) {
+    TestDialog main;
+    ASSERT_TRUE(main.Create());
+    main.show();
+    Dialog* const published = std::exchange(g_hMainWnd, &main);
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    const QString text = QStringLiteral("text");
+    const struct {
+        const char* what;
+        std::function<void()> raise;
+        QWidget* over;
+    } cases[] = {
+        {"a window's box, raised from a control",
+         [&] { MessageBox(field, text, text, MB_ICONERROR); }, &other},
+        {"an application box, raised from a window", [&] { AfxMessageBox(&other, text); }, &other},
+        {"a window's box without a window", [&] { MessageBox(nullptr, text, text, MB_ICONERROR); },
+         nullptr},
+        {"an application box without a window", [&] { AfxMessageBox(nullptr, text); }, nullptr},
+        {"a dialog run without a parent",
+         [] {
+             TestDialog dlg;
+             dlg.DoModal();
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        QWidget* parent = &main;
+        const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+            shown = true;
+            parent = modal->parentWidget();
+            modal->close();
+        });
+        c.raise();
+        delete watcher.data();
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(parent, c.over) << c.what;
+    }
+    g_hMainWnd = published;
+}
+
 TEST_F(DialogTest, MessageBoxCaptionRule) {
     MessageBoxRecorder recorder;
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create());
-    AfxMessageBox(QStringLiteral("no window"));
-    AfxMessageBox(QStringLiteral("no window, error"), MB_ICONERROR);
+    AfxMessageBox(nullptr, QStringLiteral("no window"));
+    AfxMessageBox(nullptr, QStringLiteral("no window, error"), MB_ICONERROR);
     MessageBox(&dlg, QStringLiteral("own"), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
     MessageBox(&dlg, QStringLiteral("empty caption"), QString(), MB_ICONERROR);
     ASSERT_EQ(recorder.Boxes().size(), 4u);

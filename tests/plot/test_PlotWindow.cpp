@@ -250,6 +250,20 @@ TEST_F(PlotWindowTest, SaveDataWritesEveryKeptSampleAsSent) {
     EXPECT_TRUE(m_boxes->Boxes()[0].text.startsWith(dir.filePath("no/such/plot.csv") +
                                                     " could not be written:\n"));
     EXPECT_EQ(m_boxes->Boxes()[0].icon, platform::MB_ICONERROR);
+    EXPECT_EQ(m_boxes->Boxes()[0].over, m_wnd.get());
+}
+
+TEST_F(PlotWindowTest, ASaveThatFailsAfterTheWindowClosedIsToldOverTheWindowThatOpenedIt) {
+    QWidget opener;
+    opener.show();
+    m_wnd->SetOpener(&opener);
+    Receive("t:1\n");
+    QTemporaryDir dir;
+    ASSERT_TRUE(m_wnd->SaveData(dir.filePath("no/such/plot.csv")));
+    m_wnd->close();  // before the writer's answer, which comes through the event loop
+    ASSERT_TRUE(WaitUntil([&] { return !m_wnd->IsSaving(); }));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].over, &opener);
 }
 
 TEST_F(PlotWindowTest, SaveImageIsThePlotAsShown) {

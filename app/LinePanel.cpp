@@ -1,24 +1,20 @@
-// The main window's line control: the Line menu's choices applied to the port (at once while
-// connected, and on every connect), the break, the input-line lamps in the status row, and the
-// status text that says a transmission is held back by flow control.
-//
-// A failed line operation is reported in a box with the reason and leaves the connection as it
-// is: the user may go on with the line as it runs. Every command is given without a wait (an
-// RFC 2217 server answers when it answers, or never); its outcome comes through the event loop,
-// and the menu then shows the state the line is in: what was asked, what a refusing server said
-// it runs, or the state before when it said nothing.
+// The window's side of line control (LinePanel.h).
+
+#include "LinePanel.h"
 
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
-#include "CTerminalDlg.h"
 #include "LineMenu.h"
 #include "ModemLamps.h"
+#include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsFile.h"
 #include "platform/SettingsProblemBox.h"
+#include "res/resource.h"
+#include "serial/CComPort.h"
 
 using namespace platform;
 
@@ -31,33 +27,45 @@ constexpr int kBreakMs = 250;
 
 }  // namespace
 
-void CTerminalDlg::InitLineControl() {
-    // Between "Tools" and "Veltrix info...": in front of the menu bar's last menu.
-    QAction* info = MenuBar() != nullptr && !MenuBar()->actions().isEmpty()
-                        ? MenuBar()->actions().last()
-                        : nullptr;
-    m_pLineMenu = new LineMenu(MenuBar(), info, this);
-    connect(m_pLineMenu, &LineMenu::FlowControlChosen, this, &CTerminalDlg::OnFlowControlChosen);
-    connect(m_pLineMenu, &LineMenu::OutputLineChosen, this, &CTerminalDlg::OnOutputLineChosen);
-    connect(m_pLineMenu, &LineMenu::BreakChosen, this, &CTerminalDlg::OnSendBreak);
-    connect(m_pLineMenu, &LineMenu::NotKept, this,
-            [this] { ReportSettingsProblemOnce(this, SettingsFile()); });
+LinePanel::LinePanel(Dialog& window, CComPort& port, const std::atomic<int>& connected,
+                     const int& connection)
+    : m_window(window), m_port(port), m_bConnected(connected), m_nConnection(connection) {
+    m_modemTimer.setInterval(kModemPollMs);
+    QObject::connect(&m_modemTimer, &QTimer::timeout, [this] { UpdateModemLamps(); });
+}
+
+void LinePanel::CreateLamps() {
+    m_pModemLamps = new ModemLamps(m_window.GetDlgItem(IDC_STATUS_SPARE));
+    m_pModemLamps->hide();
+}
+
+void LinePanel::AddMenu(QMenuBar* bar, QAction* before) {
+    m_pLineMenu = new LineMenu(bar, before, &m_window);
+    QObject* context = &m_modemTimer;
+    QObject::connect(m_pLineMenu, &LineMenu::FlowControlChosen, context,
+                     [this](FlowControl choice) { OnFlowControlChosen(choice); });
+    QObject::connect(m_pLineMenu, &LineMenu::OutputLineChosen, context,
+                     [this](OutputLine line, bool raised) { OnOutputLineChosen(line, raised); });
+    QObject::connect(m_pLineMenu, &LineMenu::BreakChosen, context, [this] { OnSendBreak(); });
+    QObject::connect(m_pLineMenu, &LineMenu::NotKept, context,
+                     [this] { ReportSettingsProblemOnce(&m_window, SettingsFile()); });
     if (!m_pLineMenu->SettingsProblem().isEmpty()) {
         // Told once the window runs, over it rather than before it shows.
-        QTimer::singleShot(0, this, [this] {
-            MessageBox(this, m_pLineMenu->SettingsProblem(), QStringLiteral("Warning"),
+        QTimer::singleShot(0, context, [this] {
+            MessageBox(&m_window, m_pLineMenu->SettingsProblem(), QStringLiteral("Warning"),
                        MB_ICONEXCLAMATION);
         });
     }
-
-    m_pModemLamps = new ModemLamps(GetDlgItem(IDC_STATUS_SPARE));
-    m_pModemLamps->hide();
-    m_pModemTimer = new QTimer(this);
-    m_pModemTimer->setInterval(kModemPollMs);
-    connect(m_pModemTimer, &QTimer::timeout, this, &CTerminalDlg::UpdateModemLamps);
 }
 
-void CTerminalDlg::ApplyLineControl(LineStep step) {
+void LinePanel::PortOpened() {
+    m_appliedFlow = FlowControl::KeepDevice;
+    m_bDtrRaised = true;
+    m_bRtsRaised = true;
+    ApplyLineControl();
+}
+
+void LinePanel::ApplyLineControl(LineStep step) {
     // Flow control first: under RTS/CTS the driver owns RTS, which is then left alone. One
     // command at a time, each once the one before has been answered: the first fault ends it,
     // and the rest of the line stays as the device had it.
@@ -122,27 +130,28 @@ void CTerminalDlg::ApplyLineControl(LineStep step) {
     }
 }
 
-void CTerminalDlg::ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault) {
+void LinePanel::ShowOutputLineOutcome(OutputLine line, bool raised, const LineFault& fault) {
     bool& state = line == OutputLine::Dtr ? m_bDtrRaised : m_bRtsRaised;
     // A refusal that said nothing, or no answer, leaves the line as it was before.
     state = fault.Failed() ? fault.raised.value_or(state) : raised;
     m_pLineMenu->ShowOutputLine(line, state);
 }
 
-void CTerminalDlg::StartLineControl() {
+void LinePanel::Connected() {
     const LineAbilities abilities = m_port.Abilities();
     m_pLineMenu->Connected(abilities);
     if (abilities.modemLines) {
-        QWidget* field = GetDlgItem(IDC_STATUS_SPARE);
+        QWidget* field = m_window.GetDlgItem(IDC_STATUS_SPARE);
         m_pModemLamps->setGeometry(field->rect().adjusted(2, 2, -2, -2));
         m_pModemLamps->show();
         UpdateModemLamps();
-        m_pModemTimer->start();
+        m_modemTimer.start();
     }
+    ReportLineFault(std::exchange(m_deferredLineFaults, QString()));
 }
 
-void CTerminalDlg::StopLineControl() {
-    m_pModemTimer->stop();
+void LinePanel::Disconnected() {
+    m_modemTimer.stop();
     m_pModemLamps->hide();
     m_pLineMenu->Disconnected();
     if (m_bBreakOn && m_port.IsOpen()) {
@@ -155,7 +164,7 @@ void CTerminalDlg::StopLineControl() {
     ShowLineHeld(QString());
 }
 
-void CTerminalDlg::ReportLineFault(const QString& faults) {
+void LinePanel::ReportLineFault(const QString& faults) {
     if (faults.isEmpty()) {
         return;
     }
@@ -165,14 +174,14 @@ void CTerminalDlg::ReportLineFault(const QString& faults) {
         return;
     }
     MessageBox(
-        this,
+        &m_window,
         //: Box after a line operation (flow control, DTR, RTS, break) failed; the
         //: reasons follow on lines of their own.
         tr("The line could not be set as chosen; the connection stays as it is.\n%1").arg(faults),
         QStringLiteral("COM %1").arg(m_port.Port()), MB_ICONERROR);
 }
 
-void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
+void LinePanel::OnFlowControlChosen(FlowControl choice) {
     if (!m_bConnected || !m_port.IsOpen()) {
         return;  // taken at the next connect
     }
@@ -196,7 +205,7 @@ void CTerminalDlg::OnFlowControlChosen(FlowControl choice) {
     });
 }
 
-void CTerminalDlg::OnOutputLineChosen(OutputLine line, bool raised) {
+void LinePanel::OnOutputLineChosen(OutputLine line, bool raised) {
     if (!m_bConnected || !m_port.IsOpen()) {
         return;
     }
@@ -214,7 +223,7 @@ void CTerminalDlg::OnOutputLineChosen(OutputLine line, bool raised) {
     });
 }
 
-void CTerminalDlg::OnSendBreak() {
+void LinePanel::OnSendBreak() {
     if (!m_bConnected || !m_port.IsOpen() || m_bBreakOn) {
         return;
     }
@@ -233,7 +242,7 @@ void CTerminalDlg::OnSendBreak() {
             return;
         }
         // The break ends from the event loop: the window answers during it.
-        QTimer::singleShot(kBreakMs, this, [this, connection] {
+        QTimer::singleShot(kBreakMs, &m_modemTimer, [this, connection] {
             if (connection != m_nConnection || !m_bBreakOn) {
                 return;  // the port closed meanwhile, which ends the break
             }
@@ -248,14 +257,14 @@ void CTerminalDlg::OnSendBreak() {
     });
 }
 
-void CTerminalDlg::UpdateModemLamps() {
+void LinePanel::UpdateModemLamps() {
     if (const std::optional<ModemInputs> inputs = m_port.ReadInputs()) {
         m_pModemLamps->SetInputs(*inputs);
     }
 }
 
-void CTerminalDlg::ShowLineHeld(const QString& text) {
+void LinePanel::ShowLineHeld(const QString& text) {
     // The status row's spare field says it; the lamps, which live in the same field, step aside.
-    SetDlgItemText(IDC_STATUS_SPARE, text);
-    m_pModemLamps->setVisible(text.isEmpty() && m_pModemTimer->isActive());
+    m_window.SetDlgItemText(IDC_STATUS_SPARE, text);
+    m_pModemLamps->setVisible(text.isEmpty() && m_modemTimer.isActive());
 }

@@ -1,14 +1,6 @@
-// The main window's session log: File > Start Log... asks for a file in Qt's own file dialog
-// (in the folder used last time) and a format, and from then on every received and sent byte
-// and every link event goes to the log's writer thread; File > Stop Log ends it. While logging,
-// the status field that the window leaves empty shows the file's name and size (or, for a
-// named pipe nobody reads yet, that it waits for a reader).
-//
-// The receive path only hands bytes over: the writer thread and its bounded queue take the disk's
-// time. A disk slower than the line holds the receive path back while the queue is full (the
-// status field says so) rather than losing the log. When the writer gives up (a failed write, the
-// file gone from its path, a pipe's reader that fell behind) the timer that refreshes the status
-// field finds it and raises one box; panes and port go on.
+// The session log's menu items, status field and box (LogControls.h).
+
+#include "LogControls.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -19,14 +11,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMenuBar>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "CTerminalDlg.h"
+#include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsFile.h"
-#include "serial/PortError.h"
+#include "res/resource.h"
 
 using namespace platform;
 
@@ -73,7 +65,7 @@ QString FolderThatFits(const QString& path, const QFontMetrics& metrics, int roo
 
 }  // namespace
 
-QString CTerminalDlg::LineSettingsText(const PortSettings& settings) {
+QString LogControls::LineSettingsText(const PortSettings& settings) {
     static const char kParity[] = "NOEMS";
     static const char* const kStopBits[] = {"1", "1.5", "2"};
     return QStringLiteral("%1 %2%3%4")
@@ -83,42 +75,44 @@ QString CTerminalDlg::LineSettingsText(const PortSettings& settings) {
         .arg(QLatin1String(kStopBits[std::min<int>(settings.stopBits, 2)]));
 }
 
-namespace {}  // namespace
-
-int CTerminalDlg::GapMsSetting() {
+int LogControls::GapMsSetting() {
     bool ok = false;
     const int gap = SettingsFile().Value(QLatin1String(kGapKey), kDefaultGapMs).toInt(&ok);
     return ok && gap > 0 ? gap : kDefaultGapMs;
 }
 
-void CTerminalDlg::AddLogMenuItems() {
-    if (!MenuBar() || MenuBar()->actions().isEmpty()) {
-        return;
-    }
-    QMenu* file = MenuBar()->actions().first()->menu();
-    QAction* exit = file->actions().isEmpty() ? nullptr : file->actions().first();
-    m_pStartLogAction = new QAction(tr("Start Log..."), file);
-    m_pStopLogAction = new QAction(tr("Stop Log"), file);
-    file->insertAction(exit, m_pStartLogAction);
-    file->insertAction(exit, m_pStopLogAction);
-    file->insertSeparator(exit);
-    connect(m_pStartLogAction, &QAction::triggered, this, [this] { OnCommand(ID_FILE_START_LOG); });
-    connect(m_pStopLogAction, &QAction::triggered, this, [this] { OnCommand(ID_FILE_STOP_LOG); });
-    m_pStartLogAction->setData(ID_FILE_START_LOG);
-    m_pStopLogAction->setData(ID_FILE_STOP_LOG);
+LogControls::LogControls(Dialog& window, RxTapList& taps, std::function<uint8_t()> lineFeedByte,
+                         std::function<QString()> openLine)
+    : m_window(window),
+      m_taps(taps),
+      m_lineFeedByte(std::move(lineFeedByte)),
+      m_openLine(std::move(openLine)) {
     m_logTimer.setInterval(kLogStatusIntervalMs);
-    connect(&m_logTimer, &QTimer::timeout, this, &CTerminalDlg::OnLogTimer);
-    UpdateLogMenuItems();
+    QObject::connect(&m_logTimer, &QTimer::timeout, [this] { OnLogTimer(); });
 }
 
-void CTerminalDlg::UpdateLogMenuItems() {
+void LogControls::AddMenuItems(QMenu* file, QAction* before) {
+    m_pStartLogAction = new QAction(tr("Start Log..."), file);
+    m_pStopLogAction = new QAction(tr("Stop Log"), file);
+    file->insertAction(before, m_pStartLogAction);
+    file->insertAction(before, m_pStopLogAction);
+    file->insertSeparator(before);
+    // The timer goes with this object: no item reaches it after it has gone.
+    QObject::connect(m_pStartLogAction, &QAction::triggered, &m_logTimer, [this] { OnStartLog(); });
+    QObject::connect(m_pStopLogAction, &QAction::triggered, &m_logTimer, [this] { StopLog(); });
+    m_pStartLogAction->setData(ID_FILE_START_LOG);
+    m_pStopLogAction->setData(ID_FILE_STOP_LOG);
+    UpdateMenuItems();
+}
+
+void LogControls::UpdateMenuItems() {
     if (m_pStartLogAction) {
         m_pStartLogAction->setEnabled(!m_log);
         m_pStopLogAction->setEnabled(m_log != nullptr);
     }
 }
 
-void CTerminalDlg::OnStartLog() {
+void LogControls::OnStartLog() {
     if (m_log) {
         return;
     }
@@ -131,7 +125,7 @@ void CTerminalDlg::OnStartLog() {
     const QString rawFilter = tr("Raw bytes (*.bin)");
     const bool raw = settings.Value(QLatin1String(kLogFormatKey)).toString() == u"raw";
 
-    QFileDialog dialog(this, tr("Start Log"), folder);
+    QFileDialog dialog(&m_window, tr("Start Log"), folder);
     dialog.setObjectName(QStringLiteral("startLogDialog"));
     // Qt's own dialog: the same on every desktop, and tests can drive it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -142,7 +136,7 @@ void CTerminalDlg::OnStartLog() {
     dialog.setNameFilters({textFilter, rawFilter});
     dialog.selectNameFilter(raw ? rawFilter : textFilter);
     dialog.setDefaultSuffix(raw ? QStringLiteral("bin") : QStringLiteral("log"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         dialog.setDefaultSuffix(filter == rawFilter ? QStringLiteral("bin")
                                                     : QStringLiteral("log"));
     });
@@ -158,74 +152,78 @@ void CTerminalDlg::OnStartLog() {
     StartLog(path, rawChosen ? SessionLog::Format::Raw : SessionLog::Format::Text);
 }
 
-bool CTerminalDlg::StartLog(const QString& path, SessionLog::Format format) {
+bool LogControls::StartLog(const QString& path, SessionLog::Format format) {
     const QString caption = tr("Log");
     // Only a file is replaced: a named pipe or a device is written into as it is.
     const QFileInfo existing(path);
     if (existing.exists() && existing.isFile() &&
-        MessageBox(this, tr("%1 already exists.\nDo you want to replace it?").arg(path), caption,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        MessageBox(&m_window, tr("%1 already exists.\nDo you want to replace it?").arg(path),
+                   caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
     SessionLog::Options options = m_logOptions;
     options.gapMs = GapMsSetting();
     auto log = std::make_unique<SessionLog>(path, format, options);
     if (!log->Open()) {
-        MessageBox(this,
+        MessageBox(&m_window,
                    tr("The log file %1 could not be opened:\n%2")
                        .arg(path, DescribeLogFailure(log->OpenError())),
                    caption, MB_ICONERROR);
         return false;
     }
     m_log = std::move(log);
-    m_rxTaps.AddFirst(&m_logTap);
+    m_taps.AddFirst(&m_logTap);
     m_bLogHeldSinceStatus = false;
     m_bLogHoldShown = false;
-    if (m_bConnected || m_port.IsOpen()) {
-        LogEvent(QStringLiteral("log started, COM%1 open at %2")
-                     .arg(m_port.Port())
-                     .arg(LineSettingsText(MakePortSettings(m_selection))));
-    } else {
-        LogEvent(QStringLiteral("log started"));
-    }
-    UpdateLogMenuItems();
+    const QString openLine = m_openLine();
+    LogEvent(openLine.isEmpty() ? QStringLiteral("log started")
+                                : QStringLiteral("log started, %1").arg(openLine));
+    UpdateMenuItems();
     ShowLogStatus();
     m_logTimer.start();
     return true;
 }
 
-void CTerminalDlg::OnStopLog() {
+void LogControls::StopLog() {
     if (!m_log) {
         return;
     }
     LogEvent(QStringLiteral("log stopped"));
     m_log->Close();
     // The writer may still be writing out the queue; it is not waited for here.
-    m_rxTaps.Remove(&m_logTap);
+    m_taps.Remove(&m_logTap);
     m_endingLogs.push_back(std::move(m_log));
-    UpdateLogMenuItems();
+    UpdateMenuItems();
     ShowLogStatus();
 }
 
-void CTerminalDlg::LogEvent(const QString& text) {
+void LogControls::LogEvent(const QString& text) {
     if (m_log) {
         m_log->AddEvent(text.toStdString(), Now());
     }
 }
 
-void CTerminalDlg::LogTx(const uint8_t* bytes, int count) {
+void LogControls::LogTx(const uint8_t* bytes, int count) {
     if (m_log && count > 0) {
         m_log->AddBytes(SessionLog::Direction::Tx, bytes, static_cast<std::size_t>(count),
-                        GetLineFeedByte(), Now());
+                        m_lineFeedByte(), Now());
     }
 }
 
-void CTerminalDlg::OnLogTimer() {
+void LogControls::NoteReceiveHeld() {
+    m_bLogHeldSinceStatus = true;
+    if (!m_bLogHoldShown) {
+        m_bLogHoldShown = true;
+        ShowLogStatus();
+    }
+}
+
+void LogControls::OnLogTimer() {
     m_bLogHoldShown = std::exchange(m_bLogHeldSinceStatus, false);
     if (m_log && m_log->IsEnded()) {
-        m_rxTaps.Remove(&m_logTap);
+        m_taps.Remove(&m_logTap);
         std::unique_ptr<SessionLog> failed = std::move(m_log);
-        UpdateLogMenuItems();
+        UpdateMenuItems();
         ShowLogStatus();
         ReportLogFailure(*failed);
     }
@@ -247,15 +245,15 @@ void CTerminalDlg::OnLogTimer() {
     ShowLogStatus();
 }
 
-void CTerminalDlg::ReportLogFailure(const SessionLog& log) {
-    MessageBox(this,
+void LogControls::ReportLogFailure(const SessionLog& log) {
+    MessageBox(&m_window,
                tr("Logging to %1 stopped: %2.\nBytes written to the file: %3.")
                    .arg(log.Path(), DescribeLogFailure(log.Failure()))
                    .arg(log.BytesWritten()),
                tr("Log"), MB_ICONERROR);
 }
 
-QString CTerminalDlg::DescribeLogFailure(int failure) {
+QString LogControls::DescribeLogFailure(int failure) {
     switch (failure) {
         case SessionLog::kFileDeleted:
             return tr("the file was deleted");
@@ -286,8 +284,8 @@ QString CTerminalDlg::DescribeLogFailure(int failure) {
     }
 }
 
-void CTerminalDlg::ShowLogStatus() {
-    QLineEdit* field = Item<QLineEdit>(IDC_STATUS_SPARE);
+void LogControls::ShowLogStatus() {
+    QLineEdit* field = m_window.Item<QLineEdit>(IDC_STATUS_SPARE);
     if (!field) {
         return;
     }
