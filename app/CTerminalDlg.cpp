@@ -405,7 +405,7 @@ void CTerminalDlg::FinishConnect(const PortSettings& settings, bool serverSetsLi
     QString connected = tr("시리얼 통신 연결에 성공하였습니다.");
     if (serverSetsLine) {
         //: Under the success line of a raw TCP (tcp://) port's connection.
-        connected += u'\n' + tr("The server's configuration sets the line (speed, data bits, "
+        connected += u'\n' + tr("The server's configuration sets the line (rate, data bits, "
                                 "parity, stop bits); the settings chosen here do not reach the "
                                 "device.");
     }
@@ -543,7 +543,7 @@ void CTerminalDlg::WaitForPortBack(const QString& reason) {
     SetDlgItemText(IDC_STATUS_PORT, tr("Waiting…"));
     //: The status row's spare field while the window waits for a lost port's device. At most
     //: about 15 characters: the field holds "Waiting for XON".
-    ShowLineHeld(tr("COM %1 is away").arg(port));
+    ShowLineHeld(tr("COM %1 is gone").arg(port));
     SetDlgItemText(IDC_CONNECTION, tr("Disconnect"));
     m_bToldPortAway = false;
     m_pReconnect->Wait(*m_portReturn);

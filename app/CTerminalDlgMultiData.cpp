@@ -50,7 +50,7 @@ void CTerminalDlg::InitMultiDataList() {
     m_list.SetColumnFormat(kColumnCheck, Qt::AlignHCenter);
     FitValueColumn();
 
-    m_list.setAccessibleName(tr("Multi-data list"));
+    m_list.setAccessibleName(tr("Multi-Data list"));
     //: What a screen reader says for a row's check box; %1 is the row number.
     m_list.SetCheckboxNames(tr("Send row %1"), tr("Send all rows"));
 }

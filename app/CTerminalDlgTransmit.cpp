@@ -38,11 +38,11 @@ LRESULT CTerminalDlg::Transmit(const QByteArray& data, ModuleLink::SecretBytes s
         if (!m_bToldPortAway) {
             m_bToldPortAway = true;
             //: SEND while Reconnect Automatically waits for the lost port's device.
-            MessageBox(this,
-                       tr("COM %1 is away. Nothing is sent until it is back; the window is "
-                          "waiting for it.")
-                           .arg(m_connectedSettings.port),
-                       tr("Warning"), MB_ICONEXCLAMATION);
+            MessageBox(
+                this,
+                tr("COM %1 is gone. Nothing is sent until it is back; the window waits for it.")
+                    .arg(m_connectedSettings.port),
+                tr("Warning"), MB_ICONEXCLAMATION);
         }
         return 0;
     }
@@ -221,7 +221,7 @@ void CTerminalDlg::WithdrawHeldStop() {
 
 void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
     //: How much of a transmission reached the line: "120 of 200 bytes went out."
-    const QString sent = tr("%1 of %2 bytes went out.").arg(result.written).arg(count);
+    const QString sent = tr("%1 of %n byte(s) went out.", nullptr, count).arg(result.written);
     switch (result.end) {
         case TxEnd::Done:
             return;
@@ -238,9 +238,10 @@ void CTerminalDlg::ReportShortTransmission(const TxResult& result, int count) {
             return;
         case TxEnd::Stalled:
             MessageBox(this,
-                       tr("The line took no more bytes and the transmission gave up: %1\n"
-                          "Without flow control a device that stops taking bytes is not "
-                          "waited for; choose Line > Flow control if it holds the line back.")
+                       tr("The line took no more bytes, so the transmission stopped: %1\n"
+                          "Without flow control the program does not wait for a device that "
+                          "stops taking bytes; if the device holds the line back, choose Line > "
+                          "Flow control.")
                            .arg(sent),
                        tr("Error"), MB_ICONERROR);
             return;

@@ -82,9 +82,10 @@ void LinePanel::ApplyLineControl(LineStep step) {
                 ApplyLineControl(next);
                 return;
             }
-            ReportLineFault(QStringLiteral("%1: %2\n%3")
-                                .arg(what, fault.reason,
-                                     tr("The rest of the line was left as the device had it.")));
+            ReportLineFault(
+                QStringLiteral("%1: %2\n%3")
+                    .arg(what, fault.reason,
+                         tr("The other line settings were left as the device had them.")));
         };
     };
     // Opening a port raises DTR and RTS (the kernel does, ser2net does); only a line the user
@@ -173,12 +174,11 @@ void LinePanel::ReportLineFault(const QString& faults) {
         m_deferredLineFaults = faults;
         return;
     }
-    MessageBox(
-        &m_window,
-        //: Box after a line operation (flow control, DTR, RTS, break) failed; the
-        //: reasons follow on lines of their own.
-        tr("The line could not be set as chosen; the connection stays as it is.\n%1").arg(faults),
-        QStringLiteral("COM %1").arg(m_port.Port()), MB_ICONERROR);
+    MessageBox(&m_window,
+               //: Box after a line operation (flow control, DTR, RTS, break) failed; the
+               //: reasons follow on lines of their own.
+               tr("The line could not be set as chosen; the port stays connected.\n%1").arg(faults),
+               QStringLiteral("COM %1").arg(m_port.Port()), MB_ICONERROR);
 }
 
 void LinePanel::OnFlowControlChosen(FlowControl choice) {

@@ -369,10 +369,6 @@
         <translation>Value</translation>
     </message>
     <message>
-        <source>Multi-data list</source>
-        <translation>Multi-data list</translation>
-    </message>
-    <message>
         <source>Send row %1</source>
         <extracomment>What a screen reader says for a row&apos;s check box; %1 is the row number.</extracomment>
         <translation>Send row %1</translation>
@@ -422,13 +418,6 @@
         <translation>Flow control</translation>
     </message>
     <message>
-        <source>The line could not be set as chosen; the connection stays as it is.
-%1</source>
-        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
-        <translation>The line could not be set as chosen; the connection stays as it is.
-%1</translation>
-    </message>
-    <message>
         <source>Flow control: %1</source>
         <translation>Flow control: %1</translation>
     </message>
@@ -445,11 +434,6 @@
         <translation>Waiting for CTS</translation>
     </message>
     <message>
-        <source>%1 of %2 bytes went out.</source>
-        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
-        <translation>%1 of %2 bytes went out.</translation>
-    </message>
-    <message>
         <source>The transmission was cut short: %1</source>
         <translation>The transmission was cut short: %1</translation>
     </message>
@@ -458,27 +442,12 @@
         <translation>The transmission was ended while the line held it: %1</translation>
     </message>
     <message>
-        <source>The line took no more bytes and the transmission gave up: %1
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>The line took no more bytes and the transmission gave up: %1
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</translation>
-    </message>
-    <message>
         <source>The device refused the write (%1): %2</source>
         <translation>The device refused the write (%1): %2</translation>
     </message>
     <message>
-        <source>The rest of the line was left as the device had it.</source>
-        <translation>The rest of the line was left as the device had it.</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
-        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
-        <translation>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</translation>
     </message>
     <message>
         <source>by server</source>
@@ -609,11 +578,6 @@ Bytes written to the file: %3.</translation>
         <translation>port back %1</translation>
     </message>
     <message>
-        <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
-        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
-        <translation>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</translation>
-    </message>
-    <message>
         <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
         <translation>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</translation>
     </message>
@@ -624,11 +588,6 @@ Bytes written to the file: %3.</translation>
     <message>
         <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
         <translation>Logging to %1; the disk is slower than the line, so receiving waits for it</translation>
-    </message>
-    <message>
-        <source>COM %1 is away</source>
-        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
-        <translation>COM %1 is away</translation>
     </message>
     <message>
         <source>Send File...</source>
@@ -642,6 +601,50 @@ Bytes written to the file: %3.</translation>
         <source>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</source>
         <extracomment>SEND (or periodic or list sending) while File &gt; Send File... or Receive File... runs.</extracomment>
         <translation>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s configuration sets the line (rate, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
+        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
+        <translation>The server&apos;s configuration sets the line (rate, data bits, parity, stop bits); the settings chosen here do not reach the device.</translation>
+    </message>
+    <message>
+        <source>COM %1 is gone</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
+        <translation>COM %1 is gone</translation>
+    </message>
+    <message>
+        <source>Multi-Data list</source>
+        <translation>Multi-Data list</translation>
+    </message>
+    <message>
+        <source>COM %1 is gone. Nothing is sent until it is back; the window waits for it.</source>
+        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
+        <translation>COM %1 is gone. Nothing is sent until it is back; the window waits for it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n byte(s) went out.</source>
+        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
+        <translation>
+            <numerusform>%1 of %n byte went out.</numerusform>
+            <numerusform>%1 of %n bytes went out.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the transmission stopped: %1
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>The line took no more bytes, so the transmission stopped: %1
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</translation>
+    </message>
+    <message>
+        <source>The other line settings were left as the device had them.</source>
+        <translation>The other line settings were left as the device had them.</translation>
+    </message>
+    <message>
+        <source>The line could not be set as chosen; the port stays connected.
+%1</source>
+        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
+        <translation>The line could not be set as chosen; the port stays connected.
+%1</translation>
     </message>
 </context>
 <context>

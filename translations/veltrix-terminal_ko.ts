@@ -337,11 +337,6 @@
         <translation>시리얼 통신 연결에 성공하였습니다.</translation>
     </message>
     <message>
-        <source>The server&apos;s configuration sets the line (speed, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
-        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
-        <translation>회선(속도, 데이터 비트, 패리티, 정지 비트)은 서버의 설정이 정합니다. 여기서 선택한 설정은 장치에 전달되지 않습니다.</translation>
-    </message>
-    <message>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
@@ -366,19 +361,8 @@
 </translation>
     </message>
     <message>
-        <source>The rest of the line was left as the device had it.</source>
-        <translation>회선의 나머지 설정은 장치의 설정 그대로 두었습니다.</translation>
-    </message>
-    <message>
         <source>Flow control</source>
         <translation>흐름 제어</translation>
-    </message>
-    <message>
-        <source>The line could not be set as chosen; the connection stays as it is.
-%1</source>
-        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
-        <translation>회선을 선택한 대로 설정하지 못했습니다. 연결은 그대로 유지됩니다.
-%1</translation>
     </message>
     <message>
         <source>Flow control: %1</source>
@@ -457,10 +441,6 @@ Bytes written to the file: %3.</source>
         <translation>Value</translation>
     </message>
     <message>
-        <source>Multi-data list</source>
-        <translation>Multi-Data 목록</translation>
-    </message>
-    <message>
         <source>Send row %1</source>
         <extracomment>What a screen reader says for a row&apos;s check box; %1 is the row number.</extracomment>
         <translation>%1번 줄 전송</translation>
@@ -509,23 +489,12 @@ Bytes written to the file: %3.</source>
         <translation>CTS 대기 중</translation>
     </message>
     <message>
-        <source>%1 of %2 bytes went out.</source>
-        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
-        <translation>%2바이트 중 %1바이트를 전송했습니다.</translation>
-    </message>
-    <message>
         <source>The transmission was cut short: %1</source>
         <translation>전송이 중간에 끊어졌습니다: %1</translation>
     </message>
     <message>
         <source>The transmission was ended while the line held it: %1</source>
         <translation>회선이 전송을 막고 있는 동안 전송이 종료되었습니다: %1</translation>
-    </message>
-    <message>
-        <source>The line took no more bytes and the transmission gave up: %1
-Without flow control a device that stops taking bytes is not waited for; choose Line &gt; Flow control if it holds the line back.</source>
-        <translation>회선이 더 이상 바이트를 받지 않아 전송을 포기했습니다: %1
-흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
     </message>
     <message>
         <source>Error</source>
@@ -606,11 +575,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <translation>포트 다시 연결 %1</translation>
     </message>
     <message>
-        <source>COM %1 is away. Nothing is sent until it is back; the window is waiting for it.</source>
-        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
-        <translation>COM %1이(가) 끊어져 있습니다. 다시 연결될 때까지 아무것도 전송하지 않습니다. 창은 포트가 돌아오기를 기다리고 있습니다.</translation>
-    </message>
-    <message>
         <source>A transmission is waiting for the line. It goes on when the line lets it; STOP or Disconnect ends it.</source>
         <translation>전송이 라인을 기다리고 있습니다. 라인이 허용하면 계속 전송되며, STOP 또는 Disconnect로 끝낼 수 있습니다.</translation>
     </message>
@@ -621,11 +585,6 @@ Without flow control a device that stops taking bytes is not waited for; choose 
     <message>
         <source>Logging to %1; the disk is slower than the line, so receiving waits for it</source>
         <translation>로그 기록 중: %1. 디스크가 회선보다 느려서 수신이 디스크를 기다립니다</translation>
-    </message>
-    <message>
-        <source>COM %1 is away</source>
-        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
-        <translation>COM %1 끊김</translation>
     </message>
     <message>
         <source>Send File...</source>
@@ -639,6 +598,49 @@ Without flow control a device that stops taking bytes is not waited for; choose 
         <source>A file transfer is using the line. Nothing else is sent until it has ended or is cancelled.</source>
         <extracomment>SEND (or periodic or list sending) while File &gt; Send File... or Receive File... runs.</extracomment>
         <translation>파일 전송이 회선을 쓰고 있습니다. 전송이 끝나거나 취소될 때까지 다른 것은 전송하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s configuration sets the line (rate, data bits, parity, stop bits); the settings chosen here do not reach the device.</source>
+        <extracomment>Under the success line of a raw TCP (tcp://) port&apos;s connection.</extracomment>
+        <translation>회선(속도, 데이터 비트, 패리티, 정지 비트)은 서버의 설정이 정합니다. 여기서 선택한 설정은 장치에 전달되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>COM %1 is gone</source>
+        <extracomment>The status row&apos;s spare field while the window waits for a lost port&apos;s device. At most about 15 characters: the field holds &quot;Waiting for XON&quot;.</extracomment>
+        <translation>COM %1 끊김</translation>
+    </message>
+    <message>
+        <source>Multi-Data list</source>
+        <translation>Multi-Data 목록</translation>
+    </message>
+    <message>
+        <source>COM %1 is gone. Nothing is sent until it is back; the window waits for it.</source>
+        <extracomment>SEND while Reconnect Automatically waits for the lost port&apos;s device.</extracomment>
+        <translation>COM %1의 연결이 끊어졌습니다. 포트가 돌아올 때까지 아무것도 전송하지 않습니다. 창은 포트를 기다립니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n byte(s) went out.</source>
+        <extracomment>How much of a transmission reached the line: &quot;120 of 200 bytes went out.&quot;</extracomment>
+        <translation>
+            <numerusform>%n바이트 중 %1바이트를 전송했습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The line took no more bytes, so the transmission stopped: %1
+Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
+        <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다: %1
+흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>The other line settings were left as the device had them.</source>
+        <translation>회선의 나머지 설정은 장치의 설정 그대로 두었습니다.</translation>
+    </message>
+    <message>
+        <source>The line could not be set as chosen; the port stays connected.
+%1</source>
+        <extracomment>Box after a line operation (flow control, DTR, RTS, break) failed; the reasons follow on lines of their own.</extracomment>
+        <translation>회선을 선택한 대로 설정하지 못했습니다. 포트는 연결된 채로 있습니다.
+%1</translation>
     </message>
 </context>
 <context>

@@ -280,7 +280,7 @@ TEST_F(TerminalConnectionTest, ARawTcpPortShowsThatTheServerSetsTheLine) {
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
               QStringLiteral("시리얼 통신 연결에 성공하였습니다.\nThe server's configuration sets "
-                             "the line (speed, data bits, parity, stop bits); the settings chosen "
+                             "the line (rate, data bits, parity, stop bits); the settings chosen "
                              "here do not reach the device."));
     Disconnect();
 

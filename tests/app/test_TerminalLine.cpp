@@ -391,7 +391,7 @@ TEST_P(TerminalHeldStopTest, StopEndsAHeldSingleTransmissionAndSaysHowMuchWentOu
     const QString box = m_boxes->Boxes()[0].text;
     const QRegularExpressionMatch said =
         QRegularExpression(
-            QStringLiteral("ended while the line held it: (\\d+) of (\\d+) bytes went out"))
+            QStringLiteral("ended while the line held it: (\\d+) of (\\d+) byte\\(s\\) went out"))
             .match(box);
     ASSERT_TRUE(said.hasMatch()) << box.toStdString();
     const int sent = said.captured(1).toInt();
@@ -456,7 +456,7 @@ TEST_F(TerminalLineTest, StopEndsAHeldMultiDataTransmissionAndSaysHowMuchWentOut
     EXPECT_LT(sent, row.size());
     EXPECT_EQ(device.Bytes(), row.left(sent));
     EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(
-        QStringLiteral("%1 of %2 bytes went out").arg(sent).arg(row.size())))
+        QStringLiteral("%1 of %2 byte(s) went out").arg(sent).arg(row.size())))
         << m_boxes->Boxes()[0].text.toStdString();
     EXPECT_EQ(SpareField(), QString());
     EXPECT_EQ(State().m_bConnected.load(), 1);

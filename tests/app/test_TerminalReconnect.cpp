@@ -91,9 +91,9 @@ TEST_F(TerminalReconnectTest, ALostDeviceIsWaitedForAndItsFirstBytesAfterItsRetu
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(State().m_bConnected.load(), 0);
     EXPECT_EQ(Status(IDC_CONNECTION), QStringLiteral("Disconnect"));
-    EXPECT_EQ(Status(IDC_STATUS_SPARE), QStringLiteral("COM 7 is away"));
+    EXPECT_EQ(Status(IDC_STATUS_SPARE), QStringLiteral("COM 7 is gone"));
     const auto* spare = m_dlg->Item<QLineEdit>(IDC_STATUS_SPARE);
-    EXPECT_LE(spare->fontMetrics().horizontalAdvance(QStringLiteral("COM 255 is away")),
+    EXPECT_LE(spare->fontMetrics().horizontalAdvance(QStringLiteral("COM 255 is gone")),
               spare->contentsRect().width() - 4)
         << "the field shows the whole text";
     const QRegularExpression lost(QStringLiteral(
@@ -106,8 +106,8 @@ TEST_F(TerminalReconnectTest, ALostDeviceIsWaitedForAndItsFirstBytesAfterItsRetu
     m_dlg->Item<QPushButton>(IDC_SEND)->click();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text,
-              QStringLiteral("COM 7 is away. Nothing is sent until it is back; the window is "
-                             "waiting for it."));
+              QStringLiteral("COM 7 is gone. Nothing is sent until it is back; the window waits "
+                             "for it."));
 
     // A device that writes 4 KiB the moment its node is there: all of it is shown.
     QByteArray banner(4096, '\0');

@@ -576,7 +576,7 @@ TEST_F(TerminalTransmitTest, AWriteThatRunsOutOfTimeIsReportedWithTheCountThatWe
     // The line may still have moved a byte on meanwhile; the box and the TX pane say the same.
     const QString text = m_boxes->Boxes()[0].text;
     const QRegularExpressionMatch sent =
-        QRegularExpression(QStringLiteral("([0-2]) of 3 bytes went out")).match(text);
+        QRegularExpression(QStringLiteral("([0-2]) of 3 byte\\(s\\) went out")).match(text);
     ASSERT_TRUE(sent.hasMatch()) << text.toStdString();
     EXPECT_EQ(TxPane(), QStringLiteral("01 02 03 ").left(3 * sent.captured(1).toInt()));
     EXPECT_EQ(m_boxes->Boxes()[0].caption, QStringLiteral("Error"));

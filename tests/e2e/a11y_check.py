@@ -314,7 +314,7 @@ def edit_menu(main):
 def multi_data(app, main):
     act(need(main, "check box", "Multi-Data"), "Toggle")
     insert = need(main, "push button", "Insert")
-    table = need(main, "table", t("Multi-data list"))
+    table = need(main, "table", t("Multi-Data list"))
     act(insert, "Press")
     tx_data = window(app, "dialog", "TX DATA")
     check_names(tx_data, "TX DATA")
