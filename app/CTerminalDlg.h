@@ -1,9 +1,12 @@
 #pragma once
 // The main terminal window: port status row, RX and TX panes, the transmit edit and its
-// buttons, and in Multi-Data mode the list of packets. Its receive, transmit, sending-worker and
-// list code live in CTerminalDlgReceive.cpp, CTerminalDlgTransmit.cpp, CTerminalDlgSending.cpp
-// and CTerminalDlgMultiData.cpp. It is the port's receiver; its WirelessLink is the Wireless UART
-// window's link.
+// buttons, and in Multi-Data mode the list of packets. Its receive, transmit, sending and list
+// code live in CTerminalDlgReceive.cpp, CTerminalDlgTransmit.cpp, CTerminalDlgSending.cpp and
+// CTerminalDlgMultiData.cpp. It is the port's receiver. What it adds to the design lives in
+// collaborators it owns: periodic and list sending (a SendingWorker each), the session log's
+// controls (LogControls), the Line menu's side of the port (LinePanel), the Wireless UART
+// window's link (WirelessLink), the receive taps (RxTapList), the menus' additions
+// (MenuAdditions), file transfer, the plot and the reconnect wait.
 
 #include <QIcon>
 #include <QTimer>
