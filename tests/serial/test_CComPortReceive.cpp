@@ -106,6 +106,15 @@ protected:
         });
     }
 
+    // Sends burst as a device would and runs the receiver until all of it has come and the
+    // events it posted have run.
+    bool ReceiveWhole(const QByteArray& burst) {
+        auto writer = WriteInBackground(burst);
+        return WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
+                         std::chrono::milliseconds(20000)) &&
+               writer.get() && RunQueuedEvents();
+    }
+
     TempPortMap m_map;
     PtyPair m_pty;
     RxRecorder m_receiver;
@@ -114,11 +123,7 @@ protected:
 
 TEST_F(CComPortReceiveTest, BurstArrivesCompleteInOrderInBlocksOfAtMost4096) {
     const QByteArray burst = Pattern(100000);
-    auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
-                          std::chrono::milliseconds(20000)));
-    ASSERT_TRUE(writer.get());
-    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(ReceiveWhole(burst));
     EXPECT_EQ(m_receiver.Received().size(), burst.size());
     EXPECT_TRUE(m_receiver.Received() == burst);
     EXPECT_EQ(m_receiver.BadBlocks(), 0);
@@ -163,11 +168,7 @@ TEST_F(CComPortReceiveTest, EventLoopRunsDuringALongBurstWhichComesSeveralBlocks
             qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
     });
     const QByteArray burst = Pattern(256 * 1024);
-    auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
-                          std::chrono::milliseconds(20000)));
-    ASSERT_TRUE(writer.get());
-    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(ReceiveWhole(burst));
     ASSERT_GE(m_receiver.Blocks(), 64);
     int run = 0;
     int longestRun = 0;
@@ -191,11 +192,7 @@ TEST_F(CComPortReceiveTest, AReceiverThatTakesPartOfABlockGetsTheRestAfterTheEve
     });
     m_receiver.Take([](const QByteArray& block) { return std::min<int>(block.size(), 100); });
     const QByteArray burst = Pattern(8 * 1024);
-    auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
-                          std::chrono::milliseconds(20000)));
-    ASSERT_TRUE(writer.get());
-    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(ReceiveWhole(burst));
     for (size_t i = 1; i < order.size(); ++i) {
         if (order[i] == 'B') {
             EXPECT_EQ(order[i - 1], 'm') << "block " << i << " came before the event loop ran";
@@ -317,11 +314,7 @@ TEST_P(CComPortTakeTest, BytesLeftComeFirstWithTheNextDeliveryEachExactlyOnce) {
         left = block.mid(taken);
         return taken;
     });
-    auto writer = WriteInBackground(burst);
-    ASSERT_TRUE(WaitUntil([&] { return m_receiver.Received().size() >= burst.size(); },
-                          std::chrono::milliseconds(20000)));
-    ASSERT_TRUE(writer.get());
-    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(ReceiveWhole(burst));
     EXPECT_TRUE(m_receiver.Received() == burst);
     EXPECT_EQ(leftNotFirst, 0);
     EXPECT_GT(heldDeliveries, 0);  // the case did hold bytes back
