@@ -5,6 +5,7 @@
 // open (the rest of the program stays usable); a box given none blocks the whole program.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,5 +19,9 @@ QString ApplicationTitle();
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
 // A box of the application, raised from owner: the application title as caption.
 int AfxMessageBox(QWidget* owner, const QString& text, unsigned type = 0);
+// A question whose answers the buttons name, with the question icon: choices[0] is the default
+// button, and Escape or the close box answer escapeChoice. Returns the index of the choice.
+int ChoiceBox(QWidget* owner, const QString& text, const QString& caption,
+              const QStringList& choices, int escapeChoice);
 
 }  // namespace platform

@@ -24,4 +24,8 @@ int MessageBoxRecorder::Record(const QString& text, const QString& caption, unsi
     return g_activeRecorder->m_answer;
 }
 
+int MessageBoxRecorder::Choice() {
+    return g_activeRecorder ? g_activeRecorder->m_choice : -1;
+}
+
 }  // namespace platform

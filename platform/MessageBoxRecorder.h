@@ -25,15 +25,20 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     const std::vector<RecordedMessageBox>& Boxes() const { return m_boxes; }
+    // The choice a ChoiceBox takes meanwhile (its index); without one it takes its Escape answer.
+    void AnswerChoicesWith(int choice) { m_choice = choice; }
     void Clear() { m_boxes.clear(); }
 
     // Called by the message box functions; returns the answer, or -1 when no recorder is active.
     static int Record(const QString& text, const QString& caption, unsigned icon,
                       const QWidget* over);
+    // The active recorder's choice for a ChoiceBox, -1 for none.
+    static int Choice();
 
 private:
     std::vector<RecordedMessageBox> m_boxes;
     int m_answer;
+    int m_choice = -1;
     MessageBoxRecorder* m_previous;
 };
 

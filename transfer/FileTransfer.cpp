@@ -442,12 +442,18 @@ bool FileTransfer::TakeRx(const uint8_t* bytes, int count, std::vector<uint8_t>&
 }
 
 void FileTransfer::OfferAutoStart() {
-    const bool receive =
-        MessageBox(m_pWindow,
-                   tr("A ZMODEM sender on the line is waiting to send files.\nReceive them?"),
-                   tr("File Transfer"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (receive && LrzszThere() && !IsRunning()) {
-        const QString folder = AskFolder(tr("Receive Files Into"));
+    const QString last = StartFolder(kReceiveFolderKey);
+    enum { kReceive, kChooseFolder, kIgnore };
+    const int choice =
+        ChoiceBox(m_pWindow,
+                  tr("A ZMODEM sender on the line is waiting to send files.\nReceive them into %1?")
+                      .arg(QDir::toNativeSeparators(last)),
+                  tr("File Transfer"),
+                  //: The buttons of the box that offers to receive a ZMODEM sender's files: into
+                  //: the folder it names, into one chosen now, or not at all.
+                  {tr("Receive"), tr("Choose Folder..."), tr("Ignore")}, kIgnore);
+    if (choice != kIgnore && LrzszThere() && !IsRunning()) {
+        const QString folder = choice == kReceive ? last : AskFolder(tr("Receive Files Into"));
         if (!folder.isEmpty()) {
             ReceiveFile(LrzszChild::Protocol::Zmodem, folder);
         }

@@ -1573,12 +1573,6 @@ Install the package lrzsz (sudo apt install lrzsz).</translation>
         <translation>[receiving by %1 into %2 stopped: %3]</translation>
     </message>
     <message>
-        <source>A ZMODEM sender on the line is waiting to send files.
-Receive them?</source>
-        <translation>A ZMODEM sender on the line is waiting to send files.
-Receive them?</translation>
-    </message>
-    <message>
         <source>The serial port is not connected.</source>
         <translation>The serial port is not connected.</translation>
     </message>
@@ -1587,6 +1581,25 @@ Receive them?</translation>
 Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
         <translation>The line took no more bytes, so the sending stopped.
 Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</translation>
+    </message>
+    <message>
+        <source>A ZMODEM sender on the line is waiting to send files.
+Receive them into %1?</source>
+        <translation>A ZMODEM sender on the line is waiting to send files.
+Receive them into %1?</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <extracomment>The buttons of the box that offers to receive a ZMODEM sender&apos;s files: into the folder it names, into one chosen now, or not at all.</extracomment>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>Choose Folder...</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignore</translation>
     </message>
 </context>
 <context>

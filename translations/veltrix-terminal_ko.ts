@@ -1555,12 +1555,6 @@ lrzsz 패키지를 설치하십시오 (sudo apt install lrzsz).</translation>
         <translation>[%1(으)로 %2에 수신 중단: %3]</translation>
     </message>
     <message>
-        <source>A ZMODEM sender on the line is waiting to send files.
-Receive them?</source>
-        <translation>회선의 ZMODEM 송신측이 파일을 보내려고 기다리고 있습니다.
-받으시겠습니까?</translation>
-    </message>
-    <message>
         <source>The serial port is not connected.</source>
         <translation>시리얼 포트가 연결되지 않았습니다.</translation>
     </message>
@@ -1569,6 +1563,25 @@ Receive them?</source>
 Without flow control the program does not wait for a device that stops taking bytes; if the device holds the line back, choose Line &gt; Flow control.</source>
         <translation>회선이 더 이상 바이트를 받지 않아 전송을 중단했습니다.
 흐름 제어가 없으면 바이트를 받지 않는 장치를 기다리지 않습니다. 장치가 회선을 멈춰 세운다면 회선 &gt; 흐름 제어를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>A ZMODEM sender on the line is waiting to send files.
+Receive them into %1?</source>
+        <translation>회선의 ZMODEM 송신측이 파일을 보내려고 기다리고 있습니다.
+%1 폴더로 받으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <extracomment>The buttons of the box that offers to receive a ZMODEM sender&apos;s files: into the folder it names, into one chosen now, or not at all.</extracomment>
+        <translation>받기</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>폴더 선택...</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>무시</translation>
     </message>
 </context>
 <context>

@@ -372,31 +372,40 @@ TEST_F(FileTransferTest, ZmodemStartRequestOffersToReceiveAndStaysOutOfThePane) 
     EXPECT_FALSE(m_transfer->IsRunning());
 }
 
-TEST_F(FileTransferTest, ZmodemSenderOnTheFarEndIsReceivedWhenTheUserSaysYes) {
-    // One recorder at a time: the fixture's goes before the one that answers Yes comes.
-    m_boxes.reset();
-    m_boxes = std::make_unique<platform::MessageBoxRecorder>(platform::IDYES);
-    const QByteArray bytes = RandomBytes(3000, 4);
-    WriteFile(Far("auto.bin"), bytes);
-    ASSERT_TRUE(platform::SettingsFile::Write(QStringLiteral("transfer/receive_folder"), Here()));
-    // The folder dialog opens in the folder used last; choosing it receives there.
-    bool asked = false;
-    const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        asked = true;
-        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(Here()).absolutePath());
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-    FarEndProgram sz(m_pty.Master(), Far(), QStringLiteral("sz"), {QStringLiteral("auto.bin")});
-    ASSERT_TRUE(WaitUntil([&] { return m_transfer->IsRunning(); }));
-    ASSERT_TRUE(TransferEnds());
-    delete watcher.data();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(sz.WaitForExit(10000), 0) << sz.Errors().toStdString();
-    EXPECT_EQ(ReadFile(Here("auto.bin")), bytes);
-    EXPECT_FALSE(State().m_rxView.Text().contains(QStringLiteral("2A 2A 18")))
-        << "the request's bytes stay out of the pane";
+TEST_F(FileTransferTest, ZmodemSenderOnTheFarEndIsReceivedIntoTheLastFolderOrAChosenOne) {
+    // The box names the folder used last: Receive takes it as it is, Choose Folder... opens the
+    // folder dialog there first.
+    enum Choice { kReceive, kChooseFolder };
+    for (const Choice choice : {kReceive, kChooseFolder}) {
+        SCOPED_TRACE(choice == kReceive ? "Receive" : "Choose Folder...");
+        m_boxes->Clear();
+        m_boxes->AnswerChoicesWith(choice);
+        const QString name = QStringLiteral("auto%1.bin").arg(choice);
+        const QByteArray bytes = RandomBytes(3000, 4 + choice);
+        WriteFile(Far(name), bytes);
+        ASSERT_TRUE(
+            platform::SettingsFile::Write(QStringLiteral("transfer/receive_folder"), Here()));
+        bool asked = false;
+        const QPointer<QObject> watcher = testing_support::WhenModalShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            asked = true;
+            EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(Here()).absolutePath());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        FarEndProgram sz(m_pty.Master(), Far(), QStringLiteral("sz"), {name});
+        ASSERT_TRUE(WaitUntil([&] { return m_transfer->IsRunning(); }));
+        ASSERT_TRUE(TransferEnds());
+        delete watcher.data();
+        EXPECT_EQ(asked, choice == kChooseFolder);
+        ASSERT_FALSE(m_boxes->Boxes().empty());
+        EXPECT_TRUE(m_boxes->Boxes()[0].text.contains(QDir::toNativeSeparators(Here())))
+            << m_boxes->Boxes()[0].text.toStdString();
+        EXPECT_EQ(sz.WaitForExit(10000), 0) << sz.Errors().toStdString();
+        EXPECT_EQ(ReadFile(Here(name)), bytes);
+        EXPECT_FALSE(State().m_rxView.Text().contains(QStringLiteral("2A 2A 18")))
+            << "the request's bytes stay out of the pane";
+    }
 }
 
 TEST_F(FileTransferTest, TheOffSwitchAndAStarThatBeginsNothingLeaveBlocksTheirUsualWay) {
