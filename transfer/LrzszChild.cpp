@@ -188,6 +188,7 @@ bool LrzszChild::Start() {
     connect(m_errNotifier.get(), &QSocketNotifier::activated, this, &LrzszChild::ReadErrors);
     m_clock.start();
     m_pump.start(kWatchMs);
+    m_line.DeliverPromptly(true);
     return true;
 }
 
@@ -426,6 +427,7 @@ void LrzszChild::Reap(int status) {
     }
     CloseChannels();
     m_pump.stop();
+    m_line.DeliverPromptly(false);
     emit Progressed();
     emit Finished();
 }
