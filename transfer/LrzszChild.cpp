@@ -97,6 +97,11 @@ QStringList LrzszChild::Arguments() const {
             break;
         case Protocol::Ymodem:
             arguments << QStringLiteral("--ymodem");
+            // YMODEM's blocks are of 1024 bytes, which every YMODEM loader takes (U-Boot's loady
+            // among them); sz alone would send blocks of 128 and take eight times as long.
+            if (m_direction == Direction::Send) {
+                arguments << QStringLiteral("--1k");
+            }
             break;
         case Protocol::Zmodem:
             arguments << QStringLiteral("--zmodem");
