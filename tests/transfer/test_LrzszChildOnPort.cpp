@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "serial/CComPort.h"
+#include "PortLine.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
 #include "support/TempPortMap.h"
@@ -35,45 +35,6 @@ using testing_support::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kPort = 31;
-const PortSettings kSettings{kPort, 8, NOPARITY, ONESTOPBIT, 115200};
-
-// The window's line, on a port of its own: what the port delivers goes to the child.
-class PortLine : public TransferLine, public RxReceiver {
-public:
-    ~PortLine() { m_port.Close(); }
-    bool Open() {
-        if (m_port.Open(this, kSettings) != 1) {
-            return false;
-        }
-        m_port.StartReceiveThread();
-        return true;
-    }
-    void Join(LrzszChild* child) { m_child = child; }
-
-    int WriteStep(const uint8_t* bytes, int count, int waitMs, int& refusedError) override {
-        return m_port.WriteFor(bytes, count, waitMs, refusedError);
-    }
-    FlowControl HeldBy() override { return m_port.FlowControlInForce(); }
-    bool IsLineUp() const override { return m_port.IsOpen() && !m_port.IsHungUp(); }
-    int TxIntervalMs() override { return 0; }
-    int StallLimitMs(int count) override { return CComPort::WriteTimeLimitMs(count, kSettings); }
-    void ShowLineHeld(const QString&) override {}
-    void DeliverPromptly(bool on) override { m_port.SetPromptDelivery(on); }
-    void NoteTransfer(const QString&, const std::string&) override {}
-
-    int OnRxData(const uint8_t* bytes, int count) override {
-        if (m_child != nullptr) {
-            m_child->TakeRx(bytes, count);
-        }
-        return count;
-    }
-
-private:
-    CComPort m_port;
-    LrzszChild* m_child = nullptr;
-};
 
 // sz or rz on the master, through a socket a thread carries to and from it. It counts what the
 // line brought it; it can be stopped, and it can hang the line up.
@@ -231,7 +192,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("far")));
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("here")));
-        m_map.Pin(kPort, m_pty.SlavePath());
+        m_map.Pin(PortLine::kSettings.port, m_pty.SlavePath());
         m_pty.CloseSlave();
         ASSERT_TRUE(m_line.Open());
     }
