@@ -88,6 +88,7 @@ public:
     bool IsLineUp() const override;
     int TxIntervalMs() override;
     int StallLimitMs(int count) override;
+    void DeliverPromptly(bool on) override;
     void NoteTransfer(const QString& paneText, const std::string& logText) override;
 
     // Button and menu handlers, in the order of the message map.

@@ -398,6 +398,10 @@ int CTerminalDlg::StallLimitMs(int count) {
     return CComPort::WriteTimeLimitMs(count, MakePortSettings(m_selection));
 }
 
+void CTerminalDlg::DeliverPromptly(bool on) {
+    m_port.SetPromptDelivery(on);
+}
+
 void CTerminalDlg::NoteTransfer(const QString& paneText, const std::string& logText) {
     // The pane shows the line, never the file's bytes; a line of its own whatever came before.
     const std::string text = "\r\n" + paneText.toStdString() + "\r\n";

@@ -390,7 +390,8 @@ void CComPort::QueueReceived(Reader& reader, const std::vector<uint8_t>& bytes) 
         if (m_queue.size() - m_queueHead >= kQueueLimit) {
             m_bReaderPaused = true;
         }
-        const bool due = std::chrono::steady_clock::now() >= reader.lastPost + kWakeInterval ||
+        const bool due = m_bPromptDelivery.load() ||
+                         std::chrono::steady_clock::now() >= reader.lastPost + kWakeInterval ||
                          m_queue.size() - m_queueHead >= kWakeBytes;
         post = !m_bDeliveryPosted && due;
         // A delivery already posted takes these bytes too.

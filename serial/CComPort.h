@@ -122,6 +122,11 @@ public:
     const QString& DevicePath() const { return m_devicePath; }
     // Bytes received and not yet taken by the receiver.
     size_t PendingBytes();
+    // On: every read's bytes are posted at once instead of gathering for up to a millisecond
+    // after the last delivery. For a protocol that waits for each answer before it goes on
+    // (XMODEM's ACK after every block), which would otherwise pay that wait once per block. Any
+    // thread; it holds until it is turned off, across connections.
+    void SetPromptDelivery(bool on) { m_bPromptDelivery = on; }
     int Port() const { return m_nPort; }
 
     // Whether the line settings of port number n are its server's (a tcp:// pin): Open leaves the
@@ -182,6 +187,7 @@ private:
     QString m_devicePath;
     PortError m_lastError;
     std::atomic<bool> m_bHungUp{false};
+    std::atomic<bool> m_bPromptDelivery{false};
     int m_nHangUpError = 0;  // errno of the hang-up (under m_queueMutex)
     PortError::Kind m_hangUpKind = PortError::Kind::LinkLost;  // how it is told (likewise)
     bool m_bLinkLostReported = false;  // OnLineLost called for this connection

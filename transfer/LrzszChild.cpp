@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,11 @@ QStringList LrzszChild::Arguments() const {
             break;
         case Protocol::Ymodem:
             arguments << QStringLiteral("--ymodem");
+            // YMODEM's blocks are of 1024 bytes, which every YMODEM loader takes (U-Boot's loady
+            // among them); sz alone would send blocks of 128 and take eight times as long.
+            if (m_direction == Direction::Send) {
+                arguments << QStringLiteral("--1k");
+            }
             break;
         case Protocol::Zmodem:
             arguments << QStringLiteral("--zmodem");
@@ -179,6 +185,13 @@ bool LrzszChild::Start() {
     m_errFd = errPipe[0];
     SetNonBlocking(m_fd);
     SetNonBlocking(m_errFd);
+    // The child's end is seen at once where the system tells it (a process descriptor turns
+    // readable); the watch's polling is what remains elsewhere.
+    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (m_pidFd >= 0) {
+        m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
+        connect(m_endNotifier.get(), &QSocketNotifier::activated, this, &LrzszChild::CheckChild);
+    }
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
     m_errNotifier = std::make_unique<QSocketNotifier>(m_errFd, QSocketNotifier::Read);
@@ -188,6 +201,7 @@ bool LrzszChild::Start() {
     connect(m_errNotifier.get(), &QSocketNotifier::activated, this, &LrzszChild::ReadErrors);
     m_clock.start();
     m_pump.start(kWatchMs);
+    m_line.DeliverPromptly(true);
     return true;
 }
 
@@ -196,20 +210,32 @@ void LrzszChild::ReadChild() {
         m_readNotifier->setEnabled(false);
         return;
     }
+    if (m_toLineHead >= m_toLineQueue.size() / 2) {
+        // What went out makes room; a line that never empties the queue would otherwise keep
+        // every byte the child ever wrote. This moves no more than half a queue.
+        m_toLineQueue.erase(0, m_toLineHead);
+        m_toLineHead = 0;
+    }
+    // All the child has written, up to what may wait for the line: a streaming sender (ZMODEM)
+    // otherwise costs a turn of the event loop for every read.
+    const std::size_t had = m_toLineQueue.size();
     char buffer[16384];
-    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n > 0) {
-        if (m_toLineHead == m_toLineQueue.size()) {
-            m_toLineQueue.clear();
-            m_toLineHead = 0;
+    while (m_toLineQueue.size() - m_toLineHead < kLineQueueBytes) {
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n > 0) {
+            m_toLineQueue.append(buffer, static_cast<std::size_t>(n));
+            continue;
         }
-        m_toLineQueue.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            // The child closed its end (it is ending); its exit is heard of apart.
+            m_readNotifier->setEnabled(false);
+        }
+        break;
+    }
+    if (m_toLineQueue.size() > had) {
         // At once, not at the next turn of the loop: a protocol that waits for each block's
         // answer (XMODEM) pays every turn once per block.
         Pump();
-    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        // The child closed its end (it is ending); its exit is polled.
-        m_readNotifier->setEnabled(false);
     }
 }
 
@@ -426,6 +452,7 @@ void LrzszChild::Reap(int status) {
     }
     CloseChannels();
     m_pump.stop();
+    m_line.DeliverPromptly(false);
     emit Progressed();
     emit Finished();
 }
@@ -434,6 +461,11 @@ void LrzszChild::CloseChannels() {
     m_readNotifier.reset();
     m_writeNotifier.reset();
     m_errNotifier.reset();
+    m_endNotifier.reset();
+    if (m_pidFd >= 0) {
+        ::close(m_pidFd);
+        m_pidFd = -1;
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

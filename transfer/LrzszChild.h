@@ -7,7 +7,8 @@
 // The child talks through a socket pair, not pipes: a write to a child that has gone away then
 // fails with EPIPE instead of raising SIGPIPE (MSG_NOSIGNAL). Nothing here waits: the child's
 // output is read when it is ready and only while what waits for the line is small, so a child
-// that streams (ZMODEM) is held back by the line's pace and never by memory; its end is polled.
+// that streams (ZMODEM) is held back by the line's pace and never by memory. Its end is heard
+// through a process descriptor, and polled where the system has none.
 //
 // Cancel ends the child the protocol's way: SIGINT, on which sz and rz send the CAN sequence and
 // exit; if it is still there a second later it is killed. The line is the terminal's again once
@@ -118,10 +119,12 @@ private:
     int m_pid = -1;
     int m_fd = -1;     // our end of the child's standard input and output
     int m_errFd = -1;  // the child's standard error
+    int m_pidFd = -1;  // readable once the child has ended; -1 where the system has none
     int m_startError = 0;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     std::unique_ptr<QSocketNotifier> m_errNotifier;
+    std::unique_ptr<QSocketNotifier> m_endNotifier;
     QTimer m_pump;  // writes to the line, watches the child
     QElapsedTimer m_clock;
     QElapsedTimer m_sinceSignal;

@@ -32,6 +32,9 @@ public:
     virtual int StallLimitMs(int count) = 0;
     // The line's status field: why it waits, or empty once it goes on.
     virtual void ShowLineHeld(const QString& why) = 0;
+    // On while a protocol runs: what the line brings is handed over as soon as it is read, not
+    // gathered first, since the far end's answer is what the child waits for before it goes on.
+    virtual void DeliverPromptly(bool on) = 0;
     // One line on what a transfer did: paneText for the TX pane, logText for the log.
     virtual void NoteTransfer(const QString& paneText, const std::string& logText) = 0;
 };

@@ -4,9 +4,10 @@
 # is pasted and sent; the client says XOFF half way, holds the line for two seconds and says
 # XON. Meanwhile the window answers and its status row says it waits for XON; nothing is lost.
 # Then File > Send File... sends a file as it is, chosen in Qt's file dialog by typing its path:
-# the client gets its bytes exactly, the TX pane the one line that says so. Then the plot window
-# plots what the client sends, shows each series with its last value over the accessibility bus,
-# and saves it back as it was sent.
+# the client gets its bytes exactly, the TX pane the one line that says so; a bigger file to a far
+# end that reads slowly is read over the accessibility bus and cancelled there. Then, on the same
+# connection, the plot window plots what the client sends, shows each series with its last value
+# over the accessibility bus, and saves it back as it was sent.
 #   line.sh <veltrix-terminal> <module-sim (unused)>
 source "$(dirname "$0")/common.bash"
 exe=$1
@@ -94,6 +95,53 @@ done
 [[ "$sent" == *"[sent firmware.bin: $size of $size bytes]"* ]] ||
     fail "the TX pane says '${sent:0:200}' after the file"
 import -window root "$shots/line-file-sent.png"
+# A file the far end reads slowly (1 KiB every 50 ms): the transfer is under way for a while, its
+# progress is read over the accessibility bus, and Cancel pressed there ends it with the line
+# that says how far it got.
+head -c $((4 * 1024 * 1024)) /dev/urandom >"$work/big.bin"
+/usr/bin/python3 - "$work/ttyB" "$work/slow-done" <<'PY' &
+import os, sys, time, tty
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+tty.setraw(fd)
+while not os.path.exists(sys.argv[2]):
+    try:
+        os.read(fd, 1024)
+    except BlockingIOError:
+        pass
+    time.sleep(0.05)
+# What the window handed to the line before Cancel is still on its way: read until the line is
+# quiet. Left unread, it stops socat in its write to this end, and socat then carries nothing
+# the other way either (the plot's samples below would never reach the window).
+quiet = time.monotonic()
+while time.monotonic() - quiet < 1.0:
+    try:
+        if os.read(fd, 65536):
+            quiet = time.monotonic()
+    except BlockingIOError:
+        time.sleep(0.02)
+PY
+slow=$!
+pids+=($slow)
+click 20 10
+xdotool key Down Return
+focus_window "Send File" "no protocol choice"
+xdotool key Return
+wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
+sleep 0.5
+xdotool type --delay 5 "$work/big.bin"
+xdotool key Return
+timeout 60 "$python" "$here/transfer_check.py" big.bin || fail "the transfer's progress over the bus"
+touch "$work/slow-done"
+wait "$slow" || fail "the slow far end did not end"
+sent=""
+for _ in $(seq 20); do
+    sent=$(read_pane "$tx_y")
+    [[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] && break
+    sleep 0.3
+done
+[[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] ||
+    fail "the TX pane says '${sent:0:300}' after Cancel"
+
 # The plot on the same connection: Tools > Plot (the menu's last item); the client sends a sine
 # and a square wave as "sin:... sq:..." lines; Save Data... (Qt's file dialog, the name typed)
 # writes every sample back, compared with what was sent.
@@ -139,42 +187,5 @@ PY
 # Aside, off the main window, which ends the program with the plot still open.
 xdotool windowmove "$plot" 600 0
 xdotool windowfocus --sync "$win"
-# A file the far end reads slowly (1 KiB every 50 ms): the transfer is under way for a while, its
-# progress is read over the accessibility bus, and Cancel pressed there ends it with the line
-# that says how far it got.
-head -c $((4 * 1024 * 1024)) /dev/urandom >"$work/big.bin"
-/usr/bin/python3 - "$work/ttyB" "$work/slow-done" <<'PY' &
-import os, sys, time, tty
-fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
-tty.setraw(fd)
-while not os.path.exists(sys.argv[2]):
-    try:
-        os.read(fd, 1024)
-    except BlockingIOError:
-        pass
-    time.sleep(0.05)
-PY
-slow=$!
-pids+=($slow)
-click 20 10
-xdotool key Down Return
-focus_window "Send File" "no protocol choice"
-xdotool key Return
-wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
-sleep 0.5
-xdotool type --delay 5 "$work/big.bin"
-xdotool key Return
-timeout 60 "$python" "$here/transfer_check.py" big.bin || fail "the transfer's progress over the bus"
-touch "$work/slow-done"
-wait "$slow" 2>/dev/null || true
-sent=""
-for _ in $(seq 20); do
-    sent=$(read_pane "$tx_y")
-    [[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] && break
-    sleep 0.3
-done
-[[ "$sent" == *"[sent big.bin: "*" of 4194304 bytes"* ]] ||
-    fail "the TX pane says '${sent:0:300}' after Cancel"
-
 end_with_escape
 echo "PASS (screenshots in $shots)"
