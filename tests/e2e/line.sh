@@ -23,6 +23,17 @@ wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
 ln -s "$work/ttyA" "$XDG_CONFIG_HOME/veltrix-terminal/ports/COM255"
 printf '[line]\nflow_control=xonxoff\n' >"$XDG_CONFIG_HOME/veltrix-terminal/veltrix-terminal.conf"
 peer() { /usr/bin/python3 "$here/peer.py" "$work/ttyB" "$@"; }
+# File > Send File..., Raw (the protocol box's default), the path typed into the file dialog.
+send_file_from_menu() {
+    click 20 10
+    xdotool key Down Return
+    focus_window "Send File" "no protocol choice"
+    xdotool key Return
+    wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
+    sleep 0.5
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+}
 
 start_program "$exe"
 connect_to_last_port 255
@@ -76,14 +87,7 @@ clear_pane "$tx_y"
 peer receive $size "$work/got.bin" "$work/ready-file" >"$work/peer-file.log" 2>&1 &
 listener=$!
 wait_for 10 test -e "$work/ready-file" || fail "the peer did not start for the file"
-click 20 10
-xdotool key Down Return
-focus_window "Send File" "no protocol choice"
-xdotool key Return
-wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
-sleep 0.5
-xdotool type --delay 5 "$work/firmware.bin"
-xdotool key Return
+send_file_from_menu "$work/firmware.bin"
 wait "$listener" || fail "the peer: $(cat "$work/peer-file.log")"
 cmp "$work/firmware.bin" "$work/got.bin" || fail "the far end got other bytes than the file's"
 sent=""
@@ -122,14 +126,7 @@ while time.monotonic() - quiet < 1.0:
 PY
 slow=$!
 pids+=($slow)
-click 20 10
-xdotool key Down Return
-focus_window "Send File" "no protocol choice"
-xdotool key Return
-wait_for 10 sh -c "xdotool search --name '^Send File\$' | grep -q ." || fail "no file dialog"
-sleep 0.5
-xdotool type --delay 5 "$work/big.bin"
-xdotool key Return
+send_file_from_menu "$work/big.bin"
 timeout 60 "$python" "$here/transfer_check.py" big.bin || fail "the transfer's progress over the bus"
 touch "$work/slow-done"
 wait "$slow" || fail "the slow far end did not end"
