@@ -57,6 +57,8 @@ public:
     // taken from the front of the block.
     int OnRxData(const uint8_t* bytes, int count) override;
     void OnLineLost(int error) override;
+    // While the Wireless UART window listens: its waits look at their state between two blocks.
+    bool WantsOneBlockATurn() const override { return m_wirelessLink.IsListened(); }
     // The block shown and handed on to an open wireless dialog; the count it took. Secret bytes
     // are shown as placeholders; logged is then the block as the log is to have it.
     int ShowAndForwardRxBytes(const uint8_t* bytes, int count, std::vector<uint8_t>& logged);
@@ -71,7 +73,6 @@ public:
     // Transmit (CTerminalDlgTransmit.cpp).
     LRESULT OnTxSend(WPARAM wParam, LPARAM lParam);
     void ShowTxBytes(int count, const uint8_t* bytes, ModuleLink::SecretBytes secret = {});
-
 
     // Periodic and multi-packet sending (CTerminalDlgSending.cpp).
     bool LoadMultiDataRow(int row);

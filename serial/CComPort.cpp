@@ -451,7 +451,8 @@ void CComPort::DeliverBytes() {
     Delivered delivered;
     do {
         delivered = DeliverBlock();
-    } while (delivered == Delivered::More && std::chrono::steady_clock::now() < until);
+    } while (delivered == Delivered::More && std::chrono::steady_clock::now() < until &&
+             (m_pReceiver == nullptr || !m_pReceiver->WantsOneBlockATurn()));
     if (delivered == Delivered::Held) {
         QTimer::singleShot(kHeldRetryMs, Qt::PreciseTimer, m_pNotifier, [this] { DeliverBytes(); });
     } else if (delivered == Delivered::More || delivered == Delivered::NextTurn) {

@@ -181,6 +181,27 @@ TEST_F(CComPortReceiveTest, EventLoopRunsDuringALongBurstWhichComesSeveralBlocks
     EXPECT_TRUE(m_receiver.Received() == burst);
 }
 
+TEST_F(CComPortReceiveTest, AReceiverThatWantsOneBlockATurnGetsTheEventLoopBetweenAnyTwo) {
+    // A wait of the receiver's own looks at its state between two blocks: in a burst too, what
+    // it posted runs before the next block comes.
+    m_receiver.WantOneBlockATurn(true);
+    std::vector<char> order;
+    m_receiver.OnBlock([&](int) {
+        order.push_back('B');
+        QMetaObject::invokeMethod(
+            qApp, [&order] { order.push_back('m'); }, Qt::QueuedConnection);
+    });
+    const QByteArray burst = Pattern(64 * 1024);
+    ASSERT_TRUE(ReceiveWhole(burst));
+    ASSERT_GE(m_receiver.Blocks(), 16);
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (order[i] == 'B') {
+            EXPECT_EQ(order[i - 1], 'm') << "block " << i << " came before the event loop ran";
+        }
+    }
+    EXPECT_TRUE(m_receiver.Received() == burst);
+}
+
 TEST_F(CComPortReceiveTest, AReceiverThatTakesPartOfABlockGetsTheRestAfterTheEventLoopRan) {
     // A receiver stops in a block on purpose (at the end of an answer it waits for): what it
     // posts meanwhile runs before the rest of the block comes.

@@ -25,7 +25,10 @@ public:
     // How many bytes of each block to take (clamped by the port); all when unset.
     void Take(std::function<int(const QByteArray& block)> take) { m_take = std::move(take); }
 
+    // Asks for one block a turn of the event loop while set.
+    void WantOneBlockATurn(bool want) { m_bOneBlockATurn = want; }
     int OnRxData(const uint8_t* bytes, int count) override;
+    bool WantsOneBlockATurn() const override { return m_bOneBlockATurn; }
     void OnLineLost(int error) override;
 
 private:
@@ -38,6 +41,7 @@ private:
     int m_lineLostError = -1;
     qsizetype m_bytesBeforeLineLost = -1;
     bool m_bInside = false;
+    bool m_bOneBlockATurn = false;
     std::function<void(int)> m_hook;
     std::function<int(const QByteArray&)> m_take;
 };
