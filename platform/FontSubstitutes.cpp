@@ -1,6 +1,7 @@
 #include "FontSubstitutes.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace platform {
@@ -13,6 +14,13 @@ void InstallFontSubstitutes() {
         QFont::insertSubstitutions(QStringLiteral("Arial"), {arialMetric, korean});
         QFont::insertSubstitutions(QStringLiteral("굴림"), {korean, arialMetric});
         QFont::insertSubstitutions(QStringLiteral("Gulim"), {korean, arialMetric});
+        // Every face drawn with its own hints, as the desktop the layouts come from draws them:
+        // crisp at the dialogs' small sizes. It also spares Korean text the light auto-hinter,
+        // which first measures a CJK face's reference glyphs, two thirds of the face's file read
+        // into memory for the first box in Korean (1.6 of 2.6 MiB with NanumGothic).
+        QFont font = QGuiApplication::font();
+        font.setHintingPreference(QFont::PreferFullHinting);
+        QGuiApplication::setFont(font);
         return true;
     }();
     (void)installed;
