@@ -25,7 +25,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +52,7 @@
 #include "support/BenchEnvironment.h"
 #include "support/WindowConnect.h"
 #include "tests/app/CTerminalDlgAccess.h"
+#include "tests/support/SocketChild.h"
 #include "transfer/FileTransfer.h"
 
 extern char** environ;
@@ -158,45 +158,31 @@ void WriteWhole(int fd, const char* bytes, std::size_t count) {
 // more ahead than a driver's buffer holds, so a sender that streams is held back as by the line.
 class FarRz {
 public:
-    FarRz(int master, const QString& folder, bool xmodem, int baud) : m_master(master) {
+    FarRz(int master, const QString& folder, bool xmodem, int baud)
+        : m_master(master), m_rz(folder, Command(xmodem)) {
         if (baud > 0) {
             m_byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
         }
-        int pair[2];
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const QByteArray where = QFile::encodeName(folder);
-        posix_spawn_file_actions_addchdir_np(&actions, where.constData());
-        // XMODEM carries no name: the far end names the file itself.
-        std::vector<char*> argv{const_cast<char*>("rz"), const_cast<char*>("--overwrite")};
-        if (xmodem) {
-            argv.push_back(const_cast<char*>("--xmodem"));
-            argv.push_back(const_cast<char*>("protocol.bin"));
-        }
-        argv.push_back(nullptr);
-        posix_spawnp(&m_pid, "rz", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pair[1]);
-        m_socket = pair[0];
-        m_toRz = std::thread([this] { Carry(m_master, m_socket); });
-        m_fromRz = std::thread([this] { Carry(m_socket, m_master); });
+        m_toRz = std::thread([this] { Carry(m_master, m_rz.Socket()); });
+        m_fromRz = std::thread([this] { Carry(m_rz.Socket(), m_master); });
     }
     ~FarRz() {
         m_stop = true;
         m_toRz.join();
         m_fromRz.join();
-        ::close(m_socket);
     }
-    bool Exited() {
-        int status = 0;
-        return m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) == m_pid;
-    }
+    bool Exited() { return m_rz.HasExited(); }
 
 private:
+    // XMODEM carries no name: the far end names the file itself.
+    static QStringList Command(bool xmodem) {
+        QStringList command{QStringLiteral("rz"), QStringLiteral("--overwrite")};
+        if (xmodem) {
+            command << QStringLiteral("--xmodem") << QStringLiteral("protocol.bin");
+        }
+        return command;
+    }
+
     // What a line's driver holds before the sender must wait.
     static constexpr std::size_t kBacklog = 4096;
     // A paced way passes this many bytes at a time.
@@ -213,7 +199,7 @@ private:
                     const std::size_t room =
                         m_byteTime.count() > 0 ? kBacklog - backlog.size() : buffer.size();
                     const ssize_t n = ::read(from, buffer.data(), room);
-                    if (n <= 0 && from == m_socket) {
+                    if (n <= 0 && from == m_rz.Socket()) {
                         // rz has ended; what it said last goes out below.
                         m_stop = m_stop || backlog.empty();
                     }
@@ -238,8 +224,7 @@ private:
         }
     }
     int m_master;
-    int m_socket = -1;
-    pid_t m_pid = -1;
+    SocketChild m_rz;
     std::chrono::nanoseconds m_byteTime{0};
     std::atomic<bool> m_stop{false};
     std::thread m_toRz;

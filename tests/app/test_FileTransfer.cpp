@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -23,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/SettingsFile.h"
 #include "res/resource.h"
+#include "support/TransferFolders.h"
 #include "transfer/FileTransfer.h"
 
 using testing_support::WaitUntil;
@@ -51,30 +51,15 @@ QByteArray RandomBytes(int count, quint32 seed) {
 
 }  // namespace
 
-class FileTransferTest : public TerminalFixture {
+class FileTransferTest : public TerminalFixture, protected TransferFolders {
 protected:
     void SetUp() override {
         TerminalFixture::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("far")));
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("here")));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
         ASSERT_NO_FATAL_FAILURE(ConnectToPty());
         m_pty.CloseSlave();
         m_transfer = m_dlg->findChild<FileTransfer*>();
         ASSERT_NE(m_transfer, nullptr);
-    }
-
-    QString Far(const QString& name = {}) const { return m_dir.path() + "/far/" + name; }
-    QString Here(const QString& name = {}) const { return m_dir.path() + "/here/" + name; }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // What the far end reads until count bytes came or the deadline passed, the window running.
@@ -100,7 +85,6 @@ protected:
         return texts;
     }
 
-    QTemporaryDir m_dir;
     FileTransfer* m_transfer = nullptr;
 };
 
@@ -284,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileTransferTest, YmodemNameOutsideTheFolderIsRefusedAndSaid) {
     // The sender's file is ../../etc/x as seen from its folder, and it offers that name whole.
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("far/a/b")));
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("far/etc")));
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("here/in/deep")));
+    ASSERT_TRUE(QDir(Far()).mkpath(QStringLiteral("a/b")));
+    ASSERT_TRUE(QDir(Far()).mkpath(QStringLiteral("etc")));
+    ASSERT_TRUE(QDir(Here()).mkpath(QStringLiteral("in/deep")));
     WriteFile(Far("etc/x"), "not for you");
     ASSERT_TRUE(m_transfer->ReceiveFile(LrzszChild::Protocol::Ymodem, Here("in/deep")));
     FarEndProgram sz(

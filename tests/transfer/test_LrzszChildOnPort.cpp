@@ -4,21 +4,16 @@
 // through: a far end that stops answering, Cancel, the device gone. The window's part (menus,
 // progress, boxes, the short files) is tests/app's.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -26,70 +21,46 @@
 #include "PortLine.h"
 #include "support/PtyPair.h"
 #include "support/QtTestApp.h"
+#include "support/SocketChild.h"
 #include "support/TempPortMap.h"
+#include "support/TransferFolders.h"
 #include "transfer/LrzszChild.h"
-
-extern char** environ;
 
 using testing_support::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
-// sz or rz on the master, through a socket a thread carries to and from it. It counts what the
+// sz or rz on the master, through its socket a thread carries to and from it. It counts what the
 // line brought it; it can be stopped, and it can hang the line up.
 class FarEnd {
 public:
-    FarEnd(PtyPair& pty, const QString& folder, const QStringList& arguments) : m_pty(pty) {
-        int pair[2];
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const QByteArray where = QFile::encodeName(folder);
-        posix_spawn_file_actions_addchdir_np(&actions, where.constData());
-        std::vector<QByteArray> texts;
-        for (const QString& argument : arguments) {
-            texts.push_back(QFile::encodeName(argument));
-        }
-        std::vector<char*> argv;
-        for (QByteArray& text : texts) {
-            argv.push_back(text.data());
-        }
-        argv.push_back(nullptr);
-        m_bStarted = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pair[1]);
-        m_socket = pair[0];
+    FarEnd(PtyPair& pty, const QString& folder, const QStringList& command)
+        : m_pty(pty), m_child(folder, command) {
         m_thread = std::thread([this] { Carry(); });
     }
     ~FarEnd() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
+        m_child.Kill();
         m_bStop = true;
         m_thread.join();
-        ::close(m_socket);
     }
-    bool Started() const { return m_bStarted; }
+    bool Started() const { return m_child.Started(); }
     long long FromLine() const { return m_fromLine.load(); }
-    void Stop() { ::kill(m_pid, SIGSTOP); }
+    void Stop() {
+        if (m_child.Started()) {
+            ::kill(m_child.Pid(), SIGSTOP);
+        }
+    }
     void HangUp() {
         m_bHangUp = true;
         WaitUntil([&] { return m_bHungUp.load(); });
     }
     // Its exit status, or -1 when it has not ended within limitMs.
     int WaitForExit(int limitMs) {
-        int status = 0;
-        const bool ended = WaitUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; },
-                                     std::chrono::milliseconds(limitMs));
-        if (!ended) {
+        if (!WaitUntil([&] { return m_child.HasExited(); }, std::chrono::milliseconds(limitMs))) {
             return -1;
         }
-        m_pid = -1;
+        const int status = m_child.Status();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
@@ -97,7 +68,7 @@ private:
     // To the socket without SIGPIPE: the far end may be gone (killed at the end of a test).
     void WriteWhole(int fd, const char* bytes, ssize_t count) {
         while (count > 0) {
-            const ssize_t n = fd == m_socket
+            const ssize_t n = fd == m_child.Socket()
                                   ? ::send(fd, bytes, static_cast<size_t>(count), MSG_NOSIGNAL)
                                   : ::write(fd, bytes, static_cast<size_t>(count));
             if (n > 0) {
@@ -125,7 +96,7 @@ private:
                 continue;
             }
             pollfd ready[2] = {{m_pty.Master(), POLLIN, 0},
-                               {socketOpen ? m_socket : -1, POLLIN, 0}};
+                               {socketOpen ? m_child.Socket() : -1, POLLIN, 0}};
             if (::poll(ready, 2, 20) <= 0) {
                 continue;
             }
@@ -133,11 +104,11 @@ private:
                 const ssize_t n = ::read(m_pty.Master(), buffer.data(), buffer.size());
                 if (n > 0) {
                     m_fromLine += n;
-                    WriteWhole(m_socket, buffer.data(), n);
+                    WriteWhole(m_child.Socket(), buffer.data(), n);
                 }
             }
             if (ready[1].revents & (POLLIN | POLLHUP)) {
-                const ssize_t n = ::read(m_socket, buffer.data(), buffer.size());
+                const ssize_t n = ::read(m_child.Socket(), buffer.data(), buffer.size());
                 if (n <= 0) {
                     socketOpen = false;
                 } else {
@@ -148,9 +119,7 @@ private:
     }
 
     PtyPair& m_pty;
-    int m_socket = -1;
-    pid_t m_pid = -1;
-    bool m_bStarted = false;
+    SocketChild m_child;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bHangUp{false};
     std::atomic<bool> m_bHungUp{false};
@@ -182,32 +151,19 @@ bool IsXmodem(LrzszChild::Protocol protocol) {
     return protocol == LrzszChild::Protocol::Xmodem || protocol == LrzszChild::Protocol::Xmodem1k;
 }
 
-class LrzszChildOnPort : public ::testing::Test {
+class LrzszChildOnPort : public ::testing::Test, protected TransferFolders {
 protected:
     void SetUp() override {
         testing_support::QtApp();
         if (!LrzszChild::IsInstalled()) {
             GTEST_SKIP() << "lrzsz is not installed";
         }
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("far")));
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("here")));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
         m_map.Pin(PortLine::kSettings.port, m_pty.SlavePath());
         m_pty.CloseSlave();
         ASSERT_TRUE(m_line.Open());
     }
 
-    QString Far(const QString& name = {}) const { return m_dir.path() + "/far/" + name; }
-    QString Here(const QString& name = {}) const { return m_dir.path() + "/here/" + name; }
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // XMODEM has no length: the last block is filled up with SUB.
     static void ExpectSameFile(const QByteArray& got, const QByteArray& sent, bool xmodem) {
         if (!xmodem) {
@@ -230,7 +186,6 @@ protected:
         return WaitUntil([&] { return m_bFinished; }, limit);
     }
 
-    QTemporaryDir m_dir;
     TempPortMap m_map;
     PtyPair m_pty;
     PortLine m_line;
