@@ -85,8 +85,12 @@ done
 cp "$work/b.png" "$out/wireless-uart$suffix.png"
 echo "screenshots: $out/wireless-uart$suffix.png"
 
-# The plot window: a device on a pseudo-terminal pinned as COM250 (the last port) sends a sine
-# and a square wave as "sin:... sq:..." lines; Tools > Plot (the menu's last item) shows them.
+# The plot window (in English only, as the README shows it): a device on a pseudo-terminal
+# pinned as COM250 (the last port) sends a sine and a square wave as "sin:... sq:..." lines;
+# Tools > Plot (the menu's last item) shows them.
+if [ -n "$suffix" ]; then
+    exit 0
+fi
 socat pty,raw,echo=0,link="$work/ttyA" pty,raw,echo=0,link="$work/ttyB" 2>"$work/socat.log" &
 pids+=($!)
 wait_for 10 test -e "$work/ttyB" || fail "socat made no pair"
