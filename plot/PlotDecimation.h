@@ -37,4 +37,18 @@ Columns MakeColumns(double xFrom, double xTo, int columns,
 void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
               QList<QPointF>& points);
 
+// The points of Decimate as a band's two bounds, point for point: where points share one x (a
+// column's least and greatest) upper takes the greatest and lower the least at that x; any other
+// point is on both, so that where no column holds more than one or two samples the band has no
+// height and its outline is the very line of the points. upper and lower are cleared first.
+void Band(const QList<QPointF>& points, QList<QPointF>& upper, QList<QPointF>& lower);
+
+// Whether a band of these bounds is cheaper to paint than the line of the points it was made of:
+// filling costs Qt about a step for every scan line each bound's edges cross, the line a step
+// for every pixel it runs through, up and down each column. So a band pays off where the columns
+// span more than the bounds travel from column to column (a fast signal's band over the plot's
+// height); a thin band that follows a swinging curve costs far more to fill than its line to
+// draw, and one of no height has nothing to fill.
+bool BandPaysOff(const QList<QPointF>& upper, const QList<QPointF>& lower);
+
 }  // namespace plotdecimation

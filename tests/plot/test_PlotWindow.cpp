@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -77,12 +78,23 @@ protected:
             Receive(text.mid(at, read));
         }
     }
+    // The bounds of a series' band: the points the chart was handed.
+    QLineSeries* Upper(int series) { return m_wnd->Band(series)->upperSeries(); }
+    QLineSeries* Lower(int series) { return m_wnd->Band(series)->lowerSeries(); }
+    qsizetype PointsDrawn(int series) { return Upper(series)->count() + Lower(series)->count(); }
     double MaxDrawn(int series) {
         double greatest = -INFINITY;
-        for (const QPointF& point : m_wnd->Line(series)->points()) {
+        for (const QPointF& point : Upper(series)->points() + Lower(series)->points()) {
             greatest = std::max(greatest, point.y());
         }
         return greatest;
+    }
+    double MinDrawn(int series) {
+        double least = INFINITY;
+        for (const QPointF& point : Upper(series)->points() + Lower(series)->points()) {
+            least = std::min(least, point.y());
+        }
+        return least;
     }
 
     std::unique_ptr<TempPortMap> m_config;
@@ -102,9 +114,14 @@ TEST_F(PlotWindowTest, LinesBecomeCurvesWithLegendAndLastValues) {
     ASSERT_EQ(markers.size(), 2);
     EXPECT_EQ(markers[0]->label(), "sin");
     EXPECT_EQ(markers[1]->label(), "sq");
-    // 300 samples in a window of 1000 over a plot some hundred pixels wide: drawn as they are.
-    EXPECT_EQ(m_wnd->Line(0)->count(), 300);
-    EXPECT_EQ(m_wnd->Line(1)->points().back(), QPointF(300, -1));
+    // 300 samples in a window of 1000 over a plot some hundred pixels wide: drawn as they are,
+    // a band of no height whose outline is the line through the samples.
+    EXPECT_EQ(Upper(0)->count(), 300);
+    EXPECT_EQ(Lower(0)->points(), Upper(0)->points());
+    EXPECT_EQ(Upper(1)->points().back(), QPointF(300, -1));
+    EXPECT_EQ(Lower(1)->points(), Upper(1)->points());
+    EXPECT_EQ(m_wnd->Band(1)->brush().style(), Qt::NoBrush);  // nothing to fill
+    EXPECT_EQ(markers[1]->brush().color(), m_wnd->Band(1)->pen().color());
     // The boxes beside the chart name each series with its last value, for the eye and the bus.
     ASSERT_TRUE(WaitUntil([&] { return m_wnd->SeriesBox(1)->text() == "sq: -1"; }));
     EXPECT_EQ(m_wnd->SeriesBox(0)->text(),
@@ -119,14 +136,14 @@ TEST_F(PlotWindowTest, LegendAndBoxesHideAndShowASeries) {
     m_wnd->Redraw();
     QCheckBox* box = m_wnd->SeriesBox(0);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    EXPECT_FALSE(m_wnd->Line(0)->isVisible());
-    EXPECT_TRUE(m_wnd->Line(1)->isVisible());
+    EXPECT_FALSE(m_wnd->Band(0)->isVisible());
+    EXPECT_TRUE(m_wnd->Band(1)->isVisible());
     // Its legend entry stays, to be clicked back.
-    QLegendMarker* marker = m_wnd->Chart()->legend()->markers(m_wnd->Line(0)).front();
+    QLegendMarker* marker = m_wnd->Chart()->legend()->markers(m_wnd->Band(0)).front();
     QApplication::processEvents();
     EXPECT_TRUE(marker->isVisible());
     emit marker->clicked();
-    EXPECT_TRUE(m_wnd->Line(0)->isVisible());
+    EXPECT_TRUE(m_wnd->Band(0)->isVisible());
     EXPECT_TRUE(box->isChecked());
     // A hidden series counts for no autoscale.
     emit marker->clicked();
@@ -134,7 +151,7 @@ TEST_F(PlotWindowTest, LegendAndBoxesHideAndShowASeries) {
     const auto* y = static_cast<QValueAxis*>(m_wnd->Chart()->axes(Qt::Vertical).front());
     EXPECT_LT(y->max(), 1.2);
     EXPECT_GT(y->min(), -1.2);
-    EXPECT_TRUE(m_wnd->Line(0)->points().isEmpty());
+    EXPECT_EQ(PointsDrawn(0), 0);
 }
 
 TEST_F(PlotWindowTest, AxesWindowPauseAndClear) {
@@ -165,19 +182,19 @@ TEST_F(PlotWindowTest, AxesWindowPauseAndClear) {
     const auto* time = qobject_cast<QDateTimeAxis*>(m_wnd->Chart()->axes(Qt::Horizontal).front());
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->max().toMSecsSinceEpoch(), 1'700'000'002'000);
-    EXPECT_EQ(m_wnd->Line(0)->points().back(), QPointF(1'700'000'002'000.0, 1));
+    EXPECT_EQ(Upper(0)->points().back(), QPointF(1'700'000'002'000.0, 1));
     m_wnd->SetXAxis(CPlotWnd::XAxis::SampleNumber);
 
     // Pause: the curve stands still, the samples still come in.
     m_wnd->Redraw();
-    const QList<QPointF> before = m_wnd->Line(0)->points();
+    const QList<QPointF> before = Upper(0)->points() + Lower(0)->points();
     m_wnd->SetPaused(true);
     ReceiveInReads(Waves(100, 130));
     QTest::qWait(150);  // frames would be drawn meanwhile, were it not paused
-    EXPECT_EQ(m_wnd->Line(0)->points(), before);
+    EXPECT_EQ(Upper(0)->points() + Lower(0)->points(), before);
     EXPECT_EQ(m_wnd->Samples().End(), 32u);
     m_wnd->SetPaused(false);
-    ASSERT_TRUE(WaitUntil([&] { return m_wnd->Line(0)->points() != before; }));
+    ASSERT_TRUE(WaitUntil([&] { return Upper(0)->points() + Lower(0)->points() != before; }));
 
     m_wnd->Clear();
     EXPECT_EQ(m_wnd->Samples().End(), 0u);
@@ -277,7 +294,7 @@ TEST_F(PlotWindowTest, SaveImageIsThePlotAsShown) {
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 300);
     // The sine's colour is in it.
-    const QRgb sine = m_wnd->Line(0)->pen().color().rgb();
+    const QRgb sine = m_wnd->Band(0)->pen().color().rgb();
     int sinePixels = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -314,14 +331,17 @@ TEST_F(PlotWindowTest, SpikeInAMillionSamplesIsOnScreen) {
     ASSERT_EQ(m_wnd->Samples().End(), 1000000u);
     m_wnd->Redraw();
     EXPECT_EQ(MaxDrawn(0), 100);
-    // About two points per pixel column (the plot area was measured before the axis' labels
-    // took their new width).
-    EXPECT_LE(m_wnd->Line(0)->count(), 2 * (m_wnd->Chart()->plotArea().width() + 20));
+    EXPECT_EQ(MinDrawn(0), -0.5);
+    // A band over the plot's width, filled in the series' colour.
+    EXPECT_EQ(m_wnd->Band(0)->brush().color(), m_wnd->Band(0)->pen().color());
+    // About two points per pixel column, the band's upper and lower bound together (the plot area
+    // was measured before the axis' labels took their new width).
+    EXPECT_LE(PointsDrawn(0), 2 * (m_wnd->Chart()->plotArea().width() + 20));
     // And in the picture: the series' colour in the top tenth of the plot area, near the
     // spike's x, and nowhere else up there.
     QApplication::processEvents();
     const QImage image = m_wnd->grab().toImage();
-    const QRgb colour = m_wnd->Line(0)->pen().color().rgb();
+    const QRgb colour = m_wnd->Band(0)->pen().color().rgb();
     const QRectF area = m_wnd->Chart()->plotArea();
     const QPoint origin = m_wnd->findChild<QChartView*>()->mapTo(m_wnd.get(), QPoint(0, 0));
     const double spikeX = area.left() + area.width() * kSpike / 999999.0 + origin.x();
@@ -352,15 +372,16 @@ TEST_F(PlotWindowTest, WiderWindowIsDrawnToItsNewColumnsWithoutNewLines) {
     }
     m_wnd->Redraw();
     QApplication::processEvents();
-    const qsizetype narrow = m_wnd->Line(0)->count();
+    const qsizetype narrow = PointsDrawn(0);
     EXPECT_LE(narrow, 2 * (m_wnd->Chart()->plotArea().width() + 20));
     m_wnd->resize(1500, 560);
     ASSERT_TRUE(WaitUntil([&] { return m_wnd->Chart()->plotArea().width() > 1000; }));
     // Two points a column again, over the wider plot, though no line came.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return m_wnd->Line(0)->count() >= 2 * (m_wnd->Chart()->plotArea().width() - 20); }));
-    EXPECT_GT(m_wnd->Line(0)->count(), narrow + 600);
+    ASSERT_TRUE(
+        WaitUntil([&] { return PointsDrawn(0) >= 2 * (m_wnd->Chart()->plotArea().width() - 20); }));
+    EXPECT_GT(PointsDrawn(0), narrow + 600);
     EXPECT_EQ(MaxDrawn(0), 0.5);
+    EXPECT_EQ(MinDrawn(0), -0.5);
 }
 
 TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValue) {
@@ -397,7 +418,7 @@ TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValu
     // A reader's toggle hides the series as a click does.
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(m_wnd->SeriesBox(1));
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_FALSE(m_wnd->Line(1)->isVisible());
+    EXPECT_FALSE(m_wnd->Band(1)->isVisible());
 }
 
 TEST_F(PlotWindowTest, HoverLineFollowsTheMouse) {
@@ -408,7 +429,7 @@ TEST_F(PlotWindowTest, HoverLineFollowsTheMouse) {
     m_wnd->Redraw();
     QWidget* viewport = m_wnd->findChild<QChartView*>()->viewport();
     // Over the 50th sample's x: its value is in the line under the chart.
-    const QPointF at = m_wnd->Chart()->mapToPosition(QPointF(50, 0), m_wnd->Line(0));
+    const QPointF at = m_wnd->Chart()->mapToPosition(QPointF(50, 0), m_wnd->Band(0));
     QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
