@@ -284,28 +284,36 @@ void CPlotWnd::OnReceived(const QByteArray& bytes, const QDateTime& received) {
 void CPlotWnd::AddSeries(int series) {
     const QString name = QString::fromUtf8(m_parser.Names()[static_cast<std::size_t>(series)]);
     const QColor colour(kColours[series % PlotLineParser::kMaxSeries]);
-    // Pen and brush of one colour: the band's outline is the line of its points, one pixel wide
-    // as the line was, and its inside the same colour, so that a band looks as the line painted
-    // down and up in every column would. Where a band does not pay off (Redraw) the series is
-    // handed its line as both bounds with no brush: a band of no height, the line itself.
+    // A series is two in the chart, of which a frame gives points to one (Redraw): its line,
+    // and a band for where that is cheaper to paint. The band's pen and brush are of the line's
+    // colour, its outline one pixel wide as the line, so that it looks as the line painted down
+    // and up in every column would. The legend names the series once, by its line's entry.
+    QPen pen(colour);
+    pen.setWidth(0);
+    auto* line = new QLineSeries(m_chart);
+    line->setName(name);
+    line->setPen(pen);
     auto* band = new QAreaSeries();
     band->setUpperSeries(new QLineSeries(band));
     band->setLowerSeries(new QLineSeries(band));
     band->setName(name);
-    QPen pen(colour);
-    pen.setWidth(0);
     band->setPen(pen);
     band->setBrush(colour);
-    m_chart->addSeries(band);
-    band->attachAxis(m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
-                                            : m_numberAxis);
-    band->attachAxis(m_yAxis);
+    for (QAbstractSeries* drawn :
+         {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(band)}) {
+        m_chart->addSeries(drawn);
+        drawn->attachAxis(m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
+                                                 : m_numberAxis);
+        drawn->attachAxis(m_yAxis);
+    }
+    m_lines.push_back(line);
     m_bands.push_back(band);
     for (QLegendMarker* marker : m_chart->legend()->markers(band)) {
-        // Its own brush, so that the entry keeps the colour whether the band is filled or not.
-        marker->setBrush(colour);
+        marker->setVisible(false);
+    }
+    for (QLegendMarker* marker : m_chart->legend()->markers(line)) {
         connect(marker, &QLegendMarker::clicked, this,
-                [this, series] { SetSeriesShown(series, !m_bands[series]->isVisible()); });
+                [this, series] { SetSeriesShown(series, !m_lines[series]->isVisible()); });
     }
     auto* box = new QCheckBox(name, this);
     box->setChecked(true);
@@ -320,10 +328,17 @@ void CPlotWnd::AddSeries(int series) {
 }
 
 void CPlotWnd::SetSeriesShown(int series, bool shown) {
+    QLineSeries* line = m_lines[static_cast<std::size_t>(series)];
     QAreaSeries* band = m_bands[static_cast<std::size_t>(series)];
+    line->setVisible(shown);
     band->setVisible(shown);
-    // The legend keeps a hidden series' entry, greyed, to click it back.
+    // The legend shows a series' entry as its visibility (the band's entry: never, the line's
+    // names the series).
     for (QLegendMarker* marker : m_chart->legend()->markers(band)) {
+        marker->setVisible(false);
+    }
+    // The legend keeps a hidden series' entry, greyed, to click it back.
+    for (QLegendMarker* marker : m_chart->legend()->markers(line)) {
         marker->setVisible(true);
         QBrush label = marker->labelBrush();
         QColor colour = label.color();
@@ -336,6 +351,12 @@ void CPlotWnd::SetSeriesShown(int series, bool shown) {
         box->setChecked(shown);
     }
     m_bDirty = true;
+}
+
+QLineSeries* CPlotWnd::Line(int series) const {
+    return series >= 0 && series < static_cast<int>(m_lines.size())
+               ? m_lines[static_cast<std::size_t>(series)]
+               : nullptr;
 }
 
 QAreaSeries* CPlotWnd::Band(int series) const {
@@ -397,16 +418,18 @@ void CPlotWnd::Redraw() {
         xFrom = static_cast<double>(first) + 1;
         xTo = xFrom + window - 1;
     }
-    // Every change of an axis' range lays out each band's bounds again (their paths and the
-    // outlines the chart keeps of them for the mouse, most of a frame's work besides the
-    // painting), and so does every new set of points. A band is therefore emptied before the
-    // ranges change and given its new points after: one layout per bound and frame instead of one
-    // per axis and one for the points. Emptying first also lets go of the points the chart shares
-    // with m_uppers and m_lowers, so that they are written in place below rather than copied.
-    for (QAreaSeries* band : m_bands) {
-        for (QLineSeries* bound : {band->upperSeries(), band->lowerSeries()}) {
-            if (bound->count() > 0) {
-                bound->replace(QList<QPointF>());
+    // Every change of an axis' range lays out each series' line (or band's bounds) again (its
+    // path and the outline the chart keeps of it for the mouse, most of a frame's work besides
+    // the painting), and so does every new set of points. A series is therefore emptied before
+    // the ranges change and given its new points after: one layout per series and frame instead
+    // of one per axis and one for the points. Emptying first also lets go of the points the chart
+    // shares with m_points, m_uppers and m_lowers, so that they are written in place below
+    // rather than copied.
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        for (QLineSeries* drawn :
+             {m_lines[s], m_bands[s]->upperSeries(), m_bands[s]->lowerSeries()}) {
+            if (drawn->count() > 0) {
+                drawn->replace(QList<QPointF>());
             }
         }
     }
@@ -422,24 +445,18 @@ void CPlotWnd::Redraw() {
     for (std::size_t s = 0; s < m_bands.size(); ++s) {
         QList<QPointF>& points = m_points[s];
         points.clear();
-        if (static_cast<int>(s) < m_samples.SeriesCount() && m_bands[s]->isVisible()) {
+        if (static_cast<int>(s) < m_samples.SeriesCount() && m_lines[s]->isVisible()) {
             plotdecimation::Decimate(m_samples.Series(static_cast<int>(s)), edges, xOf, points);
             for (const QPointF& point : points) {
                 least = std::min(least, point.y());
                 greatest = std::max(greatest, point.y());
             }
         }
+        // The band, or else (bounds left empty) the line.
         plotdecimation::Band(points, m_uppers[s], m_lowers[s]);
-        const bool filled = plotdecimation::BandPaysOff(m_uppers[s], m_lowers[s]);
-        if (!filled) {
-            // The line itself as both bounds (one list, shared) and no brush: the band's outline
-            // runs along the line and back, and there is nothing to fill.
-            m_uppers[s] = points;
-            m_lowers[s] = points;
-        }
-        const QBrush brush = filled ? QBrush(m_bands[s]->pen().color()) : QBrush();
-        if (m_bands[s]->brush() != brush) {
-            m_bands[s]->setBrush(brush);
+        if (!plotdecimation::BandPaysOff(m_uppers[s], m_lowers[s])) {
+            m_uppers[s].clear();
+            m_lowers[s].clear();
         }
     }
     if (m_xAxis == XAxis::Time) {
@@ -453,6 +470,8 @@ void CPlotWnd::Redraw() {
         if (!m_uppers[s].isEmpty()) {
             m_bands[s]->upperSeries()->replace(m_uppers[s]);
             m_bands[s]->lowerSeries()->replace(m_lowers[s]);
+        } else if (!m_points[s].isEmpty()) {
+            m_lines[s]->replace(m_points[s]);
         }
     }
 }
@@ -520,15 +539,17 @@ void CPlotWnd::SetXAxis(XAxis axis) {
     QAbstractAxis* after =
         axis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis) : m_numberAxis;
     m_xAxis = axis;
-    for (QAreaSeries* band : m_bands) {
-        band->detachAxis(before);
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_lines[s]->detachAxis(before);
+        m_bands[s]->detachAxis(before);
     }
     m_chart->removeAxis(before);
     // The chart lets go of a removed axis; the window keeps it for the way back.
     before->setParent(this);
     m_chart->addAxis(after, Qt::AlignBottom);
-    for (QAreaSeries* band : m_bands) {
-        band->attachAxis(after);
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_lines[s]->attachAxis(after);
+        m_bands[s]->attachAxis(after);
     }
     if (m_xChoice->currentIndex() != (axis == XAxis::Time ? 1 : 0)) {
         m_xChoice->setCurrentIndex(axis == XAxis::Time ? 1 : 0);
@@ -568,10 +589,13 @@ void CPlotWnd::SetPaused(bool paused) {
 void CPlotWnd::Clear() {
     m_samples.Clear();
     m_parser.ResetSeries();
-    for (QAreaSeries* band : m_bands) {
-        m_chart->removeSeries(band);
-        delete band;  // and its bounds with it
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_chart->removeSeries(m_lines[s]);
+        delete m_lines[s];
+        m_chart->removeSeries(m_bands[s]);
+        delete m_bands[s];  // and its bounds with it
     }
+    m_lines.clear();
     m_bands.clear();
     for (QCheckBox* box : m_seriesBoxes) {
         delete box;
@@ -588,10 +612,10 @@ bool CPlotWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view->viewport() && event->type() == QEvent::MouseMove) {
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         const QRectF area = m_chart->plotArea();
-        if (!area.contains(at) || m_bands.empty()) {
+        if (!area.contains(at) || m_lines.empty()) {
             m_hoverLabel->clear();
         } else {
-            const QPointF value = m_chart->mapToValue(at, m_bands.front());
+            const QPointF value = m_chart->mapToValue(at, m_lines.front());
             m_hoverLabel->setText(ValuesAt(value.x()));
         }
     }

@@ -34,6 +34,7 @@ class QComboBox;
 class QDateTimeAxis;
 class QLabel;
 class QLineEdit;
+class QLineSeries;
 class QPushButton;
 class QSpinBox;
 class QValueAxis;
@@ -74,8 +75,10 @@ public:
     const PlotSamples& Samples() const { return m_samples; }
     const PlotLineParser& Parser() const { return m_parser; }
     QChart* Chart() const { return m_chart; }
-    // The drawn band of a series (null before the series has come): its upper and lower series
-    // hold the points handed to the chart.
+    // What a series is drawn as (null before the series has come): its line, which holds the
+    // points handed to the chart where the series is drawn as a line, and its band, whose upper
+    // and lower series hold them where it is drawn as a band. One of the two is empty.
+    QLineSeries* Line(int series) const;
     QAreaSeries* Band(int series) const;
     // The series' check box: its name and last value.
     QCheckBox* SeriesBox(int series) const;
@@ -120,6 +123,7 @@ private:
     QValueAxis* m_numberAxis = nullptr;
     QDateTimeAxis* m_timeAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
+    std::vector<QLineSeries*> m_lines;
     std::vector<QAreaSeries*> m_bands;
     std::vector<QCheckBox*> m_seriesBoxes;
     QVBoxLayout* m_seriesLayout = nullptr;

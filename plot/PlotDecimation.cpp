@@ -91,7 +91,7 @@ bool BandPaysOff(const QList<QPointF>& upper, const QList<QPointF>& lower) {
                       std::abs(lower[i].y() - lower[i - 1].y());
         }
     }
-    return spans > travel;
+    return spans > 4 * travel;
 }
 
 }  // namespace plotdecimation

@@ -43,12 +43,12 @@ void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
 // height and its outline is the very line of the points. upper and lower are cleared first.
 void Band(const QList<QPointF>& points, QList<QPointF>& upper, QList<QPointF>& lower);
 
-// Whether a band of these bounds is cheaper to paint than the line of the points it was made of:
-// filling costs Qt about a step for every scan line each bound's edges cross, the line a step
-// for every pixel it runs through, up and down each column. So a band pays off where the columns
-// span more than the bounds travel from column to column (a fast signal's band over the plot's
-// height); a thin band that follows a swinging curve costs far more to fill than its line to
-// draw, and one of no height has nothing to fill.
+// Whether a band of these bounds is cheaper to paint than the line of the points it was made of.
+// The line costs Qt a step for every pixel it runs through, up and down each column; filling
+// costs a step for every scan line each bound's edges cross, several times dearer a pixel (as
+// measured: a thin band that follows a swinging curve takes about three times its line). So a
+// band pays off only where the columns span over four times what the bounds travel from column
+// to column (a fast signal's band over the plot's height); one of no height never does.
 bool BandPaysOff(const QList<QPointF>& upper, const QList<QPointF>& lower);
 
 }  // namespace plotdecimation

@@ -252,6 +252,13 @@ TEST(PlotDecimationTest, BandIsFilledOnlyWhereItsColumnsSpanMoreThanItsBoundsTra
         {"thin and swinging",
          [](int i) { return std::sin(i * 2 * M_PI / 2000) + 0.02 * std::sin(i * 1.7); }, 100000,
          false},
+        // Its columns span about as much as it travels: cheaper as a line still.
+        {"slow with noise",
+         [](int i) { return std::sin(i * 2 * M_PI / 160000) + 0.02 * std::sin(i * 1.7); }, 1000000,
+         false},
+        {"a band with a slow swing",
+         [](int i) { return 0.2 * std::sin(i * 2 * M_PI / 500000) + std::sin(i * 0.5); }, 1000000,
+         true},
     };
     for (const Case& test : cases) {
         SampleRing ring(static_cast<std::size_t>(test.samples));
