@@ -5,6 +5,10 @@
 // column that holds one sample gives that sample at its own place; a column without samples
 // gives nothing, and the line runs on to the next one. Of a column's two points the one nearer
 // to the point before comes first.
+//
+// Those points may also be drawn as a band (Band) from each column's greatest down to its least,
+// which Qt fills a scan line at a time where the line would be painted a pixel at a time down and
+// up every column; BandPaysOff tells when that is the cheaper.
 
 #include <QList>
 #include <QPointF>
