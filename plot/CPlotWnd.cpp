@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -283,16 +284,33 @@ void CPlotWnd::OnReceived(const QByteArray& bytes, const QDateTime& received) {
 void CPlotWnd::AddSeries(int series) {
     const QString name = QString::fromUtf8(m_parser.Names()[static_cast<std::size_t>(series)]);
     const QColor colour(kColours[series % PlotLineParser::kMaxSeries]);
-    auto* line = new QLineSeries(m_chart);
-    line->setName(name);
+    // A series is two in the chart, of which a frame gives points to one (Redraw): its line,
+    // and a band for where that is cheaper to paint. The band's pen and brush are of the line's
+    // colour, its outline one pixel wide as the line, so that it looks as the line painted down
+    // and up in every column would. The legend names the series once, by its line's entry.
     QPen pen(colour);
     pen.setWidth(0);
+    auto* line = new QLineSeries(m_chart);
+    line->setName(name);
     line->setPen(pen);
-    m_chart->addSeries(line);
-    line->attachAxis(m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
-                                            : m_numberAxis);
-    line->attachAxis(m_yAxis);
+    auto* band = new QAreaSeries();
+    band->setUpperSeries(new QLineSeries(band));
+    band->setLowerSeries(new QLineSeries(band));
+    band->setName(name);
+    band->setPen(pen);
+    band->setBrush(colour);
+    for (QAbstractSeries* drawn :
+         {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(band)}) {
+        m_chart->addSeries(drawn);
+        drawn->attachAxis(m_xAxis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis)
+                                                 : m_numberAxis);
+        drawn->attachAxis(m_yAxis);
+    }
     m_lines.push_back(line);
+    m_bands.push_back(band);
+    for (QLegendMarker* marker : m_chart->legend()->markers(band)) {
+        marker->setVisible(false);
+    }
     for (QLegendMarker* marker : m_chart->legend()->markers(line)) {
         connect(marker, &QLegendMarker::clicked, this,
                 [this, series] { SetSeriesShown(series, !m_lines[series]->isVisible()); });
@@ -311,7 +329,14 @@ void CPlotWnd::AddSeries(int series) {
 
 void CPlotWnd::SetSeriesShown(int series, bool shown) {
     QLineSeries* line = m_lines[static_cast<std::size_t>(series)];
+    QAreaSeries* band = m_bands[static_cast<std::size_t>(series)];
     line->setVisible(shown);
+    band->setVisible(shown);
+    // The legend shows a series' entry as its visibility (the band's entry: never, the line's
+    // names the series).
+    for (QLegendMarker* marker : m_chart->legend()->markers(band)) {
+        marker->setVisible(false);
+    }
     // The legend keeps a hidden series' entry, greyed, to click it back.
     for (QLegendMarker* marker : m_chart->legend()->markers(line)) {
         marker->setVisible(true);
@@ -331,6 +356,12 @@ void CPlotWnd::SetSeriesShown(int series, bool shown) {
 QLineSeries* CPlotWnd::Line(int series) const {
     return series >= 0 && series < static_cast<int>(m_lines.size())
                ? m_lines[static_cast<std::size_t>(series)]
+               : nullptr;
+}
+
+QAreaSeries* CPlotWnd::Band(int series) const {
+    return series >= 0 && series < static_cast<int>(m_bands.size())
+               ? m_bands[static_cast<std::size_t>(series)]
                : nullptr;
 }
 
@@ -387,25 +418,31 @@ void CPlotWnd::Redraw() {
         xFrom = static_cast<double>(first) + 1;
         xTo = xFrom + window - 1;
     }
-    // Every change of an axis' range lays out each series' line again (its path and the outline
-    // the chart keeps of it for the mouse, most of a frame's work besides the painting), and so
-    // does every new set of points. A series is therefore emptied before the ranges change and
-    // given its new points after: one layout per series and frame instead of one per axis and one
-    // for the points. Emptying first also lets go of the points the chart shares with
-    // m_points, so that they are written in place below rather than copied.
-    for (QLineSeries* line : m_lines) {
-        if (line->count() > 0) {
-            line->replace(QList<QPointF>());
+    // Every change of an axis' range lays out each series' line (or band's bounds) again (its
+    // path and the outline the chart keeps of it for the mouse, most of a frame's work besides
+    // the painting), and so does every new set of points. A series is therefore emptied before
+    // the ranges change and given its new points after: one layout per series and frame instead
+    // of one per axis and one for the points. Emptying first also lets go of the points the chart
+    // shares with m_points, m_uppers and m_lowers, so that they are written in place below
+    // rather than copied.
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        for (QLineSeries* drawn :
+             {m_lines[s], m_bands[s]->upperSeries(), m_bands[s]->lowerSeries()}) {
+            if (drawn->count() > 0) {
+                drawn->replace(QList<QPointF>());
+            }
         }
     }
-    m_points.resize(m_lines.size());
+    m_points.resize(m_bands.size());
+    m_uppers.resize(m_bands.size());
+    m_lowers.resize(m_bands.size());
     const int columns = std::max(1, static_cast<int>(m_chart->plotArea().width()));
     const plotdecimation::Columns edges = plotdecimation::MakeColumns(
         xFrom, xTo, columns, [this](double x) { return FirstAtOrAfter(x); });
     const plotdecimation::XOf xOf = [this](std::uint64_t number) { return XOfSample(number); };
     double least = INFINITY;
     double greatest = -INFINITY;
-    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+    for (std::size_t s = 0; s < m_bands.size(); ++s) {
         QList<QPointF>& points = m_points[s];
         points.clear();
         if (static_cast<int>(s) < m_samples.SeriesCount() && m_lines[s]->isVisible()) {
@@ -415,6 +452,12 @@ void CPlotWnd::Redraw() {
                 greatest = std::max(greatest, point.y());
             }
         }
+        // The band, or else (bounds left empty) the line.
+        plotdecimation::Band(points, m_uppers[s], m_lowers[s]);
+        if (!plotdecimation::BandPaysOff(m_uppers[s], m_lowers[s])) {
+            m_uppers[s].clear();
+            m_lowers[s].clear();
+        }
     }
     if (m_xAxis == XAxis::Time) {
         m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(xFrom)),
@@ -423,8 +466,11 @@ void CPlotWnd::Redraw() {
         m_numberAxis->setRange(xFrom, std::max(xTo, xFrom + 1));
     }
     ApplyYRange(least, greatest);
-    for (std::size_t s = 0; s < m_lines.size(); ++s) {
-        if (!m_points[s].isEmpty()) {
+    for (std::size_t s = 0; s < m_bands.size(); ++s) {
+        if (!m_uppers[s].isEmpty()) {
+            m_bands[s]->upperSeries()->replace(m_uppers[s]);
+            m_bands[s]->lowerSeries()->replace(m_lowers[s]);
+        } else if (!m_points[s].isEmpty()) {
             m_lines[s]->replace(m_points[s]);
         }
     }
@@ -493,15 +539,17 @@ void CPlotWnd::SetXAxis(XAxis axis) {
     QAbstractAxis* after =
         axis == XAxis::Time ? static_cast<QAbstractAxis*>(m_timeAxis) : m_numberAxis;
     m_xAxis = axis;
-    for (QLineSeries* line : m_lines) {
-        line->detachAxis(before);
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_lines[s]->detachAxis(before);
+        m_bands[s]->detachAxis(before);
     }
     m_chart->removeAxis(before);
     // The chart lets go of a removed axis; the window keeps it for the way back.
     before->setParent(this);
     m_chart->addAxis(after, Qt::AlignBottom);
-    for (QLineSeries* line : m_lines) {
-        line->attachAxis(after);
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_lines[s]->attachAxis(after);
+        m_bands[s]->attachAxis(after);
     }
     if (m_xChoice->currentIndex() != (axis == XAxis::Time ? 1 : 0)) {
         m_xChoice->setCurrentIndex(axis == XAxis::Time ? 1 : 0);
@@ -541,11 +589,14 @@ void CPlotWnd::SetPaused(bool paused) {
 void CPlotWnd::Clear() {
     m_samples.Clear();
     m_parser.ResetSeries();
-    for (QLineSeries* line : m_lines) {
-        m_chart->removeSeries(line);
-        delete line;
+    for (std::size_t s = 0; s < m_lines.size(); ++s) {
+        m_chart->removeSeries(m_lines[s]);
+        delete m_lines[s];
+        m_chart->removeSeries(m_bands[s]);
+        delete m_bands[s];  // and its bounds with it
     }
     m_lines.clear();
+    m_bands.clear();
     for (QCheckBox* box : m_seriesBoxes) {
         delete box;
     }

@@ -2,7 +2,9 @@
 // The plot window (Tools > Plot): every received line from its opening on, as curves. It is a
 // receive tap of the main window while it is open: the bytes go through PlotLineParser into
 // PlotSamples as they come, cheaply, and the chart is drawn from the samples at most 30 times a
-// second, each series handed to Qt Charts min/max-decimated to the plot's pixel columns.
+// second, each series handed to Qt Charts min/max-decimated to the plot's pixel columns and
+// drawn as a band between the columns' greatest and least where that is cheaper to paint than
+// the line down and up each column (a fast signal), else as the line itself (slow curves).
 //
 // Controls: x as the sample number or the time of arrival; y autoscaled or a fixed range; the
 // window of the last N samples; Pause (the curves stand still, the samples still come in);
@@ -24,6 +26,7 @@
 #include "platform/WorkerThread.h"
 #include "serial/RxTap.h"
 
+class QAreaSeries;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -72,8 +75,11 @@ public:
     const PlotSamples& Samples() const { return m_samples; }
     const PlotLineParser& Parser() const { return m_parser; }
     QChart* Chart() const { return m_chart; }
-    // The drawn line of a series (null before the series has come).
+    // What a series is drawn as (null before the series has come): its line, which holds the
+    // points handed to the chart where the series is drawn as a line, and its band, whose upper
+    // and lower series hold them where it is drawn as a band. One of the two is empty.
     QLineSeries* Line(int series) const;
+    QAreaSeries* Band(int series) const;
     // The series' check box: its name and last value.
     QCheckBox* SeriesBox(int series) const;
     // What the hover line shows for the sample nearest to x (in the x axis' units).
@@ -118,6 +124,7 @@ private:
     QDateTimeAxis* m_timeAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
     std::vector<QLineSeries*> m_lines;
+    std::vector<QAreaSeries*> m_bands;
     std::vector<QCheckBox*> m_seriesBoxes;
     QVBoxLayout* m_seriesLayout = nullptr;
     QComboBox* m_xChoice = nullptr;
@@ -141,7 +148,11 @@ private:
     QTimer m_frameTimer;
     int m_framesSinceValues = 0;
     long long m_framesDrawn = 0;
-    std::vector<QList<QPointF>> m_points;  // a frame's points by series, kept to reuse their room
+    // A frame's points by series, kept to reuse their room: the decimated line, and the band's
+    // bounds made of it.
+    std::vector<QList<QPointF>> m_points;
+    std::vector<QList<QPointF>> m_uppers;
+    std::vector<QList<QPointF>> m_lowers;
 
     bool m_bSaving = false;
     bool m_bDeleteWhenSaved = false;  // closed with WA_DeleteOnClose while a save ran

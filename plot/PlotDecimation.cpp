@@ -52,9 +52,9 @@ void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
             continue;
         }
         const double x = columns.xFrom + (static_cast<double>(c) + 0.5) * columns.width;
-        // The end nearer to where the line comes from first: the line between two columns stays
-        // short instead of crossing the whole band again (half the pixels to paint where the
-        // samples fill a band, and the same look).
+        // The end nearer to where the line comes from first: a line drawn through the points
+        // stays short between two columns instead of crossing the whole band again (Band takes
+        // the two in either order).
         const bool greatestFirst = !points.isEmpty() && std::abs(points.back().y() - greatest) <
                                                             std::abs(points.back().y() - least);
         points.append(QPointF(x, greatestFirst ? greatest : least));
@@ -62,6 +62,36 @@ void Decimate(const SampleRing& series, const Columns& columns, const XOf& xOf,
             points.append(QPointF(x, greatestFirst ? least : greatest));
         }
     }
+}
+
+void Band(const QList<QPointF>& points, QList<QPointF>& upper, QList<QPointF>& lower) {
+    upper.clear();
+    lower.clear();
+    for (qsizetype i = 0; i < points.size();) {
+        double least = points[i].y();
+        double greatest = least;
+        qsizetype next = i + 1;
+        for (; next < points.size() && points[next].x() == points[i].x(); ++next) {
+            least = std::min(least, points[next].y());
+            greatest = std::max(greatest, points[next].y());
+        }
+        upper.append(QPointF(points[i].x(), greatest));
+        lower.append(QPointF(points[i].x(), least));
+        i = next;
+    }
+}
+
+bool BandPaysOff(const QList<QPointF>& upper, const QList<QPointF>& lower) {
+    double spans = 0;
+    double travel = 0;
+    for (qsizetype i = 0; i < upper.size() && i < lower.size(); ++i) {
+        spans += upper[i].y() - lower[i].y();
+        if (i > 0) {
+            travel += std::abs(upper[i].y() - upper[i - 1].y()) +
+                      std::abs(lower[i].y() - lower[i - 1].y());
+        }
+    }
+    return spans > 4 * travel;
 }
 
 }  // namespace plotdecimation

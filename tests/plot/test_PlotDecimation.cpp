@@ -1,10 +1,11 @@
 // Decimation: every column's least and greatest sample reach the chart (a one-sample spike in a
 // million is drawn), at most two points per column, and samples drawn as they are where a column
-// holds one.
+// holds one; and the band those points are drawn as, filled where that pays off.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "plot/PlotDecimation.h"
@@ -143,5 +144,132 @@ TEST(PlotDecimationTest, LineBetweenColumnsStaysShort) {
     for (qsizetype i = 1; i + 1 < points.size(); i += 2) {
         EXPECT_EQ(points[i].y(), points[i + 1].y()) << i;
         EXPECT_NE(points[i].x(), points[i + 1].x()) << i;
+    }
+}
+
+TEST(PlotDecimationTest, BandHoldsEachColumnsGreatestAboveAndLeastBelow) {
+    // Columns of many samples (a band with a spike and a dip), of two, of one or two: where a
+    // column held more than two samples the band's bounds have one point each, its greatest on
+    // the upper and its least on the lower; elsewhere each sample is on both at its own place,
+    // so that the band there is the line through the samples.
+    struct Case {
+        int samples;
+        int width;
+        int spread;  // columns where the band has height
+    };
+    for (const Case& test :
+         {Case{1000, 100, 100}, Case{200, 100, 0}, Case{150, 100, 0}, Case{5000, 333, 333}}) {
+        SampleRing ring(static_cast<std::size_t>(test.samples));
+        for (int i = 0; i < test.samples; ++i) {
+            ring.Push(i == 555 ? 9.0 : i == 777 ? -9.0 : (i % 2 ? 1.0 : -1.0) * (1 + i % 7));
+        }
+        const Columns columns = NumberColumns(ring, test.width);
+        QList<QPointF> points;
+        Decimate(ring, columns, kNumber, points);
+        QList<QPointF> upper = {{-1, -1}};  // cleared first
+        QList<QPointF> lower;
+        Band(points, upper, lower);
+        ASSERT_EQ(upper.size(), lower.size()) << test.samples;
+        int spread = 0;
+        for (qsizetype i = 0; i < upper.size(); ++i) {
+            EXPECT_EQ(upper[i].x(), lower[i].x()) << i;
+            spread += upper[i].y() > lower[i].y();
+            ASSERT_GE(upper[i].y(), lower[i].y()) << i;
+        }
+        EXPECT_EQ(spread, test.spread) << test.samples;
+        qsizetype at = 0;
+        for (int c = 0; c < test.width; ++c) {
+            const double right = columns.xFrom + (c + 1) * columns.width;
+            const std::uint64_t from = columns.edges[c];
+            const std::uint64_t to = columns.edges[c + 1];
+            double least = INFINITY;
+            double greatest = -INFINITY;
+            for (std::uint64_t n = from; n < to; ++n) {
+                least = std::min(least, ring.At(n));
+                greatest = std::max(greatest, ring.At(n));
+            }
+            const qsizetype first = at;
+            double drawnLeast = INFINITY;
+            double drawnGreatest = -INFINITY;
+            // The last column holds the samples at its right edge too.
+            for (; at < upper.size() && (upper[at].x() < right || c + 1 == test.width); ++at) {
+                drawnLeast = std::min(drawnLeast, lower[at].y());
+                drawnGreatest = std::max(drawnGreatest, upper[at].y());
+            }
+            EXPECT_EQ(drawnLeast, least) << test.samples << " " << c;
+            EXPECT_EQ(drawnGreatest, greatest) << test.samples << " " << c;
+            if (to - from > 2) {
+                EXPECT_EQ(at - first, 1) << test.samples << " " << c;
+                continue;
+            }
+            ASSERT_EQ(at - first, static_cast<qsizetype>(to - from)) << test.samples << " " << c;
+            for (std::uint64_t n = from; n < to; ++n) {
+                const qsizetype i = first + static_cast<qsizetype>(n - from);
+                EXPECT_EQ(upper[i], QPointF(static_cast<double>(n), ring.At(n))) << c;
+                EXPECT_EQ(lower[i], upper[i]) << c;
+            }
+        }
+        EXPECT_EQ(at, upper.size()) << test.samples;
+    }
+}
+
+TEST(PlotDecimationTest, BandOfFewSamplesIsTheirLine) {
+    // Every column holds one sample at most: a band of no height through the samples, in
+    // time columns as in number columns.
+    PlotSamples samples(1000);
+    const double values[] = {3.0, -1.0, 7.5, 2.0};
+    const double times[] = {0, 100, 350, 900};
+    for (int i = 0; i < 4; ++i) {
+        const PlotLineParser::Value value[] = {{0, values[i]}};
+        samples.Add(value, static_cast<qint64>(times[i]));
+    }
+    const Columns columns =
+        MakeColumns(0, 900, 600, [&](double x) { return samples.FirstAtOrAfter(x); });
+    QList<QPointF> points;
+    Decimate(
+        samples.Series(0), columns, [&](std::uint64_t n) { return samples.Times().At(n); }, points);
+    QList<QPointF> upper;
+    QList<QPointF> lower;
+    Band(points, upper, lower);
+    const QList<QPointF> expected = {{0, 3.0}, {100, -1.0}, {350, 7.5}, {900, 2.0}};
+    EXPECT_EQ(upper, expected);
+    EXPECT_EQ(lower, expected);
+}
+
+TEST(PlotDecimationTest, BandIsFilledOnlyWhereItsColumnsSpanMoreThanItsBoundsTravel) {
+    // What the chart would paint: a band over the plot's height (a fast sine), a band of no
+    // height (a slow curve, one sample a column), and a thin band that swings over the height (a
+    // slow curve with a little noise, many samples a column).
+    struct Case {
+        const char* what;
+        std::function<double(int i)> value;
+        int samples;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"fast sine", [](int i) { return std::sin(i * 0.5); }, 100000, true},
+        {"one a column", [](int i) { return std::sin(i * 0.05); }, 500, false},
+        {"thin and swinging",
+         [](int i) { return std::sin(i * 2 * M_PI / 2000) + 0.02 * std::sin(i * 1.7); }, 100000,
+         false},
+        // Its columns span about as much as it travels: cheaper as a line still.
+        {"slow with noise",
+         [](int i) { return std::sin(i * 2 * M_PI / 160000) + 0.02 * std::sin(i * 1.7); }, 1000000,
+         false},
+        {"a band with a slow swing",
+         [](int i) { return 0.2 * std::sin(i * 2 * M_PI / 500000) + std::sin(i * 0.5); }, 1000000,
+         true},
+    };
+    for (const Case& test : cases) {
+        SampleRing ring(static_cast<std::size_t>(test.samples));
+        for (int i = 0; i < test.samples; ++i) {
+            ring.Push(test.value(i));
+        }
+        QList<QPointF> points;
+        Decimate(ring, NumberColumns(ring, 800), kNumber, points);
+        QList<QPointF> upper;
+        QList<QPointF> lower;
+        Band(points, upper, lower);
+        EXPECT_EQ(BandPaysOff(upper, lower), test.filled) << test.what;
     }
 }

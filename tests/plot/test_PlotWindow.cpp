@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -77,12 +78,37 @@ protected:
             Receive(text.mid(at, read));
         }
     }
+    // The bounds of a series' band.
+    QLineSeries* Upper(int series) { return m_wnd->Band(series)->upperSeries(); }
+    QLineSeries* Lower(int series) { return m_wnd->Band(series)->lowerSeries(); }
+    // Every point the chart was handed for a series: its line's, or its band's.
+    QList<QPointF> Drawn(int series) {
+        return m_wnd->Line(series)->points() + Upper(series)->points() + Lower(series)->points();
+    }
+    qsizetype PointsDrawn(int series) { return Drawn(series).size(); }
     double MaxDrawn(int series) {
         double greatest = -INFINITY;
-        for (const QPointF& point : m_wnd->Line(series)->points()) {
+        for (const QPointF& point : Drawn(series)) {
             greatest = std::max(greatest, point.y());
         }
         return greatest;
+    }
+    double MinDrawn(int series) {
+        double least = INFINITY;
+        for (const QPointF& point : Drawn(series)) {
+            least = std::min(least, point.y());
+        }
+        return least;
+    }
+    // The legend's entries as the user sees them.
+    QList<QLegendMarker*> Entries() {
+        QList<QLegendMarker*> shown;
+        for (QLegendMarker* marker : m_wnd->Chart()->legend()->markers()) {
+            if (marker->isVisible()) {
+                shown.append(marker);
+            }
+        }
+        return shown;
     }
 
     std::unique_ptr<TempPortMap> m_config;
@@ -98,13 +124,17 @@ TEST_F(PlotWindowTest, LinesBecomeCurvesWithLegendAndLastValues) {
     EXPECT_EQ(m_wnd->Samples().End(), 300u);
     m_wnd->Redraw();
     // Legend entries named after the series, one each.
-    const QList<QLegendMarker*> markers = m_wnd->Chart()->legend()->markers();
+    QApplication::processEvents();
+    const QList<QLegendMarker*> markers = Entries();
     ASSERT_EQ(markers.size(), 2);
     EXPECT_EQ(markers[0]->label(), "sin");
     EXPECT_EQ(markers[1]->label(), "sq");
-    // 300 samples in a window of 1000 over a plot some hundred pixels wide: drawn as they are.
+    // 300 samples in a window of 1000 over a plot some hundred pixels wide: drawn as they are,
+    // as lines (a band of them would have no height).
     EXPECT_EQ(m_wnd->Line(0)->count(), 300);
+    EXPECT_EQ(PointsDrawn(0), 300);
     EXPECT_EQ(m_wnd->Line(1)->points().back(), QPointF(300, -1));
+    EXPECT_EQ(markers[1]->brush().color(), m_wnd->Line(1)->pen().color());
     // The boxes beside the chart name each series with its last value, for the eye and the bus.
     ASSERT_TRUE(WaitUntil([&] { return m_wnd->SeriesBox(1)->text() == "sq: -1"; }));
     EXPECT_EQ(m_wnd->SeriesBox(0)->text(),
@@ -120,6 +150,7 @@ TEST_F(PlotWindowTest, LegendAndBoxesHideAndShowASeries) {
     QCheckBox* box = m_wnd->SeriesBox(0);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     EXPECT_FALSE(m_wnd->Line(0)->isVisible());
+    EXPECT_FALSE(m_wnd->Band(0)->isVisible());
     EXPECT_TRUE(m_wnd->Line(1)->isVisible());
     // Its legend entry stays, to be clicked back.
     QLegendMarker* marker = m_wnd->Chart()->legend()->markers(m_wnd->Line(0)).front();
@@ -127,14 +158,18 @@ TEST_F(PlotWindowTest, LegendAndBoxesHideAndShowASeries) {
     EXPECT_TRUE(marker->isVisible());
     emit marker->clicked();
     EXPECT_TRUE(m_wnd->Line(0)->isVisible());
+    EXPECT_TRUE(m_wnd->Band(0)->isVisible());
     EXPECT_TRUE(box->isChecked());
+    // Still one entry a series.
+    QApplication::processEvents();
+    EXPECT_EQ(Entries().size(), 2);
     // A hidden series counts for no autoscale.
     emit marker->clicked();
     m_wnd->Redraw();
     const auto* y = static_cast<QValueAxis*>(m_wnd->Chart()->axes(Qt::Vertical).front());
     EXPECT_LT(y->max(), 1.2);
     EXPECT_GT(y->min(), -1.2);
-    EXPECT_TRUE(m_wnd->Line(0)->points().isEmpty());
+    EXPECT_EQ(PointsDrawn(0), 0);
 }
 
 TEST_F(PlotWindowTest, AxesWindowPauseAndClear) {
@@ -170,14 +205,14 @@ TEST_F(PlotWindowTest, AxesWindowPauseAndClear) {
 
     // Pause: the curve stands still, the samples still come in.
     m_wnd->Redraw();
-    const QList<QPointF> before = m_wnd->Line(0)->points();
+    const QList<QPointF> before = Drawn(0);
     m_wnd->SetPaused(true);
     ReceiveInReads(Waves(100, 130));
     QTest::qWait(150);  // frames would be drawn meanwhile, were it not paused
-    EXPECT_EQ(m_wnd->Line(0)->points(), before);
+    EXPECT_EQ(Drawn(0), before);
     EXPECT_EQ(m_wnd->Samples().End(), 32u);
     m_wnd->SetPaused(false);
-    ASSERT_TRUE(WaitUntil([&] { return m_wnd->Line(0)->points() != before; }));
+    ASSERT_TRUE(WaitUntil([&] { return Drawn(0) != before; }));
 
     m_wnd->Clear();
     EXPECT_EQ(m_wnd->Samples().End(), 0u);
@@ -277,7 +312,7 @@ TEST_F(PlotWindowTest, SaveImageIsThePlotAsShown) {
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 300);
     // The sine's colour is in it.
-    const QRgb sine = m_wnd->Line(0)->pen().color().rgb();
+    const QRgb sine = m_wnd->Band(0)->pen().color().rgb();
     int sinePixels = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -301,43 +336,52 @@ TEST_F(PlotWindowTest, SizeAndPlaceAreKept) {
 }
 
 TEST_F(PlotWindowTest, SpikeInAMillionSamplesIsOnScreen) {
-    m_wnd->SetWindowSamples(1000000);
-    QByteArray text;
-    text.reserve(8 * 1000000);
-    constexpr int kSpike = 654321;
-    for (int i = 0; i < 1000000; ++i) {
-        text += i == kSpike ? "v:100\n" : (i % 2 ? "v:0.5\n" : "v:-0.5\n");
-    }
-    for (qsizetype at = 0; at < text.size(); at += 4096) {
-        Receive(text.mid(at, 4096));
-    }
-    ASSERT_EQ(m_wnd->Samples().End(), 1000000u);
-    m_wnd->Redraw();
-    EXPECT_EQ(MaxDrawn(0), 100);
-    // About two points per pixel column (the plot area was measured before the axis' labels
-    // took their new width).
-    EXPECT_LE(m_wnd->Line(0)->count(), 2 * (m_wnd->Chart()->plotArea().width() + 20));
-    // And in the picture: the series' colour in the top tenth of the plot area, near the
-    // spike's x, and nowhere else up there.
-    QApplication::processEvents();
-    const QImage image = m_wnd->grab().toImage();
-    const QRgb colour = m_wnd->Line(0)->pen().color().rgb();
-    const QRectF area = m_wnd->Chart()->plotArea();
-    const QPoint origin = m_wnd->findChild<QChartView*>()->mapTo(m_wnd.get(), QPoint(0, 0));
-    const double spikeX = area.left() + area.width() * kSpike / 999999.0 + origin.x();
-    int near = 0;
-    int elsewhere = 0;
-    for (int y = static_cast<int>(area.top()) + origin.y() + 2;
-         y < area.top() + origin.y() + area.height() / 10; ++y) {
-        for (int x = static_cast<int>(area.left()) + origin.x(); x < area.right() + origin.x();
-             ++x) {
-            if (image.pixel(x, y) == colour) {
-                (std::abs(x - spikeX) <= 3 ? near : elsewhere) += 1;
+    // On a thin band, which is drawn as its line, and on a band of half the spike's height, which
+    // is drawn as a band.
+    for (const double band : {0.5, 50.0}) {
+        m_wnd->Clear();
+        m_wnd->SetWindowSamples(1000000);
+        const QByteArray up = "v:" + QByteArray::number(band) + "\n";
+        const QByteArray down = "v:" + QByteArray::number(-band) + "\n";
+        QByteArray text;
+        text.reserve(8 * 1000000);
+        constexpr int kSpike = 654321;
+        for (int i = 0; i < 1000000; ++i) {
+            text += i == kSpike ? "v:100\n" : (i % 2 ? up : down);
+        }
+        for (qsizetype at = 0; at < text.size(); at += 4096) {
+            Receive(text.mid(at, 4096));
+        }
+        ASSERT_EQ(m_wnd->Samples().End(), 1000000u);
+        m_wnd->Redraw();
+        EXPECT_EQ(MaxDrawn(0), 100) << band;
+        EXPECT_EQ(MinDrawn(0), -band) << band;
+        EXPECT_EQ(m_wnd->Line(0)->count() == 0, band == 50.0) << band;
+        // About two points per pixel column, the line's or the band's upper and lower bound
+        // together (the plot area was measured before the axis' labels took their new width).
+        EXPECT_LE(PointsDrawn(0), 2 * (m_wnd->Chart()->plotArea().width() + 20)) << band;
+        // And in the picture: the series' colour in the top tenth of the plot area, near the
+        // spike's x, and nowhere else up there.
+        QApplication::processEvents();
+        const QImage image = m_wnd->grab().toImage();
+        const QRgb colour = m_wnd->Line(0)->pen().color().rgb();
+        const QRectF area = m_wnd->Chart()->plotArea();
+        const QPoint origin = m_wnd->findChild<QChartView*>()->mapTo(m_wnd.get(), QPoint(0, 0));
+        const double spikeX = area.left() + area.width() * kSpike / 999999.0 + origin.x();
+        int near = 0;
+        int elsewhere = 0;
+        for (int y = static_cast<int>(area.top()) + origin.y() + 2;
+             y < area.top() + origin.y() + area.height() / 10; ++y) {
+            for (int x = static_cast<int>(area.left()) + origin.x(); x < area.right() + origin.x();
+                 ++x) {
+                if (image.pixel(x, y) == colour) {
+                    (std::abs(x - spikeX) <= 3 ? near : elsewhere) += 1;
+                }
             }
         }
+        EXPECT_GT(near, 0) << band;
+        EXPECT_EQ(elsewhere, 0) << band;
     }
-    EXPECT_GT(near, 0);
-    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(PlotWindowTest, WiderWindowIsDrawnToItsNewColumnsWithoutNewLines) {
@@ -352,15 +396,19 @@ TEST_F(PlotWindowTest, WiderWindowIsDrawnToItsNewColumnsWithoutNewLines) {
     }
     m_wnd->Redraw();
     QApplication::processEvents();
-    const qsizetype narrow = m_wnd->Line(0)->count();
+    const qsizetype narrow = PointsDrawn(0);
     EXPECT_LE(narrow, 2 * (m_wnd->Chart()->plotArea().width() + 20));
     m_wnd->resize(1500, 560);
     ASSERT_TRUE(WaitUntil([&] { return m_wnd->Chart()->plotArea().width() > 1000; }));
     // Two points a column again, over the wider plot, though no line came.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return m_wnd->Line(0)->count() >= 2 * (m_wnd->Chart()->plotArea().width() - 20); }));
-    EXPECT_GT(m_wnd->Line(0)->count(), narrow + 600);
+    ASSERT_TRUE(
+        WaitUntil([&] { return PointsDrawn(0) >= 2 * (m_wnd->Chart()->plotArea().width() - 20); }));
+    EXPECT_GT(PointsDrawn(0), narrow + 600);
     EXPECT_EQ(MaxDrawn(0), 0.5);
+    EXPECT_EQ(MinDrawn(0), -0.5);
+    // A band, filled in the series' colour, instead of the line.
+    EXPECT_EQ(m_wnd->Line(0)->count(), 0);
+    EXPECT_EQ(m_wnd->Band(0)->brush().color(), m_wnd->Line(0)->pen().color());
 }
 
 TEST_F(PlotWindowTest, ScreenReadersFindEveryControlAndEachSeriesWithItsLastValue) {
@@ -408,7 +456,7 @@ TEST_F(PlotWindowTest, HoverLineFollowsTheMouse) {
     m_wnd->Redraw();
     QWidget* viewport = m_wnd->findChild<QChartView*>()->viewport();
     // Over the 50th sample's x: its value is in the line under the chart.
-    const QPointF at = m_wnd->Chart()->mapToPosition(QPointF(50, 0), m_wnd->Line(0));
+    const QPointF at = m_wnd->Chart()->mapToPosition(QPointF(50, 0), m_wnd->Band(0));
     QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
